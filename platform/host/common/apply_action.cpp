@@ -1,0 +1,30 @@
+#include "apply_action.h"
+
+#include "../../ddraw/screen_actions.h"
+#include "../../machine/machine.h"
+#include "../../win32/user_input.h"
+
+namespace kestrova {
+
+void applyUserAction(const UserAction& action) {
+  using K = UserAction::Kind;
+  switch (action.kind) {
+    case K::Fault:
+      machine().faults.add(action.fault);
+      return;
+    case K::LoseExclusive:
+    case K::RegainExclusive:
+    case K::DesktopMode:
+      ddraw::applyScreenAction(action);
+      return;
+    case K::MessageBoxAnswer:
+      // Answers are taken by the host when the box appears; one that arrives here has no box.
+      machine().note("a message box answer arrived while no message box was shown");
+      return;
+    default:
+      win32::applyUserAction(action);
+      return;
+  }
+}
+
+}  // namespace kestrova

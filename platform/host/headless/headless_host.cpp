@@ -1,0 +1,235 @@
+#include "headless_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "../../machine/capture.h"
+#include "../../machine/json_reader.h"
+#include "../../machine/machine.h"
+#include "../../win32/user_input.h"
+#include "../common/apply_action.h"
+
+namespace kestrova::headless {
+
+namespace {
+// After the window was closed, how many more turns of the program's loop the runner waits for it
+// to end before it gives up on it.
+constexpr uint64_t kTurnsAllowedAfterClose = 100000;
+}  // namespace
+
+HeadlessHost::HeadlessHost(Options options, Script script)
+    : options_(std::move(options)), script_(std::move(script)) {
+  std::sort(options_.captureAt.begin(), options_.captureAt.end());
+}
+
+bool HeadlessHost::stepDue(const ScriptStep& step) const {
+  if (step.when == ScriptStep::When::Frame) return frames_ >= step.at;
+  return machine().clock.elapsed() >= step.at;
+}
+
+void HeadlessHost::applyStartupSteps() {
+  while (next_ < script_.steps.size()) {
+    ScriptStep& step = script_.steps[next_];
+    bool startup = step.when == ScriptStep::When::Frame && step.at == 0 &&
+                   step.action.kind == UserAction::Kind::Fault;
+    if (!startup) break;
+    step.taken = true;
+    applyUserAction(step.action);
+    ++next_;
+  }
+}
+
+bool HeadlessHost::deliverNextStep() {
+  auto& steps = script_.steps;
+  while (next_ < steps.size() && steps[next_].taken) ++next_;
+  // Message box answers wait for their box; they do not hold up the steps behind them.
+  size_t j = next_;
+  while (j < steps.size() && (steps[j].taken || steps[j].action.kind == UserAction::Kind::MessageBoxAnswer)) ++j;
+  if (j >= steps.size() || !stepDue(steps[j])) return false;
+  steps[j].taken = true;
+  applyUserAction(steps[j].action);
+  return true;
+}
+
+uint64_t HeadlessHost::endOfRunMs() const {
+  uint64_t last = 0;
+  for (const auto& step : script_.steps)
+    if (step.when == ScriptStep::When::Ms) last = std::max(last, step.at);
+  return last + uint64_t(options_.frames) * std::max<uint32_t>(options_.stepMs, 1);
+}
+
+void HeadlessHost::passIdleTime() {
+  ++idleTurns_;
+  Clock& clock = machine().clock;
+  if (clock.isRealTime()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return;
+  }
+  // Straight to the next timed step when one waits; otherwise one step of the clock.
+  if (next_ < script_.steps.size() && script_.steps[next_].when == ScriptStep::When::Ms &&
+      script_.steps[next_].at > clock.elapsed()) {
+    clock.advanceTo(script_.steps[next_].at);
+  } else {
+    clock.advance(std::max<uint32_t>(options_.stepMs, 1));
+  }
+}
+
+const ScriptStep* HeadlessHost::nextTimedStep() const {
+  for (size_t i = next_; i < script_.steps.size(); ++i) {
+    const ScriptStep& step = script_.steps[i];
+    if (!step.taken && step.action.kind != UserAction::Kind::MessageBoxAnswer) return &step;
+  }
+  return nullptr;
+}
+
+void HeadlessHost::closeWindow() {
+  closeSent_ = true;
+  if (win32::modalDialogOpen()) {
+    // A user would dismiss the dialog before closing the window behind it.
+    UserAction cancel;
+    cancel.kind = UserAction::Kind::Dialog;
+    cancel.ops.push_back(DialogOp{DialogOp::Kind::Click, 2, 0});
+    applyUserAction(cancel);
+  }
+  UserAction close;
+  close.kind = UserAction::Kind::Close;
+  applyUserAction(close);
+}
+
+void HeadlessHost::checkEndOfRun() {
+  if (closeSent_) {
+    if (++pumpsAfterClose_ > kTurnsAllowedAfterClose) {
+      std::fprintf(stderr, "kestrova-headless: the program did not end after its window was closed\n");
+      std::fflush(nullptr);
+      std::_Exit(3);
+    }
+    // A dialog opened after the close (or one that ignored Cancel) is dismissed again.
+    if (win32::modalDialogOpen() && pumpsAfterClose_ % 64 == 0) closeWindow();
+    return;
+  }
+  bool framesDone = options_.frames > 0 && frames_ >= options_.frames;
+  bool timeDone = !machine().clock.isRealTime() && machine().clock.elapsed() > endOfRunMs();
+  if (framesDone || timeDone) closeWindow();
+}
+
+void HeadlessHost::pump(bool wait) {
+  bool delivered = deliverNextStep();
+  if (!delivered) {
+    if (wait || !presentedSincePump_) passIdleTime();
+    checkEndOfRun();
+  }
+  presentedSincePump_ = false;
+}
+
+void HeadlessHost::framePresented(const PresentedFrame& frame) {
+  ++frames_;
+  presentedSincePump_ = true;
+  Machine& m = machine();
+  if (m.log.recordFrames) {
+    m.log.add({{"event", "frame"},
+               {"index", frames_},
+               {"ms", m.clock.elapsed()},
+               {"width", frame.visible.width()},
+               {"height", frame.visible.height()},
+               {"bpp", bitsPerPixel(frame.screen.format)},
+               {"fullscreen", frame.fullscreen}});
+  }
+  if (!options_.captureDir.empty()) {
+    bool wanted = options_.captureAt.empty() ||
+                  std::binary_search(options_.captureAt.begin(), options_.captureAt.end(), frames_);
+    if (wanted) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%05u.png", frames_);
+      std::string path = (std::filesystem::path(options_.captureDir) / name).string();
+      std::string error;
+      if (!writePng(path, frame.screen, frame.visible, &error)) {
+        if (captureErrors_.size() < 10) std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", frames_, error.c_str());
+        captureErrors_.push_back(error);
+      }
+    }
+  }
+  m.clock.advance(options_.stepMs);
+  checkEndOfRun();
+}
+
+int32_t HeadlessHost::messageBox(const std::string&, const std::string&, uint32_t type) {
+  // The first waiting answer among the steps not yet taken.
+  for (size_t i = next_; i < script_.steps.size(); ++i) {
+    ScriptStep& step = script_.steps[i];
+    if (step.taken || step.action.kind != UserAction::Kind::MessageBoxAnswer) continue;
+    step.taken = true;
+    return step.action.button;
+  }
+  return machine().nullHost.messageBox("", "", type);
+}
+
+size_t HeadlessHost::stepsLeft() const {
+  size_t n = 0;
+  for (size_t i = next_; i < script_.steps.size(); ++i)
+    if (!script_.steps[i].taken) ++n;
+  return n;
+}
+
+void HeadlessHost::modalOpened(uintptr_t) { ++modalDepth_; }
+void HeadlessHost::modalClosed(uintptr_t) { --modalDepth_; }
+
+int run(const Options& options, Script script, const Profile& profile, const std::function<int()>& entry) {
+  Machine& m = machine();
+  m.reset(profile);
+  m.clock.set(options.clockStart);
+  m.clock.useRealTime(options.realtime);
+  if (!options.logFile.empty()) {
+    if (!m.log.openFile(options.logFile)) {
+      std::fprintf(stderr, "kestrova-headless: %s: cannot be written\n", options.logFile.c_str());
+      return 2;
+    }
+    m.log.recordFrames = true;
+  }
+  if (!options.captureDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.captureDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "kestrova-headless: %s: cannot create the capture folder (%s)\n",
+                   options.captureDir.c_str(), ec.message().c_str());
+      return 2;
+    }
+  }
+  HeadlessHost host(options, std::move(script));
+  m.setHost(&host);
+  host.applyStartupSteps();
+
+  auto wallStart = std::chrono::steady_clock::now();
+  int code = entry();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  m.log.add({{"event", "exit"}, {"code", code}});
+  if (!options.quiet) {
+    double fps = wall > 0 ? host.framesPresented() / wall : 0.0;
+    std::printf("kestrova-headless: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s\n",
+                host.framesPresented(), m.clock.elapsed() / 1000.0, wall, fps);
+    if (host.stepsLeft() > 0)
+      std::printf("kestrova-headless: %zu script step(s) were not reached\n", host.stepsLeft());
+    std::fflush(stdout);
+  }
+  m.setHost(nullptr);
+  m.log.closeFile();
+  return code;
+}
+
+int run(const Options& options, const std::function<int()>& entry) {
+  Profile profile;
+  Script script;
+  try {
+    profile = options.machineFile.empty() ? Profile::builtinDefault() : Profile::fromFile(options.machineFile);
+    if (!options.scriptFile.empty()) script = Script::fromFile(options.scriptFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kestrova-headless: %s\n", e.what());
+    return 2;
+  }
+  return run(options, std::move(script), profile, entry);
+}
+
+}  // namespace kestrova::headless

@@ -1,0 +1,100 @@
+#include "faults.h"
+
+#include <utility>
+
+namespace kestrova {
+
+void FaultRegistry::add(FaultRule rule) {
+  rule.seen = 0;
+  rule.fired = 0;
+  rules_.push_back(std::move(rule));
+}
+
+void FaultRegistry::clear() {
+  rules_.clear();
+  calls_.clear();
+}
+
+int32_t FaultRegistry::check(std::string_view call, std::string_view argument) {
+  bool counted = false;
+  for (auto& entry : calls_) {
+    if (entry.first == call) {
+      ++entry.second;
+      counted = true;
+      break;
+    }
+  }
+  if (!counted) calls_.emplace_back(std::string(call), 1u);
+
+  int32_t result = 0;
+  for (auto& rule : rules_) {
+    if (rule.call != call) continue;
+    if (!rule.match.empty() && rule.match != argument) continue;
+    ++rule.seen;
+    if (rule.seen <= rule.after) continue;
+    if (rule.count != 0 && rule.fired >= rule.count) continue;
+    ++rule.fired;
+    if (result == 0) result = rule.hr;
+  }
+  return result;
+}
+
+uint32_t FaultRegistry::callCount(std::string_view call) const {
+  for (const auto& entry : calls_)
+    if (entry.first == call) return entry.second;
+  return 0;
+}
+
+namespace {
+struct NamedCode {
+  const char* name;
+  uint32_t value;
+};
+constexpr NamedCode kCodes[] = {
+    {"S_OK", 0x00000000},
+    {"E_FAIL", 0x80004005},
+    {"E_INVALIDARG", 0x80070057},
+    {"E_OUTOFMEMORY", 0x8007000E},
+    {"E_NOINTERFACE", 0x80004002},
+    {"E_NOTIMPL", 0x80004001},
+    {"DDERR_GENERIC", 0x80004005},
+    {"DDERR_INVALIDPARAMS", 0x80070057},
+    {"DDERR_OUTOFMEMORY", 0x8007000E},
+    {"DDERR_UNSUPPORTED", 0x80004001},
+    {"DDERR_INVALIDOBJECT", 0x88760082},
+    {"DDERR_INVALIDMODE", 0x88760078},
+    {"DDERR_NOEXCLUSIVEMODE", 0x887600E1},
+    {"DDERR_OUTOFVIDEOMEMORY", 0x8876017C},
+    {"DDERR_SURFACELOST", 0x887601C2},
+    {"DDERR_SURFACEBUSY", 0x887601AE},
+    {"DDERR_WASSTILLDRAWING", 0x8876021C},
+    {"DDERR_EXCLUSIVEMODEALREADYSET", 0x88760245},
+    {"DDERR_WRONGMODE", 0x8876024B},
+    {"DDERR_NOTFOUND", 0x887600FF},
+    {"DDERR_NODIRECTDRAWHW", 0x88760236},
+    {"DDERR_NOCOOPERATIVELEVELSET", 0x887600D4},
+    {"DDERR_HWNDALREADYSET", 0x88760244},
+    {"DDERR_NOCLIPPERATTACHED", 0x887600CD},
+    {"DDERR_INVALIDCAPS", 0x88760064},
+    {"DDERR_INVALIDPIXELFORMAT", 0x88760091},
+    {"DDERR_CANNOTATTACHSURFACE", 0x887600E8},
+    {"D3DERR_INVALID_DEVICE", 0x887602C1},
+    {"D3DERR_INITFAILED", 0x887602C2},
+    {"D3DERR_SCENE_IN_SCENE", 0x88760316},
+    {"D3DERR_SCENE_NOT_IN_SCENE", 0x88760317},
+    {"D3DERR_SCENE_BEGIN_FAILED", 0x88760318},
+    {"D3DERR_SCENE_END_FAILED", 0x88760319},
+};
+}  // namespace
+
+bool hresultFromName(std::string_view name, int32_t* out) {
+  for (const auto& c : kCodes) {
+    if (name == c.name) {
+      *out = static_cast<int32_t>(c.value);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kestrova

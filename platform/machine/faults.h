@@ -1,0 +1,50 @@
+// Injected failures: a test or a script makes a named platform call fail with a chosen HRESULT.
+//
+// A rule names the call as the API documents it ("DirectDrawCreateEx",
+// "IDirectDraw7::CreateSurface", "IDirect3DDevice7::BeginScene", ...), optionally a match on the
+// call's argument (each call documents what it offers: a driver name, a device name, a surface
+// kind), lets `after` matching calls succeed first, and then fails `count` matching calls
+// (0 = every one from then on).
+//
+// Every emulated call that can fail asks check() first, before doing any work, so a failed call
+// has no effect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+struct FaultRule {
+  std::string call;
+  int32_t hr = 0;
+  std::string match;  // empty: any argument
+  uint32_t after = 0;
+  uint32_t count = 1;
+  // Progress, kept by the registry.
+  uint32_t seen = 0;
+  uint32_t fired = 0;
+};
+
+class FaultRegistry {
+ public:
+  void add(FaultRule rule);
+  void clear();
+  // The HRESULT to fail with, or 0 when the call goes ahead.
+  int32_t check(std::string_view call, std::string_view argument = {});
+  const std::vector<FaultRule>& rules() const { return rules_; }
+  // How many times a call (any argument) was checked: tests use it to see that a call was made.
+  uint32_t callCount(std::string_view call) const;
+
+ private:
+  std::vector<FaultRule> rules_;
+  std::vector<std::pair<std::string, uint32_t>> calls_;
+};
+
+// Names of HRESULTs a script may use in place of a number ("DDERR_OUTOFVIDEOMEMORY", "E_FAIL").
+// Returns false when the name is unknown.
+bool hresultFromName(std::string_view name, int32_t* out);
+
+}  // namespace kestrova

@@ -1,0 +1,35 @@
+#include "machine.h"
+
+#include <cstdio>
+
+namespace kestrova {
+
+Machine& machine() {
+  static Machine instance;
+  return instance;
+}
+
+void Machine::reset(Profile newProfile) {
+  profile = std::move(newProfile);
+  clock.useRealTime(false);
+  clock.set(0);
+  log.clear();
+  log.recordFrames = false;
+  faults.clear();
+  host = &nullHost;
+  nullHost.frames = 0;
+}
+
+void Machine::note(const std::string& text) {
+  std::fprintf(stderr, "platform: %s\n", text.c_str());
+  log.add({{"event", "note"}, {"text", text}});
+}
+
+int32_t NullHost::messageBox(const std::string&, const std::string&, uint32_t type) {
+  // The first button of each MB_ button set: OK, OK, Abort, Yes, Yes, Retry, Cancel.
+  static const int32_t firstButton[] = {1, 1, 3, 6, 6, 4, 2};
+  uint32_t set = type & 0xF;
+  return set < 7 ? firstButton[set] : 1;
+}
+
+}  // namespace kestrova

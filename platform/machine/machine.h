@@ -1,0 +1,31 @@
+// The emulated machine: one per process. Everything the platform emulates reads what the machine
+// has from here (the profile), keeps time by its clock, reports to its event log, and asks its
+// fault registry before a call that can fail.
+#pragma once
+
+#include "clock.h"
+#include "event_log.h"
+#include "faults.h"
+#include "host.h"
+#include "profile.h"
+
+namespace kestrova {
+
+struct Machine {
+  Profile profile = Profile::builtinDefault();
+  Clock clock;
+  EventLog log;
+  FaultRegistry faults;
+  Host* host = &nullHost;
+  NullHost nullHost;
+
+  // Starts again with `profile`, an empty log and no faults, the clock at 0 and the null host.
+  void reset(Profile newProfile = Profile::builtinDefault());
+  void setHost(Host* h) { host = h ? h : &nullHost; }
+  // A platform remark for the log (unimplemented call, refused argument, ...); also on stderr.
+  void note(const std::string& text);
+};
+
+Machine& machine();
+
+}  // namespace kestrova

@@ -1,0 +1,62 @@
+// Pixel memory shared between the emulated DirectDraw, Direct3D, GDI and the hosts.
+//
+// A PixelBuffer is a plain view: it never owns its bits. Surfaces own their memory; hosts and the
+// capture code only read through a view handed to them.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrova {
+
+enum class PixelFormat : uint8_t {
+  Palette8,  // 8 bits, palettised (shown through a grey ramp: no palette is ever set)
+  Rgb565,    // 16 bits
+  Rgb888,    // 24 bits, packed, blue in the lowest byte
+  Xrgb8888,  // 32 bits, blue in the lowest byte
+  Depth16,
+  Depth24,   // stored in 32 bits
+  Depth32,
+};
+
+constexpr int bytesPerPixel(PixelFormat f) {
+  switch (f) {
+    case PixelFormat::Palette8: return 1;
+    case PixelFormat::Rgb565: return 2;
+    case PixelFormat::Depth16: return 2;
+    case PixelFormat::Rgb888: return 3;
+    default: return 4;
+  }
+}
+
+constexpr int bitsPerPixel(PixelFormat f) {
+  switch (f) {
+    case PixelFormat::Palette8: return 8;
+    case PixelFormat::Rgb565: return 16;
+    case PixelFormat::Depth16: return 16;
+    case PixelFormat::Rgb888: return 24;
+    case PixelFormat::Depth24: return 24;
+    default: return 32;
+  }
+}
+
+struct PixelBuffer {
+  uint8_t* bits = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pitch = 0;  // bytes from one row to the next
+  PixelFormat format = PixelFormat::Xrgb8888;
+
+  uint8_t* row(int32_t y) const { return bits + static_cast<intptr_t>(y) * pitch; }
+  bool empty() const { return bits == nullptr || width <= 0 || height <= 0; }
+};
+
+struct IntRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  int32_t width() const { return right - left; }
+  int32_t height() const { return bottom - top; }
+};
+
+// Reads one pixel as 0xRRGGBB, whatever the format (tests and captures use this).
+uint32_t readRgb(const PixelBuffer& buffer, int32_t x, int32_t y);
+
+}  // namespace kestrova
