@@ -8,7 +8,8 @@
 
 namespace kestrova {
 
-bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area, std::string* error) {
+bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area,
+              std::string* error) {
   area.left = std::max(area.left, 0);
   area.top = std::max(area.top, 0);
   area.right = std::min(area.right, buffer.width);
@@ -33,8 +34,9 @@ bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area, 
   }
   png_init_io(png, file);
   png_set_compression_level(png, 3);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(area.width()), static_cast<png_uint_32>(area.height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(area.width()),
+               static_cast<png_uint_32>(area.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int32_t y = area.top; y < area.bottom; ++y) {
     png_byte* out = row.data();

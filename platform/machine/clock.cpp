@@ -7,7 +7,8 @@ namespace kestrova {
 namespace {
 uint64_t steadyMs() {
   using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 }  // namespace
 
@@ -17,9 +18,13 @@ void Clock::useRealTime(bool real) {
   set(current);
 }
 
-uint64_t Clock::elapsed() const { return real_ ? steadyMs() - realOrigin_ : virtualElapsed_; }
+uint64_t Clock::elapsed() const {
+  return real_ ? steadyMs() - realOrigin_ : virtualElapsed_;
+}
 
-uint32_t Clock::now() const { return start_ + static_cast<uint32_t>(elapsed()); }
+uint32_t Clock::now() const {
+  return start_ + static_cast<uint32_t>(elapsed());
+}
 
 void Clock::set(uint32_t ms) {
   start_ = ms;

@@ -17,8 +17,8 @@ class Clock {
   // Milliseconds of machine time since the run began (64 bits: does not wrap).
   uint64_t elapsed() const;
 
-  void set(uint32_t ms);        // the next now() reads ms; elapsed() restarts at 0
-  void advance(uint32_t ms);    // virtual clock only; ignored when real
+  void set(uint32_t ms);               // the next now() reads ms; elapsed() restarts at 0
+  void advance(uint32_t ms);           // virtual clock only; ignored when real
   void advanceTo(uint64_t elapsedMs);  // virtual: move forward to this elapsed time (never back)
 
  private:

@@ -2,7 +2,9 @@
 
 namespace kestrova {
 
-EventLog::~EventLog() { closeFile(); }
+EventLog::~EventLog() {
+  closeFile();
+}
 
 void EventLog::add(nlohmann::json event) {
   if (file_) {
@@ -35,7 +37,9 @@ std::string EventLog::debugOutput() const {
   return out;
 }
 
-void EventLog::clear() { events_.clear(); }
+void EventLog::clear() {
+  events_.clear();
+}
 
 bool EventLog::openFile(const std::string& path) {
   closeFile();

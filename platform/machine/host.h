@@ -38,7 +38,8 @@ class Host {
 
   // MessageBoxA: show the box and return the button pressed (IDOK = 1, ...). `type` is the MB_*
   // word the program passed.
-  virtual int32_t messageBox(const std::string& caption, const std::string& text, uint32_t type) = 0;
+  virtual int32_t messageBox(const std::string& caption, const std::string& text,
+                             uint32_t type) = 0;
 
   virtual void displayChanged(const DisplayState&) {}
   virtual void modalOpened(uintptr_t /*dialog*/) {}

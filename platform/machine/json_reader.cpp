@@ -29,7 +29,8 @@ std::string readWholeFile(const std::string& path, size_t limit) {
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     text.append(buf, static_cast<size_t>(in.gcount()));
     if (text.size() > limit)
-      throw InputError(path + ": larger than " + std::to_string(limit / 1024) + " KiB; expected a small JSON file");
+      throw InputError(path + ": larger than " + std::to_string(limit / 1024) +
+                       " KiB; expected a small JSON file");
   }
   return text;
 }
@@ -58,8 +59,10 @@ nlohmann::json JsonReader::parse(const std::string& text) const {
   }
 }
 
-void JsonReader::fail(const std::string& place, const std::string& expected, const nlohmann::json* got) const {
-  std::string message = source_ + ": " + (place.empty() ? std::string("top level") : place) + ": expected " + expected;
+void JsonReader::fail(const std::string& place, const std::string& expected,
+                      const nlohmann::json* got) const {
+  std::string message = source_ + ": " + (place.empty() ? std::string("top level") : place) +
+                        ": expected " + expected;
   if (got) message += ", got " + describe(*got);
   throw InputError(message);
 }
@@ -72,8 +75,8 @@ const nlohmann::json& JsonReader::object(const nlohmann::json& parent, const std
   return *it;
 }
 
-int64_t JsonReader::integer(const nlohmann::json& obj, const char* key, const std::string& place, int64_t lo,
-                            int64_t hi, int64_t fallback, bool required) const {
+int64_t JsonReader::integer(const nlohmann::json& obj, const char* key, const std::string& place,
+                            int64_t lo, int64_t hi, int64_t fallback, bool required) const {
   auto it = obj.find(key);
   std::string where = joinPlace(place, key);
   std::string expected = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
@@ -94,8 +97,8 @@ int64_t JsonReader::integer(const nlohmann::json& obj, const char* key, const st
   return v;
 }
 
-double JsonReader::number(const nlohmann::json& obj, const char* key, const std::string& place, double lo,
-                          double hi, double fallback, bool required) const {
+double JsonReader::number(const nlohmann::json& obj, const char* key, const std::string& place,
+                          double lo, double hi, double fallback, bool required) const {
   auto it = obj.find(key);
   std::string where = joinPlace(place, key);
   std::string expected = "a number from " + std::to_string(lo) + " to " + std::to_string(hi);
@@ -109,7 +112,8 @@ double JsonReader::number(const nlohmann::json& obj, const char* key, const std:
   return v;
 }
 
-bool JsonReader::boolean(const nlohmann::json& obj, const char* key, const std::string& place, bool fallback) const {
+bool JsonReader::boolean(const nlohmann::json& obj, const char* key, const std::string& place,
+                         bool fallback) const {
   auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   if (!it->is_boolean()) fail(joinPlace(place, key), "true or false", &*it);
@@ -126,7 +130,8 @@ std::string JsonReader::string(const nlohmann::json& obj, const char* key, const
   }
   if (!it->is_string()) fail(where, "a string", &*it);
   std::string v = it->get<std::string>();
-  if (v.size() > maxLength) fail(where, "a string of at most " + std::to_string(maxLength) + " bytes");
+  if (v.size() > maxLength)
+    fail(where, "a string of at most " + std::to_string(maxLength) + " bytes");
   return v;
 }
 

@@ -33,9 +33,11 @@ class JsonReader {
                   int64_t hi, int64_t fallback, bool required = false) const;
   double number(const nlohmann::json& obj, const char* key, const std::string& place, double lo,
                 double hi, double fallback, bool required = false) const;
-  bool boolean(const nlohmann::json& obj, const char* key, const std::string& place, bool fallback) const;
+  bool boolean(const nlohmann::json& obj, const char* key, const std::string& place,
+               bool fallback) const;
   std::string string(const nlohmann::json& obj, const char* key, const std::string& place,
-                     const std::string& fallback, bool required = false, size_t maxLength = 4096) const;
+                     const std::string& fallback, bool required = false,
+                     size_t maxLength = 4096) const;
   // Refuses members other than those listed, so a misspelt key does not pass unnoticed.
   void onlyKeys(const nlohmann::json& obj, const std::string& place,
                 std::initializer_list<const char*> keys) const;

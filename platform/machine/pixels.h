@@ -14,28 +14,39 @@ enum class PixelFormat : uint8_t {
   Rgb888,    // 24 bits, packed, blue in the lowest byte
   Xrgb8888,  // 32 bits, blue in the lowest byte
   Depth16,
-  Depth24,   // stored in 32 bits
+  Depth24,  // stored in 32 bits
   Depth32,
 };
 
 constexpr int bytesPerPixel(PixelFormat f) {
   switch (f) {
-    case PixelFormat::Palette8: return 1;
-    case PixelFormat::Rgb565: return 2;
-    case PixelFormat::Depth16: return 2;
-    case PixelFormat::Rgb888: return 3;
-    default: return 4;
+    case PixelFormat::Palette8:
+      return 1;
+    case PixelFormat::Rgb565:
+      return 2;
+    case PixelFormat::Depth16:
+      return 2;
+    case PixelFormat::Rgb888:
+      return 3;
+    default:
+      return 4;
   }
 }
 
 constexpr int bitsPerPixel(PixelFormat f) {
   switch (f) {
-    case PixelFormat::Palette8: return 8;
-    case PixelFormat::Rgb565: return 16;
-    case PixelFormat::Depth16: return 16;
-    case PixelFormat::Rgb888: return 24;
-    case PixelFormat::Depth24: return 24;
-    default: return 32;
+    case PixelFormat::Palette8:
+      return 8;
+    case PixelFormat::Rgb565:
+      return 16;
+    case PixelFormat::Depth16:
+      return 16;
+    case PixelFormat::Rgb888:
+      return 24;
+    case PixelFormat::Depth24:
+      return 24;
+    default:
+      return 32;
   }
 }
 

@@ -8,7 +8,9 @@ namespace kestrova {
 
 namespace {
 
-ModeProfile mode(uint32_t w, uint32_t h, uint32_t bpp) { return ModeProfile{w, h, bpp, 0, false}; }
+ModeProfile mode(uint32_t w, uint32_t h, uint32_t bpp) {
+  return ModeProfile{w, h, bpp, 0, false};
+}
 
 DeviceProfile device(const char* name, const char* description, const Guid& guid, bool hardware,
                      std::vector<uint32_t> depths) {
@@ -22,8 +24,12 @@ DeviceProfile device(const char* name, const char* description, const Guid& guid
   return d;
 }
 
-bool validBpp(int64_t v) { return v == 8 || v == 16 || v == 24 || v == 32; }
-bool validRenderDepth(int64_t v) { return v == 16 || v == 24 || v == 32; }
+bool validBpp(int64_t v) {
+  return v == 8 || v == 16 || v == 24 || v == 32;
+}
+bool validRenderDepth(int64_t v) {
+  return v == 16 || v == 24 || v == 32;
+}
 
 }  // namespace
 
@@ -35,14 +41,16 @@ Profile Profile::builtinDefault() {
   primary.name = "display";
   primary.canRenderWindowed = true;
   primary.videoMemory = 32u << 20;
-  const uint32_t sizes[][2] = {{320, 200}, {320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+  const uint32_t sizes[][2] = {{320, 200}, {320, 240},  {640, 480},
+                               {800, 600}, {1024, 768}, {1280, 1024}};
   for (auto& s : sizes)
     for (uint32_t bpp : {8u, 16u, 32u}) primary.modes.push_back(mode(s[0], s[1], bpp));
-  primary.devices.push_back(device("RGB Emulation", "Software rasterizer with RGB colour", guids::rgbDevice,
-                                   false, {16, 24, 32}));
+  primary.devices.push_back(device("RGB Emulation", "Software rasterizer with RGB colour",
+                                   guids::rgbDevice, false, {16, 24, 32}));
   primary.devices.push_back(
       device("Direct3D HAL", "Hardware rasterization", guids::halDevice, true, {16, 32}));
-  primary.devices.push_back(device("Direct3D T&L HAL", "Hardware transform, lighting and rasterization",
+  primary.devices.push_back(device("Direct3D T&L HAL",
+                                   "Hardware transform, lighting and rasterization",
                                    guids::tnlHalDevice, true, {16, 32}));
   p.drivers.push_back(std::move(primary));
   return p;
@@ -85,19 +93,31 @@ Profile Profile::fromJsonText(const std::string& text, const std::string& source
       const auto& dj = (*drivers)[i];
       std::string place = indexPlace("drivers", i);
       if (!dj.is_object()) in.fail(place, "an object", &dj);
-      in.onlyKeys(dj, place, {"description", "name", "guid", "canRenderWindowed", "videoMemory", "modes", "devices"});
+      in.onlyKeys(
+          dj, place,
+          {"description", "name", "guid", "canRenderWindowed", "videoMemory", "modes", "devices"});
       DriverProfile drv;
-      drv.description = in.string(dj, "description", place, i == 0 ? "Primary Display Driver" : "Display Driver " + std::to_string(i), false, 255);
-      drv.name = in.string(dj, "name", place, i == 0 ? "display" : "display" + std::to_string(i + 1), false, 255);
+      drv.description = in.string(
+          dj, "description", place,
+          i == 0 ? "Primary Display Driver" : "Display Driver " + std::to_string(i), false, 255);
+      drv.name = in.string(dj, "name", place,
+                           i == 0 ? "display" : "display" + std::to_string(i + 1), false, 255);
       drv.canRenderWindowed = in.boolean(dj, "canRenderWindowed", place, i == 0);
-      drv.videoMemory = static_cast<uint64_t>(in.integer(dj, "videoMemory", place, 0, int64_t(1) << 40, 32 << 20));
+      drv.videoMemory = static_cast<uint64_t>(
+          in.integer(dj, "videoMemory", place, 0, int64_t(1) << 40, 32 << 20));
       if (dj.contains("guid")) {
         if (i == 0) in.fail(joinPlace(place, "guid"), "no GUID: the primary driver has none");
         auto g = parseGuid(in.string(dj, "guid", place, ""));
-        if (!g || g->isNull()) in.fail(joinPlace(place, "guid"), "a non-zero GUID such as \"{12345678-1234-1234-1234-123456789ABC}\"", &dj["guid"]);
+        if (!g || g->isNull())
+          in.fail(joinPlace(place, "guid"),
+                  "a non-zero GUID such as \"{12345678-1234-1234-1234-123456789ABC}\"",
+                  &dj["guid"]);
         drv.guid = *g;
       } else if (i > 0) {
-        drv.guid = Guid{0x4b655300u + static_cast<uint32_t>(i), 0x6472, 0x7672, {0x80, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(i)}};
+        drv.guid = Guid{0x4b655300u + static_cast<uint32_t>(i),
+                        0x6472,
+                        0x7672,
+                        {0x80, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(i)}};
       }
 
       auto modes = dj.find("modes");
@@ -129,26 +149,35 @@ Profile Profile::fromJsonText(const std::string& text, const std::string& source
           const auto& vj = (*devices)[d];
           std::string vp = indexPlace(devPlace, d);
           if (!vj.is_object()) in.fail(vp, "an object", &vj);
-          in.onlyKeys(vj, vp, {"name", "description", "guid", "hardware", "renderDepths", "zbufferFormats", "zbufferlessHsr"});
+          in.onlyKeys(vj, vp,
+                      {"name", "description", "guid", "hardware", "renderDepths", "zbufferFormats",
+                       "zbufferlessHsr"});
           DeviceProfile dev;
           dev.name = in.string(vj, "name", vp, "", true, 255);
           dev.description = in.string(vj, "description", vp, dev.name, false, 255);
           std::string g = in.string(vj, "guid", vp, "", true);
-          if (g == "hal") dev.guid = guids::halDevice;
-          else if (g == "tnlhal") dev.guid = guids::tnlHalDevice;
-          else if (g == "rgb") dev.guid = guids::rgbDevice;
-          else if (g == "ref") dev.guid = guids::refDevice;
+          if (g == "hal")
+            dev.guid = guids::halDevice;
+          else if (g == "tnlhal")
+            dev.guid = guids::tnlHalDevice;
+          else if (g == "rgb")
+            dev.guid = guids::rgbDevice;
+          else if (g == "ref")
+            dev.guid = guids::refDevice;
           else {
             auto parsed = parseGuid(g);
             if (!parsed || parsed->isNull())
-              in.fail(joinPlace(vp, "guid"), "\"hal\", \"tnlhal\", \"rgb\", \"ref\" or a non-zero GUID", &vj["guid"]);
+              in.fail(joinPlace(vp, "guid"),
+                      "\"hal\", \"tnlhal\", \"rgb\", \"ref\" or a non-zero GUID", &vj["guid"]);
             dev.guid = *parsed;
           }
-          dev.hardware = in.boolean(vj, "hardware", vp, dev.guid == guids::halDevice || dev.guid == guids::tnlHalDevice);
+          dev.hardware = in.boolean(
+              vj, "hardware", vp, dev.guid == guids::halDevice || dev.guid == guids::tnlHalDevice);
           auto depths = vj.find("renderDepths");
           std::string rp = joinPlace(vp, "renderDepths");
           if (depths == vj.end() || !depths->is_array() || depths->empty())
-            in.fail(rp, "a non-empty list of render depths (16, 24, 32)", depths == vj.end() ? nullptr : &*depths);
+            in.fail(rp, "a non-empty list of render depths (16, 24, 32)",
+                    depths == vj.end() ? nullptr : &*depths);
           for (size_t k = 0; k < depths->size(); ++k) {
             const auto& v = (*depths)[k];
             if (!v.is_number_integer() || !validRenderDepth(v.get<int64_t>()))

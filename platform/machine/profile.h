@@ -15,8 +15,8 @@
 //                     "zbufferFormats": [16, 24, 32], "zbufferlessHsr": false}]}
 //     ]
 //   }
-// A wrong profile is refused with the file, the place (a JSON path such as drivers[0].modes[2].width)
-// and what was expected.
+// A wrong profile is refused with the file, the place (a JSON path such as
+// drivers[0].modes[2].width) and what was expected.
 #pragma once
 
 #include <cstdint>

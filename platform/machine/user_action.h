@@ -23,8 +23,8 @@ struct DialogOp {
 
 struct UserAction {
   enum class Kind : uint8_t {
-    KeyPress,        // vk with modifiers: key down, the character it types, key up
-    KeyDown,         // vk with modifiers (interactive host: separate down and up)
+    KeyPress,  // vk with modifiers: key down, the character it types, key up
+    KeyDown,   // vk with modifiers (interactive host: separate down and up)
     KeyUp,
     Char,            // x = the character code
     MouseMove,       // x, y in screen coordinates
@@ -39,16 +39,16 @@ struct UserAction {
     SizeMoveEnd,
     Minimize,
     Restore,
-    Close,           // the close box
-    Activate,        // the window gained (down = true) or lost (down = false) the focus
-    Suspend,         // power: suspend query
-    Resume,          // power: resume from suspension
-    LoseExclusive,   // another application takes exclusive full screen
-    RegainExclusive, // ... and gives it back
-    DesktopMode,     // w, h, bpp: the desktop's display mode changes
-    MessageBoxAnswer,// button: the IDOK/IDCANCEL/... value to answer the next message box with
-    Dialog,          // ops, carried out on the open modal dialog
-    Fault,           // fault: a rule for the fault registry
+    Close,             // the close box
+    Activate,          // the window gained (down = true) or lost (down = false) the focus
+    Suspend,           // power: suspend query
+    Resume,            // power: resume from suspension
+    LoseExclusive,     // another application takes exclusive full screen
+    RegainExclusive,   // ... and gives it back
+    DesktopMode,       // w, h, bpp: the desktop's display mode changes
+    MessageBoxAnswer,  // button: the IDOK/IDCANCEL/... value to answer the next message box with
+    Dialog,            // ops, carried out on the open modal dialog
+    Fault,             // fault: a rule for the fault registry
   };
 
   Kind kind = Kind::KeyPress;

@@ -47,7 +47,9 @@ bool HeadlessHost::deliverNextStep() {
   while (next_ < steps.size() && steps[next_].taken) ++next_;
   // Message box answers wait for their box; they do not hold up the steps behind them.
   size_t j = next_;
-  while (j < steps.size() && (steps[j].taken || steps[j].action.kind == UserAction::Kind::MessageBoxAnswer)) ++j;
+  while (j < steps.size() &&
+         (steps[j].taken || steps[j].action.kind == UserAction::Kind::MessageBoxAnswer))
+    ++j;
   if (j >= steps.size() || !stepDue(steps[j])) return false;
   steps[j].taken = true;
   applyUserAction(steps[j].action);
@@ -102,7 +104,8 @@ void HeadlessHost::closeWindow() {
 void HeadlessHost::checkEndOfRun() {
   if (closeSent_) {
     if (++pumpsAfterClose_ > kTurnsAllowedAfterClose) {
-      std::fprintf(stderr, "kestrova-headless: the program did not end after its window was closed\n");
+      std::fprintf(stderr,
+                   "kestrova-headless: the program did not end after its window was closed\n");
       std::fflush(nullptr);
       std::_Exit(3);
     }
@@ -146,7 +149,8 @@ void HeadlessHost::framePresented(const PresentedFrame& frame) {
       std::string path = (std::filesystem::path(options_.captureDir) / name).string();
       std::string error;
       if (!writePng(path, frame.screen, frame.visible, &error)) {
-        if (captureErrors_.size() < 10) std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", frames_, error.c_str());
+        if (captureErrors_.size() < 10)
+          std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", frames_, error.c_str());
         captureErrors_.push_back(error);
       }
     }
@@ -173,10 +177,15 @@ size_t HeadlessHost::stepsLeft() const {
   return n;
 }
 
-void HeadlessHost::modalOpened(uintptr_t) { ++modalDepth_; }
-void HeadlessHost::modalClosed(uintptr_t) { --modalDepth_; }
+void HeadlessHost::modalOpened(uintptr_t) {
+  ++modalDepth_;
+}
+void HeadlessHost::modalClosed(uintptr_t) {
+  --modalDepth_;
+}
 
-int run(const Options& options, Script script, const Profile& profile, const std::function<int()>& entry) {
+int run(const Options& options, Script script, const Profile& profile,
+        const std::function<int()>& entry) {
   Machine& m = machine();
   m.reset(profile);
   m.clock.set(options.clockStart);
@@ -223,7 +232,8 @@ int run(const Options& options, const std::function<int()>& entry) {
   Profile profile;
   Script script;
   try {
-    profile = options.machineFile.empty() ? Profile::builtinDefault() : Profile::fromFile(options.machineFile);
+    profile = options.machineFile.empty() ? Profile::builtinDefault()
+                                          : Profile::fromFile(options.machineFile);
     if (!options.scriptFile.empty()) script = Script::fromFile(options.scriptFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kestrova-headless: %s\n", e.what());

@@ -14,21 +14,22 @@
 #include <vector>
 
 #include "../../machine/host.h"
+#include "../../machine/profile.h"
 #include "script.h"
 
 namespace kestrova::headless {
 
 struct Options {
-  uint32_t frames = 300;      // close the window after this many presented frames
-  uint32_t stepMs = 16;       // virtual clock step per presented frame
-  std::string captureDir;     // empty: no captures
+  uint32_t frames = 300;            // close the window after this many presented frames
+  uint32_t stepMs = 16;             // virtual clock step per presented frame
+  std::string captureDir;           // empty: no captures
   std::vector<uint32_t> captureAt;  // frame numbers (1-based); empty with captureDir: every frame
   std::string machineFile;
   std::string scriptFile;
   std::string logFile;
   bool realtime = false;
-  uint32_t clockStart = 0;    // timeGetTime at the start of the run
-  bool quiet = false;         // no summary line
+  uint32_t clockStart = 0;  // timeGetTime at the start of the run
+  bool quiet = false;       // no summary line
 };
 
 class HeadlessHost : public Host {
@@ -78,6 +79,7 @@ class HeadlessHost : public Host {
 // errors are printed and give exit code 2.
 int run(const Options& options, const std::function<int()>& entry);
 // The same with a script and profile given directly (tests).
-int run(const Options& options, Script script, const Profile& profile, const std::function<int()>& entry);
+int run(const Options& options, Script script, const Profile& profile,
+        const std::function<int()>& entry);
 
 }  // namespace kestrova::headless

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
       if (!parseNumber(value(), 100000000, &n)) usageError("--frames: expected a number of frames");
       options.frames = static_cast<uint32_t>(n);
     } else if (arg == "--step-ms") {
-      if (!parseNumber(value(), 60000, &n)) usageError("--step-ms: expected milliseconds from 0 to 60000");
+      if (!parseNumber(value(), 60000, &n))
+        usageError("--step-ms: expected milliseconds from 0 to 60000");
       options.stepMs = static_cast<uint32_t>(n);
     } else if (arg == "--capture") {
       options.captureDir = value();
@@ -63,9 +64,11 @@ int main(int argc, char** argv) {
       size_t start = 0;
       while (start <= list.size()) {
         size_t comma = list.find(',', start);
-        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string item =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!parseNumber(item.c_str(), 100000000, &n) || n == 0)
-          usageError("--capture-at: expected frame numbers from 1 up, separated by commas, got \"" + item + "\"");
+          usageError("--capture-at: expected frame numbers from 1 up, separated by commas, got \"" +
+                     item + "\"");
         options.captureAt.push_back(static_cast<uint32_t>(n));
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--log") {
       options.logFile = value();
     } else if (arg == "--clock-start") {
-      if (!parseNumber(value(), 0xFFFFFFFFull, &n)) usageError("--clock-start: expected milliseconds from 0 to 4294967295");
+      if (!parseNumber(value(), 0xFFFFFFFFull, &n))
+        usageError("--clock-start: expected milliseconds from 0 to 4294967295");
       options.clockStart = static_cast<uint32_t>(n);
     } else if (arg == "--realtime") {
       options.realtime = true;
@@ -90,7 +94,8 @@ int main(int argc, char** argv) {
       usageError("unknown option " + arg);
     }
   }
-  if (!options.captureAt.empty() && options.captureDir.empty()) usageError("--capture-at needs --capture DIR");
+  if (!options.captureAt.empty() && options.captureDir.empty())
+    usageError("--capture-at needs --capture DIR");
 
   static char commandLine[] = "";
   return kestrova::headless::run(options, [] {

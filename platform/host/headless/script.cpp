@@ -14,13 +14,13 @@ struct NamedKey {
   int32_t vk;
 };
 constexpr NamedKey kKeys[] = {
-    {"BACK", 0x08},   {"TAB", 0x09},     {"RETURN", 0x0D}, {"ENTER", 0x0D},  {"SHIFT", 0x10},
-    {"CONTROL", 0x11}, {"MENU", 0x12},   {"ALT", 0x12},    {"PAUSE", 0x13},  {"ESCAPE", 0x1B},
-    {"ESC", 0x1B},    {"SPACE", 0x20},   {"PRIOR", 0x21},  {"NEXT", 0x22},   {"END", 0x23},
-    {"HOME", 0x24},   {"LEFT", 0x25},    {"UP", 0x26},     {"RIGHT", 0x27},  {"DOWN", 0x28},
-    {"INSERT", 0x2D}, {"DELETE", 0x2E},  {"F1", 0x70},     {"F2", 0x71},     {"F3", 0x72},
-    {"F4", 0x73},     {"F5", 0x74},      {"F6", 0x75},     {"F7", 0x76},     {"F8", 0x77},
-    {"F9", 0x78},     {"F10", 0x79},     {"F11", 0x7A},    {"F12", 0x7B},
+    {"BACK", 0x08},    {"TAB", 0x09},    {"RETURN", 0x0D}, {"ENTER", 0x0D}, {"SHIFT", 0x10},
+    {"CONTROL", 0x11}, {"MENU", 0x12},   {"ALT", 0x12},    {"PAUSE", 0x13}, {"ESCAPE", 0x1B},
+    {"ESC", 0x1B},     {"SPACE", 0x20},  {"PRIOR", 0x21},  {"NEXT", 0x22},  {"END", 0x23},
+    {"HOME", 0x24},    {"LEFT", 0x25},   {"UP", 0x26},     {"RIGHT", 0x27}, {"DOWN", 0x28},
+    {"INSERT", 0x2D},  {"DELETE", 0x2E}, {"F1", 0x70},     {"F2", 0x71},    {"F3", 0x72},
+    {"F4", 0x73},      {"F5", 0x74},     {"F6", 0x75},     {"F7", 0x76},    {"F8", 0x77},
+    {"F9", 0x78},      {"F10", 0x79},    {"F11", 0x7A},    {"F12", 0x7B},
 };
 
 int32_t controlId(const JsonReader& in, const nlohmann::json& v, const std::string& place) {
@@ -48,20 +48,24 @@ int32_t buttonValue(const JsonReader& in, const nlohmann::json& step, const std:
   }
   if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= 7)
     return static_cast<int32_t>(it->get<int64_t>());
-  in.fail(joinPlace(place, "button"), "\"ok\", \"cancel\", \"abort\", \"retry\", \"ignore\", \"yes\" or \"no\"", &*it);
+  in.fail(joinPlace(place, "button"),
+          "\"ok\", \"cancel\", \"abort\", \"retry\", \"ignore\", \"yes\" or \"no\"", &*it);
 }
 
 int32_t keyCode(const JsonReader& in, const nlohmann::json& step, const std::string& place) {
   auto it = step.find("vk");
   std::string where = joinPlace(place, "vk");
-  if (it == step.end()) in.fail(where, "a key: a VK_ name such as \"RETURN\" or \"F2\", a character, or a code");
+  if (it == step.end())
+    in.fail(where, "a key: a VK_ name such as \"RETURN\" or \"F2\", a character, or a code");
   if (it->is_number_integer() && it->get<int64_t>() > 0 && it->get<int64_t>() < 256)
     return static_cast<int32_t>(it->get<int64_t>());
   if (it->is_string()) {
     int32_t vk = virtualKeyFromName(it->get<std::string>());
     if (vk > 0) return vk;
   }
-  in.fail(where, "a key: a VK_ name such as \"RETURN\" or \"F2\", a character, or a code from 1 to 255", &*it);
+  in.fail(where,
+          "a key: a VK_ name such as \"RETURN\" or \"F2\", a character, or a code from 1 to 255",
+          &*it);
 }
 
 UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const std::string& place) {
@@ -137,7 +141,8 @@ UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const s
     for (size_t i = 0; i < ops->size(); ++i) {
       const auto& op = (*ops)[i];
       std::string opPlace = indexPlace(opsPlace, i);
-      if (!op.is_object()) in.fail(opPlace, "{\"select\": ID, \"index\": I} or {\"click\": ID}", &op);
+      if (!op.is_object())
+        in.fail(opPlace, "{\"select\": ID, \"index\": I} or {\"click\": ID}", &op);
       DialogOp d;
       if (op.contains("select")) {
         in.onlyKeys(op, opPlace, {"select", "index"});
@@ -164,8 +169,10 @@ UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const s
     int32_t code = 0;
     if (hr->is_string()) {
       if (!hresultFromName(hr->get<std::string>(), &code))
-        in.fail(hrPlace, "a known HRESULT name such as \"E_FAIL\" or \"DDERR_OUTOFVIDEOMEMORY\"", &*hr);
-    } else if (hr->is_number_integer() && hr->get<int64_t>() >= INT32_MIN && hr->get<int64_t>() <= 0xFFFFFFFFll) {
+        in.fail(hrPlace, "a known HRESULT name such as \"E_FAIL\" or \"DDERR_OUTOFVIDEOMEMORY\"",
+                &*hr);
+    } else if (hr->is_number_integer() && hr->get<int64_t>() >= INT32_MIN &&
+               hr->get<int64_t>() <= 0xFFFFFFFFll) {
       code = static_cast<int32_t>(static_cast<uint32_t>(hr->get<int64_t>()));
     } else {
       in.fail(hrPlace, "an HRESULT: a name such as \"E_FAIL\" or a number", &*hr);
@@ -177,9 +184,12 @@ UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const s
     a.fault.count = static_cast<uint32_t>(in.integer(step, "count", place, 0, 1000000000, 1));
   } else {
     using Simple = std::pair<const char*, K>;
-    static const Simple simple[] = {{"minimize", K::Minimize}, {"restore", K::Restore},
-                                    {"close", K::Close},       {"suspend", K::Suspend},
-                                    {"resume", K::Resume},     {"lose-exclusive", K::LoseExclusive},
+    static const Simple simple[] = {{"minimize", K::Minimize},
+                                    {"restore", K::Restore},
+                                    {"close", K::Close},
+                                    {"suspend", K::Suspend},
+                                    {"resume", K::Resume},
+                                    {"lose-exclusive", K::LoseExclusive},
                                     {"regain-exclusive", K::RegainExclusive}};
     bool found = false;
     for (const auto& s : simple) {
@@ -190,11 +200,13 @@ UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const s
       }
     }
     if (!found)
-      in.fail(joinPlace(place, "do"),
-              "one of key, keydown, keyup, command, menu, rightclick, mousemove, size, move, minimize, "
-              "restore, close, suspend, resume, lose-exclusive, regain-exclusive, desktop-mode, messagebox, "
-              "dialog, fault",
-              &step["do"]);
+      in.fail(
+          joinPlace(place, "do"),
+          "one of key, keydown, keyup, command, menu, rightclick, mousemove, size, move, minimize, "
+          "restore, close, suspend, resume, lose-exclusive, regain-exclusive, desktop-mode, "
+          "messagebox, "
+          "dialog, fault",
+          &step["do"]);
   }
   return a;
 }
@@ -218,7 +230,9 @@ int32_t virtualKeyFromName(const std::string& raw) {
   return -1;
 }
 
-Script Script::fromFile(const std::string& path) { return fromJsonText(readWholeFile(path, 4u << 20), path); }
+Script Script::fromFile(const std::string& path) {
+  return fromJsonText(readWholeFile(path, 4u << 20), path);
+}
 
 Script Script::fromJsonText(const std::string& text, const std::string& source) {
   JsonReader in(source);

@@ -26,7 +26,7 @@ struct ScriptStep {
   enum class When : uint8_t { Frame, Ms } when = When::Frame;
   uint64_t at = 0;
   UserAction action;
-  size_t index = 0;  // position in the file, for messages
+  size_t index = 0;    // position in the file, for messages
   bool taken = false;  // delivered (or, for a message box answer, used)
 };
 
