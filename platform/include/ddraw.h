@@ -1,0 +1,791 @@
+// DirectDraw 7: the structures, constants, interfaces and entry points a DirectDraw 7 program uses.
+//
+// Include <ddraw.h> after (or instead of) <windows.h>. Structures carry their documented field
+// orders; those without pointers keep their documented sizes. DDSURFACEDESC2 holds a pointer and so
+// is larger than on 32-bit Windows: always set dwSize with sizeof. The interfaces list every method
+// in documented vtable order; methods the platform does not implement say so and fail with
+// DDERR_UNSUPPORTED. Palettes, overlays and the older interface versions are declared only as far
+// as the newer ones mention them.
+#pragma once
+
+#include <windows.h>
+
+// ---------------------------------------------------------------------------------------------
+// Interfaces and types declared elsewhere or only by name.
+
+struct IDirectDraw;
+struct IDirectDraw7;
+struct IDirectDrawSurface;
+struct IDirectDrawSurface7;
+struct IDirectDrawClipper;
+struct IDirectDrawPalette;
+struct tagPALETTEENTRY;
+struct _RGNDATA;
+struct tagSIZE;
+struct _DDBLTBATCH;
+struct _DDOVERLAYFX;
+struct tagDDDEVICEIDENTIFIER2;
+
+typedef IDirectDraw* LPDIRECTDRAW;
+typedef IDirectDraw7* LPDIRECTDRAW7;
+typedef IDirectDrawSurface* LPDIRECTDRAWSURFACE;
+typedef IDirectDrawSurface7* LPDIRECTDRAWSURFACE7;
+typedef IDirectDrawClipper* LPDIRECTDRAWCLIPPER;
+typedef IDirectDrawPalette* LPDIRECTDRAWPALETTE;
+typedef _DDBLTBATCH* LPDDBLTBATCH;
+typedef _DDOVERLAYFX* LPDDOVERLAYFX;
+typedef tagDDDEVICEIDENTIFIER2* LPDDDEVICEIDENTIFIER2;
+
+// ---------------------------------------------------------------------------------------------
+// Interface identifiers.
+
+inline constexpr GUID IID_IDirectDraw7 = {
+    0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+inline constexpr GUID IID_IDirectDrawSurface7 = {
+    0x06675a80, 0x3b9b, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+inline constexpr GUID IID_IDirectDrawClipper = {
+    0x6c14db85, 0xa733, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+
+// ---------------------------------------------------------------------------------------------
+// Structures.
+
+typedef struct _DDCOLORKEY {
+  DWORD dwColorSpaceLowValue;
+  DWORD dwColorSpaceHighValue;
+} DDCOLORKEY, *LPDDCOLORKEY;
+static_assert(sizeof(DDCOLORKEY) == 8);
+
+typedef struct _DDSCAPS {
+  DWORD dwCaps;
+} DDSCAPS, *LPDDSCAPS;
+static_assert(sizeof(DDSCAPS) == 4);
+
+typedef struct _DDSCAPS2 {
+  DWORD dwCaps;
+  DWORD dwCaps2;
+  DWORD dwCaps3;
+  union {
+    DWORD dwCaps4;
+    DWORD dwVolumeDepth;
+  };
+} DDSCAPS2, *LPDDSCAPS2;
+static_assert(sizeof(DDSCAPS2) == 16);
+
+typedef struct _DDPIXELFORMAT {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwFourCC;
+  union {
+    DWORD dwRGBBitCount;
+    DWORD dwYUVBitCount;
+    DWORD dwZBufferBitDepth;
+    DWORD dwAlphaBitDepth;
+    DWORD dwLuminanceBitCount;
+    DWORD dwBumpBitCount;
+    DWORD dwPrivateFormatBitCount;
+  };
+  union {
+    DWORD dwRBitMask;
+    DWORD dwYBitMask;
+    DWORD dwStencilBitDepth;
+    DWORD dwLuminanceBitMask;
+    DWORD dwBumpDuBitMask;
+    DWORD dwOperations;
+  };
+  union {
+    DWORD dwGBitMask;
+    DWORD dwUBitMask;
+    DWORD dwZBitMask;
+    DWORD dwBumpDvBitMask;
+    struct {
+      WORD wFlipMSTypes;
+      WORD wBltMSTypes;
+    } MultiSampleCaps;
+  };
+  union {
+    DWORD dwBBitMask;
+    DWORD dwVBitMask;
+    DWORD dwStencilBitMask;
+    DWORD dwBumpLuminanceBitMask;
+  };
+  union {
+    DWORD dwRGBAlphaBitMask;
+    DWORD dwYUVAlphaBitMask;
+    DWORD dwLuminanceAlphaBitMask;
+    DWORD dwRGBZBitMask;
+    DWORD dwYUVZBitMask;
+  };
+} DDPIXELFORMAT, *LPDDPIXELFORMAT;
+static_assert(sizeof(DDPIXELFORMAT) == 32);
+
+typedef struct _DDSURFACEDESC2 {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwHeight;
+  DWORD dwWidth;
+  union {
+    LONG lPitch;
+    DWORD dwLinearSize;
+  };
+  union {
+    DWORD dwBackBufferCount;
+    DWORD dwDepth;
+  };
+  union {
+    DWORD dwMipMapCount;
+    DWORD dwRefreshRate;
+    DWORD dwSrcVBHandle;
+  };
+  DWORD dwAlphaBitDepth;
+  DWORD dwReserved;
+  LPVOID lpSurface;
+  union {
+    DDCOLORKEY ddckCKDestOverlay;
+    DWORD dwEmptyFaceColor;
+  };
+  DDCOLORKEY ddckCKDestBlt;
+  DDCOLORKEY ddckCKSrcOverlay;
+  DDCOLORKEY ddckCKSrcBlt;
+  union {
+    DDPIXELFORMAT ddpfPixelFormat;
+    DWORD dwFVF;
+  };
+  DDSCAPS2 ddsCaps;
+  DWORD dwTextureStage;
+} DDSURFACEDESC2, *LPDDSURFACEDESC2;
+
+#define DD_ROP_SPACE (256 / 32)
+
+typedef struct _DDCAPS_DX7 {
+  DWORD dwSize;
+  DWORD dwCaps;
+  DWORD dwCaps2;
+  DWORD dwCKeyCaps;
+  DWORD dwFXCaps;
+  DWORD dwFXAlphaCaps;
+  DWORD dwPalCaps;
+  DWORD dwSVCaps;
+  DWORD dwAlphaBltConstBitDepths;
+  DWORD dwAlphaBltPixelBitDepths;
+  DWORD dwAlphaBltSurfaceBitDepths;
+  DWORD dwAlphaOverlayConstBitDepths;
+  DWORD dwAlphaOverlayPixelBitDepths;
+  DWORD dwAlphaOverlaySurfaceBitDepths;
+  DWORD dwZBufferBitDepths;
+  DWORD dwVidMemTotal;
+  DWORD dwVidMemFree;
+  DWORD dwMaxVisibleOverlays;
+  DWORD dwCurrVisibleOverlays;
+  DWORD dwNumFourCCCodes;
+  DWORD dwAlignBoundarySrc;
+  DWORD dwAlignSizeSrc;
+  DWORD dwAlignBoundaryDest;
+  DWORD dwAlignSizeDest;
+  DWORD dwAlignStrideAlign;
+  DWORD dwRops[DD_ROP_SPACE];
+  DDSCAPS ddsOldCaps;
+  DWORD dwMinOverlayStretch;
+  DWORD dwMaxOverlayStretch;
+  DWORD dwMinLiveVideoStretch;
+  DWORD dwMaxLiveVideoStretch;
+  DWORD dwMinHwCodecStretch;
+  DWORD dwMaxHwCodecStretch;
+  DWORD dwReserved1;
+  DWORD dwReserved2;
+  DWORD dwReserved3;
+  DWORD dwSVBCaps;
+  DWORD dwSVBCKeyCaps;
+  DWORD dwSVBFXCaps;
+  DWORD dwSVBRops[DD_ROP_SPACE];
+  DWORD dwVSBCaps;
+  DWORD dwVSBCKeyCaps;
+  DWORD dwVSBFXCaps;
+  DWORD dwVSBRops[DD_ROP_SPACE];
+  DWORD dwSSBCaps;
+  DWORD dwSSBCKeyCaps;
+  DWORD dwSSBFXCaps;
+  DWORD dwSSBRops[DD_ROP_SPACE];
+  DWORD dwMaxVideoPorts;
+  DWORD dwCurrVideoPorts;
+  DWORD dwSVBCaps2;
+  DWORD dwNLVBCaps;
+  DWORD dwNLVBCaps2;
+  DWORD dwNLVBCKeyCaps;
+  DWORD dwNLVBFXCaps;
+  DWORD dwNLVBRops[DD_ROP_SPACE];
+  DDSCAPS2 ddsCaps;
+} DDCAPS_DX7, *LPDDCAPS_DX7;
+typedef DDCAPS_DX7 DDCAPS;
+typedef DDCAPS_DX7* LPDDCAPS;
+static_assert(sizeof(DDCAPS) == 380);
+
+typedef struct _DDBLTFX {
+  DWORD dwSize;
+  DWORD dwDDFX;
+  DWORD dwROP;
+  DWORD dwDDROP;
+  DWORD dwRotationAngle;
+  DWORD dwZBufferOpCode;
+  DWORD dwZBufferLow;
+  DWORD dwZBufferHigh;
+  DWORD dwZBufferBaseDest;
+  DWORD dwZDestConstBitDepth;
+  union {
+    DWORD dwZDestConst;
+    LPDIRECTDRAWSURFACE lpDDSZBufferDest;
+  };
+  DWORD dwZSrcConstBitDepth;
+  union {
+    DWORD dwZSrcConst;
+    LPDIRECTDRAWSURFACE lpDDSZBufferSrc;
+  };
+  DWORD dwAlphaEdgeBlendBitDepth;
+  DWORD dwAlphaEdgeBlend;
+  DWORD dwReserved;
+  DWORD dwAlphaDestConstBitDepth;
+  union {
+    DWORD dwAlphaDestConst;
+    LPDIRECTDRAWSURFACE lpDDSAlphaDest;
+  };
+  DWORD dwAlphaSrcConstBitDepth;
+  union {
+    DWORD dwAlphaSrcConst;
+    LPDIRECTDRAWSURFACE lpDDSAlphaSrc;
+  };
+  union {
+    DWORD dwFillColor;
+    DWORD dwFillDepth;
+    DWORD dwFillPixel;
+    LPDIRECTDRAWSURFACE lpDDSPattern;
+  };
+  DDCOLORKEY ddckDestColorkey;
+  DDCOLORKEY ddckSrcColorkey;
+} DDBLTFX, *LPDDBLTFX;
+
+// ---------------------------------------------------------------------------------------------
+// Callbacks.
+
+typedef BOOL(WINAPI* LPDDENUMCALLBACKEXA)(GUID* lpGUID, LPSTR lpDriverDescription,
+                                          LPSTR lpDriverName, LPVOID lpContext, HMONITOR hm);
+typedef HRESULT(WINAPI* LPDDENUMMODESCALLBACK2)(LPDDSURFACEDESC2 lpDDSurfaceDesc, LPVOID lpContext);
+typedef HRESULT(WINAPI* LPDDENUMSURFACESCALLBACK7)(LPDIRECTDRAWSURFACE7 lpDDSurface,
+                                                   LPDDSURFACEDESC2 lpDDSurfaceDesc,
+                                                   LPVOID lpContext);
+
+#define DDENUMRET_CANCEL 0
+#define DDENUMRET_OK 1
+
+// ---------------------------------------------------------------------------------------------
+// DirectDrawEnumerateEx flags.
+
+#define DDENUM_ATTACHEDSECONDARYDEVICES 0x00000001L
+#define DDENUM_DETACHEDSECONDARYDEVICES 0x00000002L
+#define DDENUM_NONDISPLAYDEVICES 0x00000004L
+
+// ---------------------------------------------------------------------------------------------
+// DDSURFACEDESC2 dwFlags.
+
+#define DDSD_CAPS 0x00000001L
+#define DDSD_HEIGHT 0x00000002L
+#define DDSD_WIDTH 0x00000004L
+#define DDSD_PITCH 0x00000008L
+#define DDSD_BACKBUFFERCOUNT 0x00000020L
+#define DDSD_ZBUFFERBITDEPTH 0x00000040L
+#define DDSD_ALPHABITDEPTH 0x00000080L
+#define DDSD_LPSURFACE 0x00000800L
+#define DDSD_PIXELFORMAT 0x00001000L
+#define DDSD_CKDESTOVERLAY 0x00002000L
+#define DDSD_CKDESTBLT 0x00004000L
+#define DDSD_CKSRCOVERLAY 0x00008000L
+#define DDSD_CKSRCBLT 0x00010000L
+#define DDSD_MIPMAPCOUNT 0x00020000L
+#define DDSD_REFRESHRATE 0x00040000L
+#define DDSD_LINEARSIZE 0x00080000L
+#define DDSD_TEXTURESTAGE 0x00100000L
+#define DDSD_FVF 0x00200000L
+#define DDSD_SRCVBHANDLE 0x00400000L
+#define DDSD_DEPTH 0x00800000L
+#define DDSD_ALL 0x00fff9eeL
+
+// ---------------------------------------------------------------------------------------------
+// DDSCAPS2 dwCaps.
+
+#define DDSCAPS_RESERVED1 0x00000001L
+#define DDSCAPS_ALPHA 0x00000002L
+#define DDSCAPS_BACKBUFFER 0x00000004L
+#define DDSCAPS_COMPLEX 0x00000008L
+#define DDSCAPS_FLIP 0x00000010L
+#define DDSCAPS_FRONTBUFFER 0x00000020L
+#define DDSCAPS_OFFSCREENPLAIN 0x00000040L
+#define DDSCAPS_OVERLAY 0x00000080L
+#define DDSCAPS_PALETTE 0x00000100L
+#define DDSCAPS_PRIMARYSURFACE 0x00000200L
+#define DDSCAPS_RESERVED3 0x00000400L
+#define DDSCAPS_PRIMARYSURFACELEFT 0x00000000L
+#define DDSCAPS_SYSTEMMEMORY 0x00000800L
+#define DDSCAPS_TEXTURE 0x00001000L
+#define DDSCAPS_3DDEVICE 0x00002000L
+#define DDSCAPS_VIDEOMEMORY 0x00004000L
+#define DDSCAPS_VISIBLE 0x00008000L
+#define DDSCAPS_WRITEONLY 0x00010000L
+#define DDSCAPS_ZBUFFER 0x00020000L
+#define DDSCAPS_OWNDC 0x00040000L
+#define DDSCAPS_LIVEVIDEO 0x00080000L
+#define DDSCAPS_HWCODEC 0x00100000L
+#define DDSCAPS_MODEX 0x00200000L
+#define DDSCAPS_MIPMAP 0x00400000L
+#define DDSCAPS_RESERVED2 0x00800000L
+#define DDSCAPS_ALLOCONLOAD 0x04000000L
+#define DDSCAPS_VIDEOPORT 0x08000000L
+#define DDSCAPS_LOCALVIDMEM 0x10000000L
+#define DDSCAPS_NONLOCALVIDMEM 0x20000000L
+#define DDSCAPS_STANDARDVGAMODE 0x40000000L
+#define DDSCAPS_OPTIMIZED 0x80000000L
+
+// DDSCAPS2 dwCaps2.
+#define DDSCAPS2_HARDWAREDEINTERLACE 0x00000000L
+#define DDSCAPS2_HINTDYNAMIC 0x00000004L
+#define DDSCAPS2_HINTSTATIC 0x00000008L
+#define DDSCAPS2_TEXTUREMANAGE 0x00000010L
+#define DDSCAPS2_RESERVED1 0x00000020L
+#define DDSCAPS2_RESERVED2 0x00000040L
+#define DDSCAPS2_OPAQUE 0x00000080L
+#define DDSCAPS2_HINTANTIALIASING 0x00000100L
+#define DDSCAPS2_CUBEMAP 0x00000200L
+#define DDSCAPS2_CUBEMAP_POSITIVEX 0x00000400L
+#define DDSCAPS2_CUBEMAP_NEGATIVEX 0x00000800L
+#define DDSCAPS2_CUBEMAP_POSITIVEY 0x00001000L
+#define DDSCAPS2_CUBEMAP_NEGATIVEY 0x00002000L
+#define DDSCAPS2_CUBEMAP_POSITIVEZ 0x00004000L
+#define DDSCAPS2_CUBEMAP_NEGATIVEZ 0x00008000L
+#define DDSCAPS2_CUBEMAP_ALLFACES 0x0000fc00L
+#define DDSCAPS2_MIPMAPSUBLEVEL 0x00010000L
+#define DDSCAPS2_D3DTEXTUREMANAGE 0x00020000L
+#define DDSCAPS2_DONOTPERSIST 0x00040000L
+#define DDSCAPS2_STEREOSURFACELEFT 0x00080000L
+#define DDSCAPS2_VOLUME 0x00200000L
+
+// ---------------------------------------------------------------------------------------------
+// DDCAPS dwCaps and dwCaps2.
+
+#define DDCAPS_3D 0x00000001L
+#define DDCAPS_ALIGNBOUNDARYDEST 0x00000002L
+#define DDCAPS_ALIGNSIZEDEST 0x00000004L
+#define DDCAPS_ALIGNBOUNDARYSRC 0x00000008L
+#define DDCAPS_ALIGNSIZESRC 0x00000010L
+#define DDCAPS_ALIGNSTRIDE 0x00000020L
+#define DDCAPS_BLT 0x00000040L
+#define DDCAPS_BLTQUEUE 0x00000080L
+#define DDCAPS_BLTFOURCC 0x00000100L
+#define DDCAPS_BLTSTRETCH 0x00000200L
+#define DDCAPS_GDI 0x00000400L
+#define DDCAPS_OVERLAY 0x00000800L
+#define DDCAPS_OVERLAYCANTCLIP 0x00001000L
+#define DDCAPS_OVERLAYFOURCC 0x00002000L
+#define DDCAPS_OVERLAYSTRETCH 0x00004000L
+#define DDCAPS_PALETTE 0x00008000L
+#define DDCAPS_PALETTEVSYNC 0x00010000L
+#define DDCAPS_READSCANLINE 0x00020000L
+#define DDCAPS_VBI 0x00080000L
+#define DDCAPS_ZBLTS 0x00100000L
+#define DDCAPS_ZOVERLAYS 0x00200000L
+#define DDCAPS_COLORKEY 0x00400000L
+#define DDCAPS_ALPHA 0x00800000L
+#define DDCAPS_COLORKEYHWASSIST 0x01000000L
+#define DDCAPS_NOHARDWARE 0x02000000L
+#define DDCAPS_BLTCOLORFILL 0x04000000L
+#define DDCAPS_BANKSWITCHED 0x08000000L
+#define DDCAPS_BLTDEPTHFILL 0x10000000L
+#define DDCAPS_CANCLIP 0x20000000L
+#define DDCAPS_CANCLIPSTRETCHED 0x40000000L
+#define DDCAPS_CANBLTSYSMEM 0x80000000L
+
+#define DDCAPS2_CERTIFIED 0x00000001L
+#define DDCAPS2_NO2DDURING3DSCENE 0x00000002L
+#define DDCAPS2_VIDEOPORT 0x00000004L
+#define DDCAPS2_AUTOFLIPOVERLAY 0x00000008L
+#define DDCAPS2_CANBOBINTERLEAVED 0x00000010L
+#define DDCAPS2_CANBOBNONINTERLEAVED 0x00000020L
+#define DDCAPS2_COLORCONTROLOVERLAY 0x00000040L
+#define DDCAPS2_COLORCONTROLPRIMARY 0x00000080L
+#define DDCAPS2_CANDROPZ16BIT 0x00000100L
+#define DDCAPS2_NONLOCALVIDMEM 0x00000200L
+#define DDCAPS2_NONLOCALVIDMEMCAPS 0x00000400L
+#define DDCAPS2_NOPAGELOCKREQUIRED 0x00000800L
+#define DDCAPS2_WIDESURFACES 0x00001000L
+#define DDCAPS2_CANFLIPODDEVEN 0x00002000L
+#define DDCAPS2_CANBOBHARDWARE 0x00004000L
+#define DDCAPS2_COPYFOURCC 0x00008000L
+#define DDCAPS2_PRIMARYGAMMA 0x00020000L
+#define DDCAPS2_CANRENDERWINDOWED 0x00080000L
+#define DDCAPS2_CANCALIBRATEGAMMA 0x00100000L
+#define DDCAPS2_FLIPINTERVAL 0x00200000L
+#define DDCAPS2_FLIPNOVSYNC 0x00400000L
+#define DDCAPS2_CANMANAGETEXTURE 0x00800000L
+#define DDCAPS2_TEXMANINNONLOCALVIDMEM 0x01000000L
+#define DDCAPS2_STEREO 0x02000000L
+#define DDCAPS2_SYSTONONLOCAL_AS_SYSTOLOCAL 0x04000000L
+
+// Bit depths (DDCAPS dwZBufferBitDepths, D3DDEVICEDESC7 dwDeviceRenderBitDepth, ...).
+#define DDBD_1 0x00004000L
+#define DDBD_2 0x00002000L
+#define DDBD_4 0x00001000L
+#define DDBD_8 0x00000800L
+#define DDBD_16 0x00000400L
+#define DDBD_24 0x00000200L
+#define DDBD_32 0x00000100L
+
+// ---------------------------------------------------------------------------------------------
+// DDPIXELFORMAT dwFlags.
+
+#define DDPF_ALPHAPIXELS 0x00000001L
+#define DDPF_ALPHA 0x00000002L
+#define DDPF_FOURCC 0x00000004L
+#define DDPF_PALETTEINDEXED4 0x00000008L
+#define DDPF_PALETTEINDEXEDTO8 0x00000010L
+#define DDPF_PALETTEINDEXED8 0x00000020L
+#define DDPF_RGB 0x00000040L
+#define DDPF_COMPRESSED 0x00000080L
+#define DDPF_RGBTOYUV 0x00000100L
+#define DDPF_YUV 0x00000200L
+#define DDPF_ZBUFFER 0x00000400L
+#define DDPF_PALETTEINDEXED1 0x00000800L
+#define DDPF_PALETTEINDEXED2 0x00001000L
+#define DDPF_ZPIXELS 0x00002000L
+#define DDPF_STENCILBUFFER 0x00004000L
+#define DDPF_ALPHAPREMULT 0x00008000L
+#define DDPF_LUMINANCE 0x00020000L
+#define DDPF_BUMPLUMINANCE 0x00040000L
+#define DDPF_BUMPDUDV 0x00080000L
+
+// ---------------------------------------------------------------------------------------------
+// SetCooperativeLevel, SetDisplayMode, EnumDisplayModes.
+
+#define DDSCL_FULLSCREEN 0x00000001L
+#define DDSCL_ALLOWREBOOT 0x00000002L
+#define DDSCL_NOWINDOWCHANGES 0x00000004L
+#define DDSCL_NORMAL 0x00000008L
+#define DDSCL_EXCLUSIVE 0x00000010L
+#define DDSCL_ALLOWMODEX 0x00000040L
+#define DDSCL_SETFOCUSWINDOW 0x00000080L
+#define DDSCL_SETDEVICEWINDOW 0x00000100L
+#define DDSCL_CREATEDEVICEWINDOW 0x00000200L
+#define DDSCL_MULTITHREADED 0x00000400L
+#define DDSCL_FPUSETUP 0x00000800L
+#define DDSCL_FPUPRESERVE 0x00001000L
+
+#define DDSDM_STANDARDVGAMODE 0x00000001L
+
+#define DDEDM_REFRESHRATES 0x00000001L
+#define DDEDM_STANDARDVGAMODES 0x00000002L
+
+// ---------------------------------------------------------------------------------------------
+// Flip and Blt.
+
+#define DDFLIP_WAIT 0x00000001L
+#define DDFLIP_EVEN 0x00000002L
+#define DDFLIP_ODD 0x00000004L
+#define DDFLIP_NOVSYNC 0x00000008L
+#define DDFLIP_STEREO 0x00000010L
+#define DDFLIP_DONOTWAIT 0x00000020L
+#define DDFLIP_INTERVAL2 0x02000000L
+#define DDFLIP_INTERVAL3 0x03000000L
+#define DDFLIP_INTERVAL4 0x04000000L
+
+#define DDBLT_ALPHADEST 0x00000001L
+#define DDBLT_ALPHADESTCONSTOVERRIDE 0x00000002L
+#define DDBLT_ALPHADESTNEG 0x00000004L
+#define DDBLT_ALPHADESTSURFACEOVERRIDE 0x00000008L
+#define DDBLT_ALPHAEDGEBLEND 0x00000010L
+#define DDBLT_ALPHASRC 0x00000020L
+#define DDBLT_ALPHASRCCONSTOVERRIDE 0x00000040L
+#define DDBLT_ALPHASRCNEG 0x00000080L
+#define DDBLT_ALPHASRCSURFACEOVERRIDE 0x00000100L
+#define DDBLT_ASYNC 0x00000200L
+#define DDBLT_COLORFILL 0x00000400L
+#define DDBLT_DDFX 0x00000800L
+#define DDBLT_DDROPS 0x00001000L
+#define DDBLT_KEYDEST 0x00002000L
+#define DDBLT_KEYDESTOVERRIDE 0x00004000L
+#define DDBLT_KEYSRC 0x00008000L
+#define DDBLT_KEYSRCOVERRIDE 0x00010000L
+#define DDBLT_ROP 0x00020000L
+#define DDBLT_ROTATIONANGLE 0x00040000L
+#define DDBLT_ZBUFFER 0x00080000L
+#define DDBLT_ZBUFFERDESTCONSTOVERRIDE 0x00100000L
+#define DDBLT_ZBUFFERDESTOVERRIDE 0x00200000L
+#define DDBLT_ZBUFFERSRCCONSTOVERRIDE 0x00400000L
+#define DDBLT_ZBUFFERSRCOVERRIDE 0x00800000L
+#define DDBLT_WAIT 0x01000000L
+#define DDBLT_DEPTHFILL 0x02000000L
+#define DDBLT_DONOTWAIT 0x08000000L
+
+// Lock.
+#define DDLOCK_SURFACEMEMORYPTR 0x00000000L
+#define DDLOCK_WAIT 0x00000001L
+#define DDLOCK_EVENT 0x00000002L
+#define DDLOCK_READONLY 0x00000010L
+#define DDLOCK_WRITEONLY 0x00000020L
+#define DDLOCK_NOSYSLOCK 0x00000800L
+#define DDLOCK_DONOTWAIT 0x00004000L
+
+// ---------------------------------------------------------------------------------------------
+// Result codes.
+
+#define _FACDD 0x876
+#define MAKE_DDHRESULT(code) MAKE_HRESULT(1, _FACDD, code)
+
+#define DD_OK S_OK
+#define DD_FALSE S_FALSE
+
+#define DDERR_ALREADYINITIALIZED MAKE_DDHRESULT(5)
+#define DDERR_CANNOTATTACHSURFACE MAKE_DDHRESULT(10)
+#define DDERR_CANNOTDETACHSURFACE MAKE_DDHRESULT(20)
+#define DDERR_CURRENTLYNOTAVAIL MAKE_DDHRESULT(40)
+#define DDERR_EXCEPTION MAKE_DDHRESULT(55)
+#define DDERR_GENERIC E_FAIL
+#define DDERR_HEIGHTALIGN MAKE_DDHRESULT(90)
+#define DDERR_INCOMPATIBLEPRIMARY MAKE_DDHRESULT(95)
+#define DDERR_INVALIDCAPS MAKE_DDHRESULT(100)
+#define DDERR_INVALIDCLIPLIST MAKE_DDHRESULT(110)
+#define DDERR_INVALIDMODE MAKE_DDHRESULT(120)
+#define DDERR_INVALIDOBJECT MAKE_DDHRESULT(130)
+#define DDERR_INVALIDPARAMS E_INVALIDARG
+#define DDERR_INVALIDPIXELFORMAT MAKE_DDHRESULT(145)
+#define DDERR_INVALIDRECT MAKE_DDHRESULT(150)
+#define DDERR_LOCKEDSURFACES MAKE_DDHRESULT(160)
+#define DDERR_NO3D MAKE_DDHRESULT(170)
+#define DDERR_NOALPHAHW MAKE_DDHRESULT(180)
+#define DDERR_NOSTEREOHARDWARE MAKE_DDHRESULT(181)
+#define DDERR_NOSURFACELEFT MAKE_DDHRESULT(182)
+#define DDERR_NOCLIPLIST MAKE_DDHRESULT(205)
+#define DDERR_NOCOLORCONVHW MAKE_DDHRESULT(210)
+#define DDERR_NOCOOPERATIVELEVELSET MAKE_DDHRESULT(212)
+#define DDERR_NOCOLORKEY MAKE_DDHRESULT(215)
+#define DDERR_NOCOLORKEYHW MAKE_DDHRESULT(220)
+#define DDERR_NODIRECTDRAWSUPPORT MAKE_DDHRESULT(222)
+#define DDERR_NOEXCLUSIVEMODE MAKE_DDHRESULT(225)
+#define DDERR_NOFLIPHW MAKE_DDHRESULT(230)
+#define DDERR_NOGDI MAKE_DDHRESULT(240)
+#define DDERR_NOMIRRORHW MAKE_DDHRESULT(250)
+#define DDERR_NOTFOUND MAKE_DDHRESULT(255)
+#define DDERR_NOOVERLAYHW MAKE_DDHRESULT(260)
+#define DDERR_OVERLAPPINGRECTS MAKE_DDHRESULT(270)
+#define DDERR_NORASTEROPHW MAKE_DDHRESULT(280)
+#define DDERR_NOROTATIONHW MAKE_DDHRESULT(290)
+#define DDERR_NOSTRETCHHW MAKE_DDHRESULT(310)
+#define DDERR_NOT4BITCOLOR MAKE_DDHRESULT(316)
+#define DDERR_NOT4BITCOLORINDEX MAKE_DDHRESULT(317)
+#define DDERR_NOT8BITCOLOR MAKE_DDHRESULT(320)
+#define DDERR_NOTEXTUREHW MAKE_DDHRESULT(330)
+#define DDERR_NOVSYNCHW MAKE_DDHRESULT(335)
+#define DDERR_NOZBUFFERHW MAKE_DDHRESULT(340)
+#define DDERR_NOZOVERLAYHW MAKE_DDHRESULT(350)
+#define DDERR_OUTOFCAPS MAKE_DDHRESULT(360)
+#define DDERR_OUTOFMEMORY E_OUTOFMEMORY
+#define DDERR_OUTOFVIDEOMEMORY MAKE_DDHRESULT(380)
+#define DDERR_OVERLAYCANTCLIP MAKE_DDHRESULT(382)
+#define DDERR_OVERLAYCOLORKEYONLYONEACTIVE MAKE_DDHRESULT(384)
+#define DDERR_PALETTEBUSY MAKE_DDHRESULT(387)
+#define DDERR_COLORKEYNOTSET MAKE_DDHRESULT(400)
+#define DDERR_SURFACEALREADYATTACHED MAKE_DDHRESULT(410)
+#define DDERR_SURFACEALREADYDEPENDENT MAKE_DDHRESULT(420)
+#define DDERR_SURFACEBUSY MAKE_DDHRESULT(430)
+#define DDERR_CANTLOCKSURFACE MAKE_DDHRESULT(435)
+#define DDERR_SURFACEISOBSCURED MAKE_DDHRESULT(440)
+#define DDERR_SURFACELOST MAKE_DDHRESULT(450)
+#define DDERR_SURFACENOTATTACHED MAKE_DDHRESULT(460)
+#define DDERR_TOOBIGHEIGHT MAKE_DDHRESULT(470)
+#define DDERR_TOOBIGSIZE MAKE_DDHRESULT(480)
+#define DDERR_TOOBIGWIDTH MAKE_DDHRESULT(490)
+#define DDERR_UNSUPPORTED E_NOTIMPL
+#define DDERR_UNSUPPORTEDFORMAT MAKE_DDHRESULT(510)
+#define DDERR_UNSUPPORTEDMASK MAKE_DDHRESULT(520)
+#define DDERR_INVALIDSTREAM MAKE_DDHRESULT(521)
+#define DDERR_VERTICALBLANKINPROGRESS MAKE_DDHRESULT(537)
+#define DDERR_WASSTILLDRAWING MAKE_DDHRESULT(540)
+#define DDERR_DDSCAPSCOMPLEXREQUIRED MAKE_DDHRESULT(542)
+#define DDERR_XALIGN MAKE_DDHRESULT(560)
+#define DDERR_INVALIDDIRECTDRAWGUID MAKE_DDHRESULT(561)
+#define DDERR_DIRECTDRAWALREADYCREATED MAKE_DDHRESULT(562)
+#define DDERR_NODIRECTDRAWHW MAKE_DDHRESULT(563)
+#define DDERR_PRIMARYSURFACEALREADYEXISTS MAKE_DDHRESULT(564)
+#define DDERR_NOEMULATION MAKE_DDHRESULT(565)
+#define DDERR_REGIONTOOSMALL MAKE_DDHRESULT(566)
+#define DDERR_CLIPPERISUSINGHWND MAKE_DDHRESULT(567)
+#define DDERR_NOCLIPPERATTACHED MAKE_DDHRESULT(568)
+#define DDERR_NOHWND MAKE_DDHRESULT(569)
+#define DDERR_HWNDSUBCLASSED MAKE_DDHRESULT(570)
+#define DDERR_HWNDALREADYSET MAKE_DDHRESULT(571)
+#define DDERR_NOPALETTEATTACHED MAKE_DDHRESULT(572)
+#define DDERR_NOPALETTEHW MAKE_DDHRESULT(573)
+#define DDERR_BLTFASTCANTCLIP MAKE_DDHRESULT(574)
+#define DDERR_NOBLTHW MAKE_DDHRESULT(575)
+#define DDERR_NODDROPSHW MAKE_DDHRESULT(576)
+#define DDERR_OVERLAYNOTVISIBLE MAKE_DDHRESULT(577)
+#define DDERR_NOOVERLAYDEST MAKE_DDHRESULT(578)
+#define DDERR_INVALIDPOSITION MAKE_DDHRESULT(579)
+#define DDERR_NOTAOVERLAYSURFACE MAKE_DDHRESULT(580)
+#define DDERR_EXCLUSIVEMODEALREADYSET MAKE_DDHRESULT(581)
+#define DDERR_NOTFLIPPABLE MAKE_DDHRESULT(582)
+#define DDERR_CANTDUPLICATE MAKE_DDHRESULT(583)
+#define DDERR_NOTLOCKED MAKE_DDHRESULT(584)
+#define DDERR_CANTCREATEDC MAKE_DDHRESULT(585)
+#define DDERR_NODC MAKE_DDHRESULT(586)
+#define DDERR_WRONGMODE MAKE_DDHRESULT(587)
+#define DDERR_IMPLICITLYCREATED MAKE_DDHRESULT(588)
+#define DDERR_NOTPALETTIZED MAKE_DDHRESULT(589)
+#define DDERR_UNSUPPORTEDMODE MAKE_DDHRESULT(590)
+#define DDERR_NOMIPMAPHW MAKE_DDHRESULT(591)
+#define DDERR_INVALIDSURFACETYPE MAKE_DDHRESULT(592)
+#define DDERR_NOOPTIMIZEHW MAKE_DDHRESULT(600)
+#define DDERR_NOTLOADED MAKE_DDHRESULT(601)
+#define DDERR_NOFOCUSWINDOW MAKE_DDHRESULT(602)
+#define DDERR_NOTONMIPMAPSUBLEVEL MAKE_DDHRESULT(603)
+#define DDERR_DCALREADYCREATED MAKE_DDHRESULT(620)
+#define DDERR_NONONLOCALVIDMEM MAKE_DDHRESULT(630)
+#define DDERR_CANTPAGELOCK MAKE_DDHRESULT(640)
+#define DDERR_CANTPAGEUNLOCK MAKE_DDHRESULT(660)
+#define DDERR_NOTPAGELOCKED MAKE_DDHRESULT(680)
+#define DDERR_MOREDATA MAKE_DDHRESULT(690)
+#define DDERR_EXPIRED MAKE_DDHRESULT(691)
+#define DDERR_TESTFINISHED MAKE_DDHRESULT(692)
+#define DDERR_NEWMODE MAKE_DDHRESULT(693)
+#define DDERR_D3DNOTINITIALIZED MAKE_DDHRESULT(694)
+#define DDERR_VIDEONOTACTIVE MAKE_DDHRESULT(695)
+#define DDERR_NOMONITORINFORMATION MAKE_DDHRESULT(696)
+#define DDERR_NODRIVERSUPPORT MAKE_DDHRESULT(697)
+#define DDERR_DEVICEDOESNTOWNSURFACE MAKE_DDHRESULT(699)
+
+// ---------------------------------------------------------------------------------------------
+// Interfaces, methods in vtable order.
+
+struct IDirectDraw7 : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Compact() = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateClipper(DWORD dwFlags, LPDIRECTDRAWCLIPPER* lplpDDClipper,
+                                                  IUnknown* pUnkOuter) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreatePalette(DWORD dwFlags, tagPALETTEENTRY* lpDDColorArray,
+                                                  LPDIRECTDRAWPALETTE* lplpDDPalette,
+                                                  IUnknown* pUnkOuter) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 lpDDSurfaceDesc2,
+                                                  LPDIRECTDRAWSURFACE7* lplpDDSurface,
+                                                  IUnknown* pUnkOuter) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DuplicateSurface(LPDIRECTDRAWSURFACE7 lpDDSurface,
+                                                     LPDIRECTDRAWSURFACE7* lplpDupDDSurface) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  EnumDisplayModes(DWORD dwFlags, LPDDSURFACEDESC2 lpDDSurfaceDesc2, LPVOID lpContext,
+                   LPDDENUMMODESCALLBACK2 lpEnumModesCallback) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  EnumSurfaces(DWORD dwFlags, LPDDSURFACEDESC2 lpDDSD2, LPVOID lpContext,
+               LPDDENUMSURFACESCALLBACK7 lpEnumSurfacesCallback) = 0;
+  virtual HRESULT STDMETHODCALLTYPE FlipToGDISurface() = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDDCAPS lpDDDriverCaps, LPDDCAPS lpDDHELCaps) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDisplayMode(LPDDSURFACEDESC2 lpDDSurfaceDesc2) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFourCCCodes(LPDWORD lpNumCodes, LPDWORD lpCodes) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetGDISurface(LPDIRECTDRAWSURFACE7* lplpGDIDDSSurface) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetMonitorFrequency(LPDWORD lpdwFrequency) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetScanLine(LPDWORD lpdwScanLine) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetVerticalBlankStatus(LPBOOL lpbIsInVB) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Initialize(GUID* lpGUID) = 0;
+  virtual HRESULT STDMETHODCALLTYPE RestoreDisplayMode() = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hWnd, DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP,
+                                                   DWORD dwRefreshRate, DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WaitForVerticalBlank(DWORD dwFlags, HANDLE hEvent) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetAvailableVidMem(LPDDSCAPS2 lpDDSCaps2, LPDWORD lpdwTotal,
+                                                       LPDWORD lpdwFree) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetSurfaceFromDC(HDC hdc, LPDIRECTDRAWSURFACE7* lpDDS) = 0;
+  virtual HRESULT STDMETHODCALLTYPE RestoreAllSurfaces() = 0;
+  virtual HRESULT STDMETHODCALLTYPE TestCooperativeLevel() = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 lpdddi,
+                                                        DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE StartModeTest(tagSIZE* lpModesToTest, DWORD dwNumEntries,
+                                                  DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EvaluateMode(DWORD dwFlags, DWORD* pSecondsUntilTimeout) = 0;
+};
+
+struct IDirectDrawSurface7 : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE
+  AddAttachedSurface(LPDIRECTDRAWSURFACE7 lpDDSAttachedSurface) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AddOverlayDirtyRect(LPRECT lpRect) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Blt(LPRECT lpDestRect, LPDIRECTDRAWSURFACE7 lpDDSrcSurface,
+                                        LPRECT lpSrcRect, DWORD dwFlags, LPDDBLTFX lpDDBltFx) = 0;
+  virtual HRESULT STDMETHODCALLTYPE BltBatch(LPDDBLTBATCH lpDDBltBatch, DWORD dwCount,
+                                             DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE BltFast(DWORD dwX, DWORD dwY,
+                                            LPDIRECTDRAWSURFACE7 lpDDSrcSurface, LPRECT lpSrcRect,
+                                            DWORD dwTrans) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  DeleteAttachedSurface(DWORD dwFlags, LPDIRECTDRAWSURFACE7 lpDDSAttachedSurface) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  EnumAttachedSurfaces(LPVOID lpContext, LPDDENUMSURFACESCALLBACK7 lpEnumSurfacesCallback) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumOverlayZOrders(DWORD dwFlags, LPVOID lpContext,
+                                                       LPDDENUMSURFACESCALLBACK7 lpfnCallback) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Flip(LPDIRECTDRAWSURFACE7 lpDDSurfaceTargetOverride,
+                                         DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  GetAttachedSurface(LPDDSCAPS2 lpDDSCaps, LPDIRECTDRAWSURFACE7* lplpDDAttachedSurface) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetBltStatus(DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS2 lpDDSCaps) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetClipper(LPDIRECTDRAWCLIPPER* lplpDDClipper) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDC(HDC* lphDC) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFlipStatus(DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetOverlayPosition(LPLONG lplX, LPLONG lplY) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* lplpDDPalette) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetPixelFormat(LPDDPIXELFORMAT lpDDPixelFormat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW lpDD,
+                                               LPDDSURFACEDESC2 lpDDSurfaceDesc) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsLost() = 0;
+  virtual HRESULT STDMETHODCALLTYPE Lock(LPRECT lpDestRect, LPDDSURFACEDESC2 lpDDSurfaceDesc,
+                                         DWORD dwFlags, HANDLE hEvent) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ReleaseDC(HDC hDC) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Restore() = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetClipper(LPDIRECTDRAWCLIPPER lpDDClipper) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetOverlayPosition(LONG lX, LONG lY) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE lpDDPalette) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Unlock(LPRECT lpRect) = 0;
+  virtual HRESULT STDMETHODCALLTYPE UpdateOverlay(LPRECT lpSrcRect,
+                                                  LPDIRECTDRAWSURFACE7 lpDDDestSurface,
+                                                  LPRECT lpDestRect, DWORD dwFlags,
+                                                  LPDDOVERLAYFX lpDDOverlayFx) = 0;
+  virtual HRESULT STDMETHODCALLTYPE UpdateOverlayDisplay(DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE UpdateOverlayZOrder(DWORD dwFlags,
+                                                        LPDIRECTDRAWSURFACE7 lpDDSReference) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDDInterface(LPVOID* lplpDD) = 0;
+  virtual HRESULT STDMETHODCALLTYPE PageLock(DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE PageUnlock(DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetSurfaceDesc(LPDDSURFACEDESC2 lpDDsd2, DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID guidTag, LPVOID lpData, DWORD cbSize,
+                                                   DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID guidTag, LPVOID lpBuffer,
+                                                   LPDWORD lpcbBufferSize) = 0;
+  virtual HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID guidTag) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetUniquenessValue(LPDWORD lpValue) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ChangeUniquenessValue() = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetPriority(DWORD dwPriority) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetPriority(LPDWORD lpdwPriority) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetLOD(DWORD dwMaxLOD) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetLOD(LPDWORD lpdwMaxLOD) = 0;
+};
+
+struct IDirectDrawClipper : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetClipList(LPRECT lpRect, _RGNDATA* lpClipList,
+                                                LPDWORD lpdwSize) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetHWnd(HWND* lphWnd) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW lpDD, DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsClipListChanged(BOOL* lpbChanged) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetClipList(_RGNDATA* lpClipList, DWORD dwFlags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetHWnd(DWORD dwFlags, HWND hWnd) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Entry points.
+
+HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA lpCallback, LPVOID lpContext,
+                                      DWORD dwFlags);
+HRESULT WINAPI DirectDrawCreateEx(GUID* lpGuid, LPVOID* lplpDD, REFIID iid, IUnknown* pUnkOuter);
+HRESULT WINAPI DirectDrawCreateClipper(DWORD dwFlags, LPDIRECTDRAWCLIPPER* lplpDDClipper,
+                                       IUnknown* pUnkOuter);
