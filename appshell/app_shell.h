@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <ddraw.h>
 #include <d3d.h>
+#include <mmsystem.h>
 
 #include "appshell/result_codes.h"
 #include "d3dframe/d3denum.h"

@@ -1,0 +1,175 @@
+// AppShell construction, the static COM start-up, the default hooks, start-up (create), the
+// message loop (run) and the window procedure that hands every message to the application object.
+//
+// The frame cycle and clock are in frame_cycle.cpp, the 3D environment in environment.cpp, the
+// messages and commands in message_handler.cpp, the error box in show_error.cpp and the overlay in
+// stats_overlay.cpp.
+#include "appshell/app_shell.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "appshell/resource_ids.h"
+#include "d3dframe/d3dframe.h"
+
+namespace {
+
+constexpr char kWindowClassName[] = "D3D Window";
+constexpr int kInitialWindowSize = 300;
+
+// COM is started before the entry point runs and stopped at process exit. It lives in this file
+// because every program that uses the shell links the constructor below, so this object is never
+// dropped by the linker.
+struct ComStartup {
+  ComStartup() {
+    CoInitialize(NULL);
+    std::atexit([] { CoUninitialize(); });
+  }
+};
+const ComStartup comStartup;
+
+}  // namespace
+
+AppShell* AppShell::currentApp = NULL;
+LONG AppShell::pauseCount = 0;
+LONG AppShell::savedWindowStyle = 0;
+RECT AppShell::savedWindowRect = {0, 0, 0, 0};
+BOOL AppShell::previousWindowed = TRUE;
+DWORD AppShell::frameCount = 0;
+float AppShell::lastStatsTime = 0.0f;
+float AppShell::framesPerSecond = 0.0f;
+
+AppShell::AppShell()
+    : framework(NULL),
+      active(FALSE),
+      ready(FALSE),
+      animating(TRUE),
+      singleStep(FALSE),
+      baseTime(0),
+      stopTime(0),
+      window(NULL),
+      deviceRecord(NULL),
+      directDraw(NULL),
+      direct3D(NULL),
+      device3D(NULL),
+      backBuffer(NULL),
+      leftBackBuffer(NULL),
+      title("Direct3D Application"),
+      wantsDepthBuffer(FALSE),
+      wantsStereo(FALSE),
+      statsVisible(FALSE),
+      confirmDevice(NULL) {
+  std::memset(&backBufferDesc, 0, sizeof backBufferDesc);
+  std::memset(&leftViewMatrix, 0, sizeof leftViewMatrix);
+  std::memset(&rightViewMatrix, 0, sizeof rightViewMatrix);
+  std::memset(&viewMatrix, 0, sizeof viewMatrix);
+  currentApp = this;
+}
+
+HRESULT AppShell::setUpScene() {
+  return S_OK;
+}
+HRESULT AppShell::buildDeviceResources() {
+  return S_OK;
+}
+HRESULT AppShell::dropDeviceResources() {
+  return S_OK;
+}
+HRESULT AppShell::drawScene() {
+  return S_OK;
+}
+HRESULT AppShell::advanceScene(float) {
+  return S_OK;
+}
+HRESULT AppShell::reloadSurfaces() {
+  return S_OK;
+}
+HRESULT AppShell::tearDownScene() {
+  return S_OK;
+}
+
+HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
+  HRESULT result = enumerateDevices(confirmDevice);
+  if (result < 0) {
+    showError(result, ErrorKindFatal);
+    return result;
+  }
+
+  result = selectDefaultDevice(&deviceRecord, 0);
+  if (result < 0) {
+    showError(result, ErrorKindFatal);
+    return result;
+  }
+
+  result = setUpScene();
+  if (result < 0) {
+    showError(result, ErrorKindFatal);
+    return result;
+  }
+
+  framework = new (std::nothrow) DisplayFramework;
+  if (framework == NULL) {
+    showError(E_OUTOFMEMORY, ErrorKindFatal);
+    return E_OUTOFMEMORY;
+  }
+
+  WNDCLASSA windowClass;
+  std::memset(&windowClass, 0, sizeof windowClass);
+  windowClass.style = 0;
+  windowClass.lpfnWndProc = appWindowProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IconMain));
+  windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszMenuName = NULL;
+  windowClass.lpszClassName = kWindowClassName;
+  RegisterClassA(&windowClass);
+
+  window = CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           CW_USEDEFAULT, CW_USEDEFAULT, kInitialWindowSize, kInitialWindowSize,
+                           NULL, LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain)), instance, NULL);
+  UpdateWindow(window);
+
+  result = initEnvironment();
+  if (result < 0) {
+    showError(result, ErrorKindFatal);
+    cleanupEnvironment();
+    return E_FAIL;
+  }
+
+  baseTime = timeGetTime();
+  ready = TRUE;
+  return S_OK;
+}
+
+int AppShell::run() {
+  HACCEL accelerators = LoadAcceleratorsA(NULL, MAKEINTRESOURCEA(AccelMain));
+
+  MSG msg;
+  std::memset(&msg, 0, sizeof msg);
+  msg.message = WM_NULL;
+  PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+
+  while (msg.message != WM_QUIT) {
+    BOOL got = active ? PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE) : GetMessageA(&msg, NULL, 0, 0);
+    if (got != 0) {
+      if (TranslateAcceleratorA(window, accelerators, &msg) == 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    } else if (active && ready) {
+      // A failed frame ends the application without a message: the window's destruction cleans
+      // up and posts the quit message.
+      if (renderFrame() < 0) DestroyWindow(window);
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+LRESULT CALLBACK AppShell::appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (currentApp != NULL) return currentApp->handleMessage(window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,48 @@
+// The frame-rate overlay: the measured rate and the back buffer's width, height and bit depth in
+// the top-left corner of every frame, yellow on the back buffer and magenta on the left-eye one.
+//
+// The rate is recomputed only when more than a second has passed since the last computation; in
+// between a frame costs a counter increment, one formatting into a stack buffer and one device
+// context per surface. Nothing is allocated and nothing is reported.
+#include "appshell/app_shell.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr COLORREF kBackBufferColour = RGB(255, 255, 0);
+constexpr COLORREF kLeftBackBufferColour = RGB(255, 0, 255);
+
+void drawOn(IDirectDrawSurface7* surface, COLORREF colour, int x, int y, const char* text) {
+  if (surface == NULL) return;
+  HDC dc = NULL;
+  if (surface->GetDC(&dc) < 0) return;
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  ExtTextOutA(dc, x, y, 0, NULL, text, lstrlenA(text), NULL);
+  surface->ReleaseDC(dc);
+}
+
+}  // namespace
+
+void AppShell::showStats() {
+  float time = static_cast<float>(static_cast<double>(timeGetTime()) * static_cast<double>(0.001f));
+  ++frameCount;
+  if (time - lastStatsTime > 1.0f) {
+    framesPerSecond = static_cast<float>(frameCount) / (time - lastStatsTime);
+    lastStatsTime = time;
+    frameCount = 0;
+  }
+
+  char text[80];
+  std::snprintf(text, sizeof text, "%7.02f fps (%dx%dx%d)", static_cast<double>(framesPerSecond),
+                static_cast<int>(backBufferDesc.dwWidth), static_cast<int>(backBufferDesc.dwHeight),
+                static_cast<int>(backBufferDesc.ddpfPixelFormat.dwRGBBitCount));
+  drawText(0, 0, text);
+}
+
+void AppShell::drawText(int x, int y, const char* text) {
+  if (text == NULL) return;
+  drawOn(backBuffer, kBackBufferColour, x, y, text);
+  drawOn(leftBackBuffer, kLeftBackBufferColour, x, y, text);
+}
