@@ -1,0 +1,11 @@
+// Vector operations for the demo's camera: dot product and squared length of D3DVECTORs.
+//
+// Plain functions over their arguments; no state, no allocation. The look-at matrix built from them
+// is DemoApp::buildLookAtMatrix (look_at_matrix.cpp). Cross products and normalisation are not
+// offered here: the one place that needs them writes them out where they are used.
+#pragma once
+
+#include <d3d.h>
+
+float dotProduct(const D3DVECTOR& a, const D3DVECTOR& b);
+float squaredLength(const D3DVECTOR& v);
