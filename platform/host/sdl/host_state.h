@@ -1,0 +1,84 @@
+// Everything the interactive host keeps, in one place, reached through hostState().
+//
+// Only the host's own files use it. Nothing here is touched by the platform: the window system,
+// DirectDraw and Direct3D reach the host only through the Host contract.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "../../machine/host.h"
+#include "../../machine/user_action.h"
+#include "../../win32/host_view.h"
+#include "input_translate.h"
+#include "menu_ui.h"
+#include "screen_fit.h"
+
+struct ImGuiContext;
+
+namespace kestrova::sdl {
+
+// One modal dialog's host window.
+struct DialogWindow {
+  uintptr_t handle = 0;  // the dialog's HWND
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ImGuiContext* imgui = nullptr;
+  uint32_t windowId = 0;
+  std::optional<win32::DialogView> view;  // as last drawn
+};
+
+struct HostState {
+  bool open = false;
+
+  // The program's window.
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  uint32_t windowId = 0;
+  ImGuiContext* imgui = nullptr;
+  bool shown = false;
+  uintptr_t programWindow = 0;            // the HWND shown in `window`, 0 until one is visible
+  std::optional<win32::WindowView> view;  // that window as last read
+  SDL_Rect placed{0, 0, 0, 0};            // where the host last put the SDL window (windowed)
+  uint64_t lastSyncMs = 0;
+  bool syncDue = true;
+  std::string title;  // the caption last given to SDL
+
+  // The picture: the last presented frame's visible part.
+  SDL_Texture* texture = nullptr;
+  int32_t textureWidth = 0, textureHeight = 0;
+  uint32_t textureFormat = 0;
+  bool havePicture = false;
+  bool pictureFullscreen = false;
+  bool presentedSincePump = false;
+  bool redrawDue = false;
+
+  // The display.
+  DisplayState display;
+  bool fullscreen = false;     // the SDL window is in full-screen mode
+  bool exclusiveLost = false;  // we told the machine another application took the screen
+  SDL_Rect beforeFullscreen{0, 0, 0, 0};
+  uint32_t screenWidth = 0, screenHeight = 0, screenBpp = 32;
+
+  // Input.
+  InputState input;
+  WindowGeometry geometry;
+  std::vector<UserAction> pending;  // actions waiting for the next pump
+  std::vector<UserAction> scratch;  // translation output, reused
+  MenuBarState menuBar;
+  bool menuOpen = false;  // a menu of the bar is open: it has the keyboard
+  PopupState popupState;
+  std::optional<win32::PopupView> popup;
+  int messageBoxDepth = 0;
+
+  // Dialogs.
+  std::vector<DialogWindow> dialogs;
+  int modalDepth = 0;
+};
+
+HostState& hostState();
+
+}  // namespace kestrova::sdl

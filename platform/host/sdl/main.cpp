@@ -1,0 +1,77 @@
+// kestrova: the program as a user runs it, in a window on the user's screen.
+//
+//   kestrova [--machine FILE]
+//
+// Sets up the machine (the built-in one or a profile, its desktop the size of the real screen,
+// the clock in real time), installs the interactive host and runs the program; the exit code is
+// the program's. Without a display it says so in one line and exits with 1: the headless runner
+// is the way to run the program there.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "../../machine/machine.h"
+#include "sdl_host.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: kestrova [options]\n"
+    "  --machine FILE    machine profile (JSON); default: the built-in machine\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string machineFile;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--machine") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "kestrova: --machine needs a value\n%s", kUsage);
+        return 2;
+      }
+      machineFile = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "kestrova: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+
+  kestrova::Profile profile;
+  try {
+    profile = machineFile.empty() ? kestrova::Profile::builtinDefault()
+                                  : kestrova::Profile::fromFile(machineFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kestrova: %s\n", e.what());
+    return 2;
+  }
+
+  kestrova::sdl::SdlHost host;
+  std::string error;
+  if (!host.open(&error)) {
+    std::fprintf(stderr,
+                 "kestrova: no display (%s); use kestrova-headless, or scripts/run, which runs it "
+                 "when there is no display\n",
+                 error.c_str());
+    return 1;
+  }
+
+  kestrova::Machine& m = kestrova::machine();
+  m.reset(std::move(profile));
+  host.screenSize(&m.profile.desktop.width, &m.profile.desktop.height, &m.profile.desktop.bpp);
+  m.clock.useRealTime(true);
+  m.setHost(&host);
+
+  static char commandLine[] = "";
+  int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+
+  m.log.add({{"event", "exit"}, {"code", code}});
+  m.setHost(nullptr);
+  host.close();
+  return code;
+}

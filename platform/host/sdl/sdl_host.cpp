@@ -1,0 +1,772 @@
+#include "sdl_host.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <imgui.h>
+#include <backends/imgui_impl_sdl.h>
+#include <backends/imgui_impl_sdlrenderer.h>
+
+#include "../../machine/machine.h"
+#include "../common/apply_action.h"
+#include "dialog_ui.h"
+#include "host_state.h"
+#include "message_box.h"
+
+namespace kestrova::sdl {
+
+namespace {
+
+// How often the host looks at the window system for changes the program made on its own
+// (caption, SetWindowPos): often enough to follow at once, rarely enough to cost nothing.
+constexpr uint64_t kSyncIntervalMs = 100;
+// How long a blocked pump waits for an event before it looks again: short while menus or
+// dialogs want to be redrawn, longer when nothing is open.
+constexpr int kUiWaitMs = 16;
+constexpr int kIdleWaitMs = 100;
+// The dialog and menu font: the face the platform's GDI uses, at its dialog size.
+constexpr char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontPixels = 13.0f;
+
+constexpr uint32_t kWsCaption = 0x00C00000;
+
+// Makes an ImGui context current and puts the previous one back.
+class ImGuiScope {
+ public:
+  explicit ImGuiScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(context);
+  }
+  ~ImGuiScope() { ImGui::SetCurrentContext(previous_); }
+  ImGuiScope(const ImGuiScope&) = delete;
+  ImGuiScope& operator=(const ImGuiScope&) = delete;
+
+ private:
+  ImGuiContext* previous_;
+};
+
+ImGuiContext* makeImGui(SDL_Window* window, SDL_Renderer* renderer, bool keyboardNavigation) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the program writes no files, and neither does its host
+  io.LogFilename = nullptr;
+  // The pointer belongs to the program (SetCursor); ImGui must not show or change it.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  if (keyboardNavigation) io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  if (std::FILE* f = std::fopen(kFontFile, "rb")) {
+    std::fclose(f);
+    io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
+  }
+  ImGui::StyleColorsLight();
+  ImGui::GetStyle().WindowRounding = 0;
+  ImGui::GetStyle().PopupRounding = 0;
+  ImGui_ImplSDL2_InitForSDLRenderer(window);
+  ImGui_ImplSDLRenderer_Init(renderer);
+  ImGui::SetCurrentContext(previous);
+  return context;
+}
+
+void destroyImGui(ImGuiContext* context) {
+  if (!context) return;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context);
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(context);
+  ImGui::SetCurrentContext(previous == context ? nullptr : previous);
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+  // No SDL_RENDERER_PRESENTVSYNC: the program's frame rate is not capped.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
+
+uint32_t windowIdOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return e.key.windowID;
+    case SDL_TEXTINPUT:
+      return e.text.windowID;
+    case SDL_TEXTEDITING:
+      return e.edit.windowID;
+    case SDL_MOUSEMOTION:
+      return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return e.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return e.wheel.windowID;
+    default:
+      return 0;
+  }
+}
+
+bool isKeyboardEvent(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
+         e.type == SDL_TEXTEDITING;
+}
+
+UserAction simpleAction(UserAction::Kind kind) {
+  UserAction a;
+  a.kind = kind;
+  return a;
+}
+
+// Queues an action; a move or size replaces one of its kind still waiting, so that a drag that
+// outruns the program costs one loop, not one per event.
+void queue(UserAction action) {
+  HostState& s = hostState();
+  if (action.kind == UserAction::Kind::Move || action.kind == UserAction::Kind::Size) {
+    for (UserAction& waiting : s.pending) {
+      if (waiting.kind == action.kind) {
+        waiting = std::move(action);
+        return;
+      }
+    }
+  }
+  s.pending.push_back(std::move(action));
+}
+
+// Where the SDL window goes for the emulated window: its client area with the menu bar on top.
+SDL_Rect wantedRect(const win32::WindowView& w) {
+  int32_t top = w.menuBar.height() > 0 ? w.menuBar.top : w.client.top;
+  int32_t width = w.client.width() > 0 ? w.client.width() : 1;
+  int32_t height = w.client.bottom - top > 0 ? w.client.bottom - top : 1;
+  return SDL_Rect{w.client.left, top, width, height};
+}
+
+int32_t menuBarHeight(const HostState& s) {
+  if (s.fullscreen || !s.view || s.view->menu.empty()) return 0;
+  return s.view->menuBar.height() > 0 ? s.view->menuBar.height() : 0;
+}
+
+void updateGeometry() {
+  HostState& s = hostState();
+  WindowGeometry& g = s.geometry;
+  g.fullscreen = s.fullscreen;
+  g.menuBarHeight = menuBarHeight(s);
+  if (s.view) {
+    g.clientLeft = s.view->client.left;
+    g.clientTop = s.view->client.top;
+  }
+  int outW = 0, outH = 0;
+  if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+  g.displayWidth = s.display.width ? int32_t(s.display.width) : s.textureWidth;
+  g.displayHeight = s.display.height ? int32_t(s.display.height) : s.textureHeight;
+  g.picture = fitRect(g.displayWidth, g.displayHeight, outW, outH);
+}
+
+void showWindow() {
+  HostState& s = hostState();
+  if (s.shown || !s.window) return;
+  SDL_ShowWindow(s.window);
+  s.shown = true;
+}
+
+// Brings the SDL window in line with the emulated window: caption, visibility, minimised state,
+// place and size, frame.
+void applyView() {
+  HostState& s = hostState();
+  const win32::WindowView& w = *s.view;
+  if (w.caption != s.title) {
+    s.title = w.caption;
+    SDL_SetWindowTitle(s.window, s.title.c_str());
+  }
+  if (!w.visible) {
+    if (s.shown) {
+      SDL_HideWindow(s.window);
+      s.shown = false;
+    }
+    return;
+  }
+  if (!s.fullscreen) {
+    uint32_t flags = SDL_GetWindowFlags(s.window);
+    if (w.minimized) {
+      showWindow();
+      if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(s.window);
+      return;
+    }
+    if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
+    bool bordered = (w.style & kWsCaption) != 0;
+    if (bool(!(flags & SDL_WINDOW_BORDERLESS)) != bordered)
+      SDL_SetWindowBordered(s.window, bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_Rect want = wantedRect(w);
+    int x = 0, y = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(s.window, &x, &y);
+    SDL_GetWindowSize(s.window, &cw, &ch);
+    if (cw != want.w || ch != want.h) SDL_SetWindowSize(s.window, want.w, want.h);
+    if (!s.shown || x != want.x || y != want.y) SDL_SetWindowPosition(s.window, want.x, want.y);
+    s.placed = want;
+  }
+  showWindow();
+  updateGeometry();
+}
+
+// Reads the program's window from the window system when something may have changed.
+void syncProgramWindow(bool force) {
+  HostState& s = hostState();
+  uint64_t now = SDL_GetTicks64();
+  if (!force && !s.syncDue && now - s.lastSyncMs < kSyncIntervalMs) return;
+  s.syncDue = false;
+  s.lastSyncMs = now;
+  std::optional<win32::WindowView> v;
+  if (s.programWindow) v = win32::window(s.programWindow);
+  if (!v || v->isDialog) {
+    v.reset();
+    for (win32::WindowView& w : win32::windows()) {
+      if (!w.isDialog && w.visible) {
+        v = std::move(w);
+        break;
+      }
+    }
+  }
+  if (!v) {
+    s.programWindow = 0;
+    s.view.reset();
+    if (s.shown) {
+      SDL_HideWindow(s.window);
+      s.shown = false;
+    }
+    return;
+  }
+  s.programWindow = v->handle;
+  s.view = std::move(v);
+  applyView();
+}
+
+void deliverPending() {
+  HostState& s = hostState();
+  while (!s.pending.empty()) {
+    UserAction action = std::move(s.pending.front());
+    s.pending.erase(s.pending.begin());
+    // The program runs its handlers now, and may come back into the host (frames, boxes,
+    // dialogs, nested pumps); nothing of ours is held across this call.
+    applyUserAction(action);
+    s.syncDue = true;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The picture
+
+void uploadPicture(const PresentedFrame& frame) {
+  HostState& s = hostState();
+  const PixelBuffer& screen = frame.screen;
+  IntRect v = frame.visible;
+  if (v.left < 0) v.left = 0;
+  if (v.top < 0) v.top = 0;
+  if (v.right > screen.width) v.right = screen.width;
+  if (v.bottom > screen.height) v.bottom = screen.height;
+  if (screen.empty() || v.width() <= 0 || v.height() <= 0) return;
+
+  uint32_t direct = textureFormatFor(screen.format);
+  uint32_t format = direct != SDL_PIXELFORMAT_UNKNOWN ? direct : uint32_t(SDL_PIXELFORMAT_RGB888);
+  if (!s.texture || s.textureWidth != v.width() || s.textureHeight != v.height() ||
+      s.textureFormat != format) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture =
+        SDL_CreateTexture(s.renderer, format, SDL_TEXTUREACCESS_STREAMING, v.width(), v.height());
+    if (!s.texture) {
+      machine().note(std::string("the host could not make its frame texture: ") + SDL_GetError());
+      s.havePicture = false;
+      return;
+    }
+    s.textureWidth = v.width();
+    s.textureHeight = v.height();
+    s.textureFormat = format;
+    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+    updateGeometry();
+  }
+  const int bpp = bytesPerPixel(screen.format);
+  if (direct != SDL_PIXELFORMAT_UNKNOWN) {
+    SDL_UpdateTexture(s.texture, nullptr, screen.row(v.top) + intptr_t(v.left) * bpp, screen.pitch);
+  } else {
+    void* bits = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &bits, &pitch) != 0) return;
+    for (int32_t y = 0; y < v.height(); ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + intptr_t(y) * pitch);
+      if (screen.format == PixelFormat::Palette8) {
+        const uint8_t* in = screen.row(v.top + y) + v.left;
+        for (int32_t x = 0; x < v.width(); ++x) out[x] = in[x] * 0x010101u;
+      } else {
+        for (int32_t x = 0; x < v.width(); ++x) out[x] = readRgb(screen, v.left + x, v.top + y);
+      }
+    }
+    SDL_UnlockTexture(s.texture);
+  }
+  s.havePicture = true;
+  s.pictureFullscreen = frame.fullscreen;
+}
+
+SDL_Point popupPoint(const HostState& s) {
+  const WindowGeometry& g = s.geometry;
+  if (s.fullscreen && g.displayWidth > 0 && g.displayHeight > 0) {
+    return SDL_Point{g.picture.x + int(int64_t(s.popup->x) * g.picture.w / g.displayWidth),
+                     g.picture.y + int(int64_t(s.popup->y) * g.picture.h / g.displayHeight)};
+  }
+  return SDL_Point{s.popup->x - g.clientLeft, s.popup->y - g.clientTop + g.menuBarHeight};
+}
+
+void drawMainUi() {
+  HostState& s = hostState();
+  bool wantMenu = menuBarHeight(s) > 0;
+  bool wantPopup = s.popup.has_value();
+  if (!wantMenu && !wantPopup) {
+    s.menuOpen = false;
+    return;
+  }
+  ImGuiScope scope(s.imgui);
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  // The host opens the menu bar itself on Alt and F10; ImGui's own Alt handling stays out.
+  ImGui::GetIO().KeyAlt = false;
+  ImGui::NewFrame();
+  if (wantMenu)
+    s.menuOpen = drawMenuBar(s.view->menu, float(menuBarHeight(s)), s.menuBar, s.pending);
+  if (wantPopup) {
+    SDL_Point p = popupPoint(s);
+    size_t before = s.pending.size();
+    drawPopup(*s.popup, float(p.x), float(p.y), s.popupState, s.pending);
+    if (s.pending.size() > before) s.popup.reset();  // answered: the window system closes it
+  }
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void render() {
+  HostState& s = hostState();
+  if (!s.renderer || !s.shown) return;
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  if (s.havePicture && s.texture) {
+    SDL_Rect dst;
+    if (s.pictureFullscreen || s.fullscreen) {
+      int outW = 0, outH = 0;
+      SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+      dst = fitRect(s.textureWidth, s.textureHeight, outW, outH);
+    } else {
+      dst = SDL_Rect{0, menuBarHeight(s), s.textureWidth, s.textureHeight};
+    }
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
+  }
+  drawMainUi();
+  SDL_RenderPresent(s.renderer);
+  s.redrawDue = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+DialogWindow* dialogByWindowId(uint32_t id) {
+  for (DialogWindow& d : hostState().dialogs)
+    if (d.windowId == id) return &d;
+  return nullptr;
+}
+
+void destroyDialogWindow(DialogWindow& d) {
+  destroyImGui(d.imgui);
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.window) SDL_DestroyWindow(d.window);
+  d = DialogWindow{};
+}
+
+DialogWindow* dialogWindowFor(const win32::DialogView& view) {
+  HostState& s = hostState();
+  for (DialogWindow& d : s.dialogs)
+    if (d.handle == view.handle) return &d;
+  int w = view.client.width() > 0 ? view.client.width() : 200;
+  int h = view.client.height() > 0 ? view.client.height() : 100;
+  int x = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.left;
+  int y = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.top;
+  // Above everything: a full-screen program window must not hide its own dialog.
+  uint32_t flags = SDL_WINDOW_SHOWN | (s.fullscreen ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+  DialogWindow d;
+  d.handle = view.handle;
+  d.window = SDL_CreateWindow(view.caption.c_str(), x, y, w, h, flags);
+  if (!d.window) {
+    machine().note(std::string("the host could not open a dialog window: ") + SDL_GetError());
+    return nullptr;
+  }
+  d.renderer = makeRenderer(d.window);
+  if (!d.renderer) {
+    SDL_DestroyWindow(d.window);
+    return nullptr;
+  }
+  d.windowId = SDL_GetWindowID(d.window);
+  d.imgui = makeImGui(d.window, d.renderer, false);
+  if (s.shown) SDL_SetWindowModalFor(d.window, s.window);
+  SDL_RaiseWindow(d.window);
+  s.dialogs.push_back(std::move(d));
+  return &s.dialogs.back();
+}
+
+void drawDialogWindow(DialogWindow& d) {
+  HostState& s = hostState();
+  if (!d.view) return;
+  {
+    ImGuiScope scope(d.imgui);
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    drawDialog(*d.view, s.pending);
+    ImGui::Render();
+    SDL_SetRenderDrawColor(d.renderer, 240, 240, 240, 255);
+    SDL_RenderClear(d.renderer);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  }
+  SDL_RenderPresent(d.renderer);
+}
+
+// The popup and the innermost modal dialog, as the window system shows them now.
+void refreshModalUi() {
+  HostState& s = hostState();
+  std::optional<win32::PopupView> popup = win32::openPopup();
+  if (!popup) {
+    s.popup.reset();
+    s.popupState = PopupState{};
+  } else if (!s.popup) {
+    s.popup = std::move(popup);
+    s.popupState = PopupState{};
+    s.redrawDue = true;
+  }
+  if (s.modalDepth > 0 || !s.dialogs.empty()) {
+    std::optional<win32::DialogView> view = win32::modalDialog();
+    if (view) {
+      if (DialogWindow* d = dialogWindowFor(*view)) {
+        if (d->view && d->view->caption != view->caption)
+          SDL_SetWindowTitle(d->window, view->caption.c_str());
+        d->view = std::move(view);
+        drawDialogWindow(*d);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void enterFullscreen() {
+  HostState& s = hostState();
+  SDL_GetWindowPosition(s.window, &s.beforeFullscreen.x, &s.beforeFullscreen.y);
+  SDL_GetWindowSize(s.window, &s.beforeFullscreen.w, &s.beforeFullscreen.h);
+  showWindow();
+  if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
+  SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  s.fullscreen = true;
+}
+
+void leaveFullscreen() {
+  HostState& s = hostState();
+  SDL_SetWindowFullscreen(s.window, 0);
+  s.fullscreen = false;
+  const SDL_Rect& r = s.beforeFullscreen;
+  if (r.w > 0 && r.h > 0) {
+    SDL_SetWindowSize(s.window, r.w, r.h);
+    SDL_SetWindowPosition(s.window, r.x, r.y);
+  }
+  s.syncDue = true;
+}
+
+void handleWindowEvent(const SDL_WindowEvent& we) {
+  HostState& s = hostState();
+  using K = UserAction::Kind;
+  switch (we.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      // The owner of a modal dialog is disabled: its close box does nothing.
+      if (s.modalDepth == 0) queue(simpleAction(K::Close));
+      return;
+    case SDL_WINDOWEVENT_EXPOSED:
+      s.redrawDue = true;
+      return;
+    case SDL_WINDOWEVENT_MOVED:
+      if (!s.fullscreen && s.view && s.shown && !s.view->minimized) {
+        SDL_Rect want = wantedRect(*s.view);
+        int dx = we.data1 - want.x, dy = we.data2 - want.y;
+        if (dx || dy) {
+          UserAction a = simpleAction(K::Move);
+          a.x = s.view->outer.left + dx;
+          a.y = s.view->outer.top + dy;
+          queue(std::move(a));
+        }
+      }
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      updateGeometry();
+      s.redrawDue = true;
+      if (!s.fullscreen && s.view && s.shown && !s.view->minimized &&
+          !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED)) {
+        SDL_Rect want = wantedRect(*s.view);
+        int dw = we.data1 - want.w, dh = we.data2 - want.h;
+        if (dw || dh) {
+          UserAction a = simpleAction(K::Size);
+          a.w = s.view->outer.width() + dw;
+          a.h = s.view->outer.height() + dh;
+          queue(std::move(a));
+        }
+      }
+      return;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (s.view && !s.view->minimized) queue(simpleAction(K::Minimize));
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (s.view && s.view->minimized) queue(simpleAction(K::Restore));
+      s.redrawDue = true;
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (s.exclusiveLost) {
+        s.exclusiveLost = false;
+        queue(simpleAction(K::RegainExclusive));
+      } else if (!s.fullscreen && s.modalDepth == 0) {
+        UserAction a = simpleAction(K::Activate);
+        a.down = true;
+        queue(std::move(a));
+      }
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Focus going to our own dialog or message box is not another application.
+      if (s.modalDepth > 0 || s.messageBoxDepth > 0) return;
+      if (s.fullscreen && s.display.exclusive) {
+        if (!s.exclusiveLost) {
+          s.exclusiveLost = true;
+          queue(simpleAction(K::LoseExclusive));
+        }
+      } else if (!s.fullscreen) {
+        UserAction a = simpleAction(K::Activate);
+        a.down = false;
+        queue(std::move(a));
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void handleMainInput(const SDL_Event& e) {
+  HostState& s = hostState();
+  bool uiHasInput = s.menuOpen || s.menuBar.openRequest >= 0 || s.popup.has_value();
+  bool keyboard = isKeyboardEvent(e);
+  if (!keyboard || uiHasInput) {
+    ImGuiScope scope(s.imgui);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+  }
+  if (uiHasInput || s.modalDepth > 0) return;  // the menus have it, or the window is disabled
+
+  // Alt+mnemonic opens that menu of the bar, as the system menu loop does.
+  if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) && !(e.key.keysym.mod & KMOD_CTRL) &&
+      e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && menuBarHeight(s) > 0) {
+    int index = menuIndexForMnemonic(s.view->menu, char('A' + (e.key.keysym.sym - SDLK_a)));
+    if (index >= 0) {
+      s.menuBar.openRequest = index;
+      s.input.altAlone = false;
+      s.redrawDue = true;
+      return;
+    }
+  }
+  s.scratch.clear();
+  translateInput(e, s.geometry, s.input, s.scratch);
+  for (UserAction& a : s.scratch) queue(std::move(a));
+  if (s.input.menuBarRequested) {
+    s.input.menuBarRequested = false;
+    if (menuBarHeight(s) > 0) {
+      s.menuBar.openRequest = 0;
+      s.redrawDue = true;
+    }
+  }
+}
+
+void handleEvent(const SDL_Event& e) {
+  HostState& s = hostState();
+  if (e.type == SDL_QUIT) {
+    if (s.modalDepth == 0) queue(simpleAction(UserAction::Kind::Close));
+    return;
+  }
+  uint32_t id = windowIdOf(e);
+  if (id == 0) return;
+  if (DialogWindow* d = dialogByWindowId(id)) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+      queue(simpleAction(UserAction::Kind::Close));  // answered like IDCANCEL
+      return;
+    }
+    ImGuiScope scope(d->imgui);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    return;
+  }
+  if (id != s.windowId) return;
+  if (e.type == SDL_WINDOWEVENT) {
+    {
+      ImGuiScope scope(s.imgui);
+      ImGui_ImplSDL2_ProcessEvent(&e);
+    }
+    handleWindowEvent(e.window);
+    return;
+  }
+  handleMainInput(e);
+}
+
+}  // namespace
+
+HostState& hostState() {
+  static HostState state;
+  return state;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SdlHost
+
+SdlHost::~SdlHost() {
+  close();
+}
+
+bool SdlHost::open(std::string* error) {
+  HostState& s = hostState();
+  if (s.open) return true;
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Losing the focus in full screen is handled as the program expects (the screen is taken
+  // away), not by SDL minimising the window behind its back.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    s.screenWidth = uint32_t(mode.w);
+    s.screenHeight = uint32_t(mode.h);
+    int bits = SDL_BITSPERPIXEL(mode.format);
+    s.screenBpp = bits == 16 || bits == 15 ? 16 : bits == 8 ? 8 : 32;
+  } else {
+    s.screenWidth = 1024;
+    s.screenHeight = 768;
+  }
+  s.window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!s.window) {
+    if (error) *error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  s.renderer = makeRenderer(s.window);
+  if (!s.renderer) {
+    if (error) *error = SDL_GetError();
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  s.windowId = SDL_GetWindowID(s.window);
+  s.imgui = makeImGui(s.window, s.renderer, true);
+  s.pending.reserve(16);
+  s.scratch.reserve(4);
+  s.open = true;
+  return true;
+}
+
+void SdlHost::close() {
+  HostState& s = hostState();
+  if (!s.open) return;
+  for (DialogWindow& d : s.dialogs) destroyDialogWindow(d);
+  destroyImGui(s.imgui);
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  s = HostState{};
+}
+
+void SdlHost::screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const {
+  const HostState& s = hostState();
+  *width = s.screenWidth;
+  *height = s.screenHeight;
+  *bpp = s.screenBpp;
+}
+
+void SdlHost::pump(bool wait) {
+  HostState& s = hostState();
+  if (!s.open) return;
+  deliverPending();
+  SDL_Event e;
+  bool uiOpen = s.popup.has_value() || !s.dialogs.empty() || s.modalDepth > 0 || s.menuOpen;
+  if (wait) {
+    if (SDL_WaitEventTimeout(&e, uiOpen ? kUiWaitMs : kIdleWaitMs)) handleEvent(e);
+  } else if (!s.presentedSincePump) {
+    // The program goes round its loop without drawing (paused, not ready): do not spin.
+    if (SDL_WaitEventTimeout(&e, 1)) handleEvent(e);
+  }
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  s.presentedSincePump = false;
+  bool delivered = !s.pending.empty();
+  deliverPending();
+  syncProgramWindow(delivered);
+  if (wait) refreshModalUi();
+  if (s.redrawDue || (wait && (s.popup || s.menuOpen))) render();
+  deliverPending();
+}
+
+void SdlHost::framePresented(const PresentedFrame& frame) {
+  HostState& s = hostState();
+  if (!s.open) return;
+  syncProgramWindow(false);
+  showWindow();
+  uploadPicture(frame);
+  render();
+  s.presentedSincePump = true;
+}
+
+int32_t SdlHost::messageBox(const std::string& caption, const std::string& text, uint32_t type) {
+  HostState& s = hostState();
+  SDL_Window* parent = nullptr;
+  if (s.open) {
+    parent = !s.dialogs.empty() ? s.dialogs.back().window : s.shown ? s.window : nullptr;
+  }
+  ++s.messageBoxDepth;
+  int32_t answer = showMessageBox(parent, caption, text, type);
+  --s.messageBoxDepth;
+  s.redrawDue = true;
+  return answer;
+}
+
+void SdlHost::displayChanged(const DisplayState& state) {
+  HostState& s = hostState();
+  s.display = state;
+  if (!s.open) return;
+  bool want = state.exclusive && state.width > 0 && state.height > 0;
+  if (want && !s.fullscreen) {
+    enterFullscreen();
+  } else if (!want && s.fullscreen) {
+    leaveFullscreen();
+    // Another application has the screen: the program's window steps aside, as it would.
+    if (s.exclusiveLost) SDL_MinimizeWindow(s.window);
+  }
+  updateGeometry();
+  s.redrawDue = true;
+}
+
+void SdlHost::modalOpened(uintptr_t) {
+  HostState& s = hostState();
+  ++s.modalDepth;
+  s.menuOpen = false;
+}
+
+void SdlHost::modalClosed(uintptr_t dialog) {
+  HostState& s = hostState();
+  if (s.modalDepth > 0) --s.modalDepth;
+  for (size_t i = 0; i < s.dialogs.size(); ++i) {
+    if (s.dialogs[i].handle == dialog) {
+      destroyDialogWindow(s.dialogs[i]);
+      s.dialogs.erase(s.dialogs.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  }
+  if (s.shown) SDL_RaiseWindow(s.window);
+  s.redrawDue = true;
+}
+
+}  // namespace kestrova::sdl
