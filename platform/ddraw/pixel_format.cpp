@@ -1,0 +1,148 @@
+#include "pixel_format.h"
+
+#include <cstring>
+
+namespace kestrova::ddraw {
+
+std::optional<PixelFormat> displayFormat(uint32_t bpp) {
+  switch (bpp) {
+    case 8:
+      return PixelFormat::Palette8;
+    case 16:
+      return PixelFormat::Rgb565;
+    case 24:
+      return PixelFormat::Rgb888;
+    case 32:
+      return PixelFormat::Xrgb8888;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<PixelFormat> depthFormat(uint32_t bits) {
+  switch (bits) {
+    case 16:
+      return PixelFormat::Depth16;
+    case 24:
+      return PixelFormat::Depth24;
+    case 32:
+      return PixelFormat::Depth32;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool isDepthFormat(PixelFormat format) {
+  return format == PixelFormat::Depth16 || format == PixelFormat::Depth24 ||
+         format == PixelFormat::Depth32;
+}
+
+DDPIXELFORMAT describeFormat(PixelFormat format) {
+  DDPIXELFORMAT pf;
+  std::memset(&pf, 0, sizeof pf);
+  pf.dwSize = sizeof pf;
+  switch (format) {
+    case PixelFormat::Palette8:
+      pf.dwFlags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+      pf.dwRGBBitCount = 8;
+      break;
+    case PixelFormat::Rgb565:
+      pf.dwFlags = DDPF_RGB;
+      pf.dwRGBBitCount = 16;
+      pf.dwRBitMask = 0xF800;
+      pf.dwGBitMask = 0x07E0;
+      pf.dwBBitMask = 0x001F;
+      break;
+    case PixelFormat::Rgb888:
+    case PixelFormat::Xrgb8888:
+      pf.dwFlags = DDPF_RGB;
+      pf.dwRGBBitCount = format == PixelFormat::Rgb888 ? 24 : 32;
+      pf.dwRBitMask = 0xFF0000;
+      pf.dwGBitMask = 0x00FF00;
+      pf.dwBBitMask = 0x0000FF;
+      break;
+    case PixelFormat::Depth16:
+      pf.dwFlags = DDPF_ZBUFFER;
+      pf.dwZBufferBitDepth = 16;
+      pf.dwZBitMask = 0xFFFF;
+      break;
+    case PixelFormat::Depth24:
+      pf.dwFlags = DDPF_ZBUFFER;
+      pf.dwZBufferBitDepth = 24;
+      pf.dwZBitMask = 0xFFFFFF;
+      break;
+    case PixelFormat::Depth32:
+      pf.dwFlags = DDPF_ZBUFFER;
+      pf.dwZBufferBitDepth = 32;
+      pf.dwZBitMask = 0xFFFFFFFF;
+      break;
+  }
+  return pf;
+}
+
+std::optional<PixelFormat> formatFromDescription(const DDPIXELFORMAT& pf) {
+  if (pf.dwFlags & DDPF_ZBUFFER) return depthFormat(pf.dwZBufferBitDepth);
+  if (!(pf.dwFlags & DDPF_RGB)) return std::nullopt;
+  if (pf.dwFlags & DDPF_PALETTEINDEXED8) {
+    if (pf.dwRGBBitCount != 8) return std::nullopt;
+    return PixelFormat::Palette8;
+  }
+  if (pf.dwFlags & (DDPF_ALPHAPIXELS | DDPF_PALETTEINDEXED1 | DDPF_PALETTEINDEXED2 |
+                    DDPF_PALETTEINDEXED4 | DDPF_PALETTEINDEXEDTO8))
+    return std::nullopt;
+  auto format = displayFormat(pf.dwRGBBitCount);
+  if (!format || *format == PixelFormat::Palette8) return std::nullopt;
+  DDPIXELFORMAT expected = describeFormat(*format);
+  // Masks left at zero mean "the usual one for this depth".
+  bool masksGiven = pf.dwRBitMask || pf.dwGBitMask || pf.dwBBitMask;
+  if (masksGiven && (pf.dwRBitMask != expected.dwRBitMask || pf.dwGBitMask != expected.dwGBitMask ||
+                     pf.dwBBitMask != expected.dwBBitMask))
+    return std::nullopt;
+  return format;
+}
+
+int32_t pitchFor(PixelFormat format, int32_t width) {
+  int64_t bytes = int64_t(width) * bytesPerPixel(format);
+  return static_cast<int32_t>((bytes + 3) & ~int64_t(3));
+}
+
+uint32_t pixelFromColorref(PixelFormat format, uint32_t colorref) {
+  uint32_t r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
+  switch (format) {
+    case PixelFormat::Palette8:
+      return (r * 77 + g * 150 + b * 29 + 128) >> 8;
+    case PixelFormat::Rgb565:
+      return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case PixelFormat::Rgb888:
+    case PixelFormat::Xrgb8888:
+      return (r << 16) | (g << 8) | b;
+    default:
+      return 0;
+  }
+}
+
+void fillSpan(const PixelBuffer& buffer, int32_t x, int32_t y, int32_t count, uint32_t value) {
+  uint8_t* p = buffer.row(y) + intptr_t(x) * bytesPerPixel(buffer.format);
+  switch (bytesPerPixel(buffer.format)) {
+    case 1:
+      std::memset(p, int(value & 0xFF), size_t(count));
+      break;
+    case 2: {
+      uint16_t v = uint16_t(value);
+      for (int32_t i = 0; i < count; ++i) std::memcpy(p + 2 * i, &v, 2);
+      break;
+    }
+    case 3:
+      for (int32_t i = 0; i < count; ++i) {
+        p[3 * i] = uint8_t(value);
+        p[3 * i + 1] = uint8_t(value >> 8);
+        p[3 * i + 2] = uint8_t(value >> 16);
+      }
+      break;
+    default:
+      for (int32_t i = 0; i < count; ++i) std::memcpy(p + 4 * i, &value, 4);
+      break;
+  }
+}
+
+}  // namespace kestrova::ddraw

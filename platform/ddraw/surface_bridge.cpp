@@ -1,0 +1,20 @@
+#include "surface_bridge.h"
+
+#include "direct_draw.h"
+#include "surface.h"
+
+namespace kestrova::ddraw {
+
+bool describeSurface(IDirectDrawSurface7* surface, SurfaceInfo* out) {
+  Surface* s = findSurface(surface);
+  if (!s || !s->alive() || !out) return false;
+  out->pixels = s->pixels();
+  out->caps = s->caps();
+  out->generation = s->generation();
+  out->lost = s->lost();
+  out->depth = s->depth();
+  out->driverIndex = s->owner()->driverIndex();
+  return true;
+}
+
+}  // namespace kestrova::ddraw

@@ -1,0 +1,132 @@
+// GDI text on a device context from IDirectDrawSurface7::GetDC: colours, background mode, and
+// ExtTextOutA / TextOutA / GetTextExtentPoint32A with the default font (gdi_font.h).
+//
+// Text is placed as GDI's default alignment places it: (x, y) is the top-left corner of the line's
+// cell; the baseline lies the font's ascent below y. Everything is clipped to the surface (and to
+// the rectangle with ETO_CLIPPED). An OPAQUE background fills the cell behind the text.
+#include <algorithm>
+
+#include "../ddraw/pixel_format.h"
+#include "gdi_device_context.h"
+#include "gdi_font.h"
+
+namespace {
+
+using kestrova::IntRect;
+using kestrova::PixelBuffer;
+using kestrova::gdi::DeviceContext;
+using kestrova::gdi::Font;
+using kestrova::gdi::Glyph;
+
+IntRect clipTo(const IntRect& a, const IntRect& b) {
+  IntRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void fillRect(const PixelBuffer& target, const IntRect& area, uint32_t pixel) {
+  for (int32_t y = area.top; y < area.bottom; ++y)
+    kestrova::ddraw::fillSpan(target, area.left, y, area.width(), pixel);
+}
+
+void drawGlyph(const DeviceContext& dc, Font& font, const Glyph& g, int32_t penX, int32_t baseline,
+               const IntRect& clip) {
+  int32_t x0 = penX + g.left, y0 = baseline - g.top;
+  IntRect box = clipTo(IntRect{x0, y0, x0 + g.width, y0 + g.rows}, clip);
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  const uint8_t* bits = font.bitmap(g);
+  for (int32_t y = box.top; y < box.bottom; ++y) {
+    const uint8_t* row = bits + intptr_t(y - y0) * g.width;
+    for (int32_t x = box.left; x < box.right; ++x)
+      if (row[x - x0]) kestrova::ddraw::fillSpan(dc.target, x, y, 1, dc.textPixel);
+  }
+}
+
+// The width of `count` characters with the font's advances (or the caller's, `dx`).
+int32_t textWidth(Font& font, const char* text, size_t count, const INT* dx) {
+  int64_t width = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (dx) {
+      width += dx[i];
+    } else if (const Glyph* g = font.glyph(uint8_t(text[i]))) {
+      width += g->advance;
+    }
+  }
+  return int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+  DeviceContext* dc = kestrova::gdi::fromHandle(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->textColor;
+  dc->textColor = color & 0xFFFFFF;
+  dc->textPixel = kestrova::ddraw::pixelFromColorref(dc->target.format, dc->textColor);
+  return previous;
+}
+
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
+  DeviceContext* dc = kestrova::gdi::fromHandle(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->bkColor;
+  dc->bkColor = color & 0xFFFFFF;
+  dc->bkPixel = kestrova::ddraw::pixelFromColorref(dc->target.format, dc->bkColor);
+  return previous;
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode) {
+  DeviceContext* dc = kestrova::gdi::fromHandle(hdc);
+  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  int previous = dc->bkMode;
+  dc->bkMode = mode;
+  return previous;
+}
+
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR text,
+                        UINT c, const INT* lpDx) {
+  DeviceContext* dc = kestrova::gdi::fromHandle(hdc);
+  if (!dc || (c > 0 && !text)) return FALSE;
+  const PixelBuffer& target = dc->target;
+  IntRect clip{0, 0, target.width, target.height};
+  if (lprect) {
+    IntRect r{lprect->left, lprect->top, lprect->right, lprect->bottom};
+    if (options & ETO_OPAQUE) fillRect(target, clipTo(r, clip), dc->bkPixel);
+    if (options & ETO_CLIPPED) clip = clipTo(r, clip);
+  }
+  if (c == 0) return TRUE;
+  Font& font = Font::standard();
+  if (!font.available()) return FALSE;
+
+  int32_t baseline = y + font.ascent();
+  if (dc->bkMode == OPAQUE) {
+    int32_t width = textWidth(font, text, c, lpDx);
+    fillRect(target, clipTo(IntRect{x, y, x + width, y + font.lineHeight()}, clip), dc->bkPixel);
+  }
+  int64_t pen = x;
+  for (UINT i = 0; i < c; ++i) {
+    const Glyph* g = font.glyph(uint8_t(text[i]));
+    if (!g) break;
+    if (pen > clip.right) break;
+    drawGlyph(*dc, font, *g, int32_t(pen), baseline, clip);
+    pen += lpDx ? lpDx[i] : g->advance;
+  }
+  return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int c) {
+  if (c < 0) return FALSE;
+  return ExtTextOutA(hdc, x, y, 0, nullptr, text, UINT(c), nullptr);
+}
+
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int c, LPSIZE size) {
+  DeviceContext* dc = kestrova::gdi::fromHandle(hdc);
+  if (!dc || !size || c < 0 || (c > 0 && !text)) return FALSE;
+  Font& font = Font::standard();
+  if (!font.available()) return FALSE;
+  size->cx = textWidth(font, text, size_t(c), nullptr);
+  size->cy = font.lineHeight();
+  return TRUE;
+}
