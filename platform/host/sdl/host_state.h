@@ -73,6 +73,8 @@ struct HostState {
   PopupState popupState;
   std::optional<win32::PopupView> popup;
   int messageBoxDepth = 0;
+  bool cursorKnown = false;    // a mouse move reached the program since the pointer came in
+  bool pointerHidden = false;  // SDL_ShowCursor(SDL_DISABLE) is in force
 
   // Dialogs.
   std::vector<DialogWindow> dialogs;

@@ -1,5 +1,7 @@
 #include "sdl_host.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -240,6 +242,24 @@ void syncProgramWindow(bool force) {
   applyView();
 }
 
+// The pointer follows the program's SetCursor while it is over the client area: a null cursor
+// hides it there. Menus, dialogs and the rest of the screen always have a pointer.
+void updatePointer() {
+  HostState& s = hostState();
+  bool hide = false;
+  if (s.shown && s.cursorKnown && !s.menuOpen && !s.popup && s.dialogs.empty() &&
+      SDL_GetMouseFocus() == s.window) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    int32_t sx, sy;
+    hide = toScreenPoint(s.geometry, x, y, &sx, &sy) && GetCursor() == nullptr;
+  }
+  if (hide != s.pointerHidden) {
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    s.pointerHidden = hide;
+  }
+}
+
 void deliverPending() {
   HostState& s = hostState();
   while (!s.pending.empty()) {
@@ -248,6 +268,8 @@ void deliverPending() {
     // The program runs its handlers now, and may come back into the host (frames, boxes,
     // dialogs, nested pumps); nothing of ours is held across this call.
     applyUserAction(action);
+    // A move makes the window system ask the program for its cursor (WM_SETCURSOR).
+    if (action.kind == UserAction::Kind::MouseMove) s.cursorKnown = true;
     s.syncDue = true;
   }
 }
@@ -470,6 +492,7 @@ void leaveFullscreen() {
   if (r.w > 0 && r.h > 0) {
     SDL_SetWindowSize(s.window, r.w, r.h);
     SDL_SetWindowPosition(s.window, r.x, r.y);
+    s.placed = r;
   }
   s.syncDue = true;
 }
@@ -482,34 +505,38 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
       // The owner of a modal dialog is disabled: its close box does nothing.
       if (s.modalDepth == 0) queue(simpleAction(K::Close));
       return;
+    case SDL_WINDOWEVENT_LEAVE:
+      s.cursorKnown = false;
+      return;
     case SDL_WINDOWEVENT_EXPOSED:
       s.redrawDue = true;
       return;
     case SDL_WINDOWEVENT_MOVED:
-      if (!s.fullscreen && s.view && s.shown && !s.view->minimized) {
+      // Where the host put the window itself is no move of the user's.
+      if (!s.fullscreen && s.view && s.shown && !s.view->minimized &&
+          (we.data1 != s.placed.x || we.data2 != s.placed.y)) {
         SDL_Rect want = wantedRect(*s.view);
-        int dx = we.data1 - want.x, dy = we.data2 - want.y;
-        if (dx || dy) {
-          UserAction a = simpleAction(K::Move);
-          a.x = s.view->outer.left + dx;
-          a.y = s.view->outer.top + dy;
-          queue(std::move(a));
-        }
+        s.placed.x = we.data1;
+        s.placed.y = we.data2;
+        UserAction a = simpleAction(K::Move);
+        a.x = s.view->outer.left + (we.data1 - want.x);
+        a.y = s.view->outer.top + (we.data2 - want.y);
+        queue(std::move(a));
       }
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       updateGeometry();
       s.redrawDue = true;
       if (!s.fullscreen && s.view && s.shown && !s.view->minimized &&
-          !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED)) {
+          !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) &&
+          (we.data1 != s.placed.w || we.data2 != s.placed.h)) {
         SDL_Rect want = wantedRect(*s.view);
-        int dw = we.data1 - want.w, dh = we.data2 - want.h;
-        if (dw || dh) {
-          UserAction a = simpleAction(K::Size);
-          a.w = s.view->outer.width() + dw;
-          a.h = s.view->outer.height() + dh;
-          queue(std::move(a));
-        }
+        s.placed.w = we.data1;
+        s.placed.h = we.data2;
+        UserAction a = simpleAction(K::Size);
+        a.w = s.view->outer.width() + (we.data1 - want.w);
+        a.h = s.view->outer.height() + (we.data2 - want.h);
+        queue(std::move(a));
       }
       return;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -673,6 +700,7 @@ void SdlHost::close() {
   HostState& s = hostState();
   if (!s.open) return;
   for (DialogWindow& d : s.dialogs) destroyDialogWindow(d);
+  if (s.pointerHidden) SDL_ShowCursor(SDL_ENABLE);
   destroyImGui(s.imgui);
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -705,6 +733,7 @@ void SdlHost::pump(bool wait) {
   bool delivered = !s.pending.empty();
   deliverPending();
   syncProgramWindow(delivered);
+  updatePointer();
   if (wait) refreshModalUi();
   if (s.redrawDue || (wait && (s.popup || s.menuOpen))) render();
   deliverPending();

@@ -20,10 +20,10 @@
 //     TrackPopupMenuEx, drawn with ImGui from the window system's view;
 //   - modal dialogs in their own windows (kept above a full-screen window): push buttons, check
 //     boxes, combo boxes, static text, group boxes; Enter and Esc;
-//   - message boxes with SDL's own box, icon and buttons from the MB_ type.
+//   - message boxes with SDL's own box, icon and buttons from the MB_ type;
+//   - the pointer hidden over the client area while the program's cursor is null (SetCursor).
 // Not yet:
-//   - the pointer does not follow SetCursor (the window system's view does not say which cursor
-//     is set), so it stays visible in full screen;
+//   - cursor shapes: any cursor but the null one shows as the ordinary pointer;
 //   - a drag of the frame arrives as a series of whole move or size loops, not as one loop;
 //   - edit controls are shown but cannot be typed into; window icons.
 #pragma once
