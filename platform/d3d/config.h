@@ -1,0 +1,29 @@
+// Tunables of the Direct3D emulation and its rasterizer, in one place.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrova::d3d {
+
+// Screen positions are snapped to 1/256 pixel before the edge functions are set up.
+inline constexpr int kSubPixelBits = 8;
+inline constexpr int64_t kSubPixelScale = int64_t{1} << kSubPixelBits;
+
+// Triangles with a vertex farther than this from the origin (in pixels) are not rasterized:
+// clipping keeps every vertex inside the viewport, so only broken input reaches it, and the
+// fixed-point edge arithmetic stays well inside 64 bits.
+inline constexpr float kMaxScreenCoordinate = 1 << 20;
+
+// Lights a device can hold and use at once (D3DDEVICEDESC7::dwMaxActiveLights).
+inline constexpr uint32_t kMaxLights = 8;
+
+// A triangle clipped by the six planes of the clip volume has at most 3 + 6 vertices.
+inline constexpr int kMaxClippedVertices = 9;
+
+// Room for transformed vertices reserved when a device is created; larger draws grow it once.
+inline constexpr uint32_t kInitialVertexCapacity = 4096;
+
+// The largest vertex count DrawPrimitive accepts (D3DMAXNUMVERTICES).
+inline constexpr uint32_t kMaxVerticesPerDraw = 0xFFFF;
+
+}  // namespace kestrova::d3d

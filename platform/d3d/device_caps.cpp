@@ -1,0 +1,75 @@
+#include "device_caps.h"
+
+#include <cstring>
+
+#include "config.h"
+
+namespace kestrova::d3d {
+
+uint32_t bitDepthFlags(const std::vector<uint32_t>& depths) {
+  uint32_t flags = 0;
+  for (uint32_t d : depths) {
+    switch (d) {
+      case 8:
+        flags |= DDBD_8;
+        break;
+      case 16:
+        flags |= DDBD_16;
+        break;
+      case 24:
+        flags |= DDBD_24;
+        break;
+      case 32:
+        flags |= DDBD_32;
+        break;
+      default:
+        break;
+    }
+  }
+  return flags;
+}
+
+bool sameGuid(const GUID& a, const Guid& b) {
+  static_assert(sizeof(GUID) == sizeof(Guid));
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
+  D3DDEVICEDESC7 d;
+  std::memset(&d, 0, sizeof d);
+  d.dwDevCaps = D3DDEVCAPS_FLOATTLVERTEX | D3DDEVCAPS_EXECUTESYSTEMMEMORY |
+                D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TEXTURESYSTEMMEMORY |
+                D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP |
+                D3DDEVCAPS_DRAWPRIMITIVES2 | D3DDEVCAPS_DRAWPRIMITIVES2EX;
+  if (device.hardware)
+    d.dwDevCaps |= D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_EXECUTEVIDEOMEMORY |
+                   D3DDEVCAPS_TLVERTEXVIDEOMEMORY | D3DDEVCAPS_TEXTUREVIDEOMEMORY;
+  if (device.guid == guids::tnlHalDevice) d.dwDevCaps |= D3DDEVCAPS_HWTRANSFORMANDLIGHT;
+
+  D3DPRIMCAPS p;
+  std::memset(&p, 0, sizeof p);
+  p.dwSize = sizeof(D3DPRIMCAPS);
+  p.dwMiscCaps =
+      D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW;
+  p.dwRasterCaps = D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_SUBPIXEL;
+  if (device.zbufferlessHsr) p.dwRasterCaps |= D3DPRASTERCAPS_ZBUFFERLESSHSR;
+  p.dwZCmpCaps = D3DPCMPCAPS_NEVER | D3DPCMPCAPS_LESS | D3DPCMPCAPS_EQUAL | D3DPCMPCAPS_LESSEQUAL |
+                 D3DPCMPCAPS_GREATER | D3DPCMPCAPS_NOTEQUAL | D3DPCMPCAPS_GREATEREQUAL |
+                 D3DPCMPCAPS_ALWAYS;
+  p.dwShadeCaps = D3DPSHADECAPS_COLORFLATRGB | D3DPSHADECAPS_COLORGOURAUDRGB |
+                  D3DPSHADECAPS_SPECULARFLATRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB;
+  d.dpcLineCaps = p;
+  d.dpcTriCaps = p;
+
+  d.dwDeviceRenderBitDepth = bitDepthFlags(device.renderDepths);
+  d.dwDeviceZBufferBitDepth = bitDepthFlags(device.zbufferFormats);
+  d.dwFVFCaps = 8 & D3DFVFCAPS_TEXCOORDCOUNTMASK;  // texture coordinates are accepted, not used
+  d.dwMaxActiveLights = kMaxLights;
+  d.dvMaxVertexW = 1e10f;
+  std::memcpy(&d.deviceGUID, &device.guid, sizeof d.deviceGUID);
+  d.dwVertexProcessingCaps = D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
+                             D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
+  return d;
+}
+
+}  // namespace kestrova::d3d

@@ -1,0 +1,25 @@
+// The D3DDEVICEDESC7 of a profile device: what EnumDevices reports and GetCaps fills.
+//
+// The caps tell the truth about this rasterizer: Gouraud and flat shading, every depth compare,
+// culling both ways, no texturing, no alpha blending. Hardware devices add
+// D3DDEVCAPS_HWRASTERIZATION, the T&L HAL device D3DDEVCAPS_HWTRANSFORMANDLIGHT, and a device the
+// profile marks so reports D3DPRASTERCAPS_ZBUFFERLESSHSR.
+#pragma once
+
+#include <d3d.h>
+
+#include <cstdint>
+
+#include "../machine/profile.h"
+
+namespace kestrova::d3d {
+
+D3DDEVICEDESC7 describeDevice(const DeviceProfile& device);
+
+// DDBD_16 | DDBD_24 | ... for bit depths 8, 16, 24, 32 (others are ignored).
+uint32_t bitDepthFlags(const std::vector<uint32_t>& depths);
+
+// Whether `a` and `b` are the same 16 bytes.
+bool sameGuid(const GUID& a, const Guid& b);
+
+}  // namespace kestrova::d3d

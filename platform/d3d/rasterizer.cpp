@@ -1,0 +1,283 @@
+#include "rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "config.h"
+
+namespace kestrova::d3d {
+
+namespace {
+
+// floor(n / d) for d > 0.
+int64_t floorDiv(int64_t n, int64_t d) {
+  int64_t q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return q;
+}
+
+int64_t ceilDiv(int64_t n, int64_t d) {
+  return -floorDiv(-n, d);
+}
+
+// floor(n / d) along the rows of a triangle, where n grows by `inc` from one row to the next:
+// a quotient and remainder carried forward instead of a division per row.
+struct FloorStepper {
+  int64_t q = 0, r = 0, d = 1, dq = 0, dr = 0;
+
+  void init(int64_t n, int64_t den, int64_t inc) {
+    d = den;
+    q = floorDiv(n, d);
+    r = n - q * d;
+    dq = floorDiv(inc, d);
+    dr = inc - dq * d;
+  }
+  void step() {
+    q += dq;
+    r += dr;
+    if (r >= d) {
+      ++q;
+      r -= d;
+    }
+  }
+};
+
+DepthFormat depthFormatOf(PixelFormat f) {
+  switch (f) {
+    case PixelFormat::Depth16:
+      return DepthFormat::D16;
+    case PixelFormat::Depth24:
+      return DepthFormat::D24;
+    case PixelFormat::Depth32:
+      return DepthFormat::D32;
+    default:
+      return DepthFormat::None;
+  }
+}
+
+bool usable(float v) {
+  return std::isfinite(v) && std::fabs(v) < kMaxScreenCoordinate;
+}
+
+}  // namespace
+
+bool Rasterizer::configure(const RasterConfig& config) {
+  config_ = config;
+  const PixelBuffer& t = config.target;
+  DepthFormat depth = DepthFormat::None;
+  if (config.depthTest && !config.depth.empty()) depth = depthFormatOf(config.depth.format);
+
+  // Never write outside the target, nor outside the depth buffer when one is used.
+  IntRect& s = config_.scissor;
+  s.left = std::max(s.left, 0);
+  s.top = std::max(s.top, 0);
+  s.right = std::min(s.right, t.width);
+  s.bottom = std::min(s.bottom, t.height);
+  if (depth != DepthFormat::None) {
+    s.right = std::min(s.right, config.depth.width);
+    s.bottom = std::min(s.bottom, config.depth.height);
+  }
+
+  affine_ = t.empty() ? nullptr : selectSpanKernel(t.format, depth, false, config.addSpecular);
+  perspective_ = t.empty() ? nullptr : selectSpanKernel(t.format, depth, true, config.addSpecular);
+
+  targets_ = SpanTargets{};
+  targets_.color = t.bits;
+  targets_.colorPitch = t.pitch;
+  if (depth != DepthFormat::None) {
+    targets_.depth = config.depth.bits;
+    targets_.depthPitch = config.depth.pitch;
+    const bool lt = config.depthCompare == DepthCompare::Less ||
+                    config.depthCompare == DepthCompare::LessEqual ||
+                    config.depthCompare == DepthCompare::NotEqual ||
+                    config.depthCompare == DepthCompare::Always;
+    const bool eq = config.depthCompare == DepthCompare::Equal ||
+                    config.depthCompare == DepthCompare::LessEqual ||
+                    config.depthCompare == DepthCompare::GreaterEqual ||
+                    config.depthCompare == DepthCompare::Always;
+    const bool gt = config.depthCompare == DepthCompare::Greater ||
+                    config.depthCompare == DepthCompare::GreaterEqual ||
+                    config.depthCompare == DepthCompare::NotEqual ||
+                    config.depthCompare == DepthCompare::Always;
+    targets_.passLess = lt ? -1 : 0;
+    targets_.passEqual = eq ? -1 : 0;
+    targets_.passGreater = gt ? -1 : 0;
+    targets_.depthWriteMask = config.depthWrite ? -1 : 0;
+  }
+  return affine_ != nullptr;
+}
+
+void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
+                              const ScreenVertex& v2) {
+  if (!affine_) return;
+  const ScreenVertex* v[3] = {&v0, &v1, &v2};
+  for (const ScreenVertex* p : v)
+    if (!usable(p->x) || !usable(p->y)) return;
+
+  int64_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    X[i] = std::llrint(static_cast<double>(v[i]->x) * kSubPixelScale);
+    Y[i] = std::llrint(static_cast<double>(v[i]->y) * kSubPixelScale);
+  }
+  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return;
+  if (config_.cull == CullWinding::Positive && area > 0) return;
+  if (config_.cull == CullWinding::Negative && area < 0) return;
+  if (area < 0) {
+    // From here on the vertices run clockwise on the screen: the inside is where every edge
+    // function is positive.
+    std::swap(v[1], v[2]);
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+    area = -area;
+  }
+
+  const IntRect& s = config_.scissor;
+  int64_t rowStart = ceilDiv(std::min({Y[0], Y[1], Y[2]}), kSubPixelScale);
+  int64_t rowEnd = floorDiv(std::max({Y[0], Y[1], Y[2]}), kSubPixelScale);
+
+  // Edge i runs from vertex i to vertex i+1. With clockwise vertices and y down, edges going up
+  // (dy < 0) are left edges and bound each row from the left, inclusively; edges going down are
+  // right edges and bound it from the right, exclusively. A horizontal edge going right is a top
+  // edge (its row is inside), one going left is a bottom edge (its row is outside).
+  enum class Side : uint8_t { Left, Right, Flat };
+  Side side[3];
+  int64_t dxs[3], dys[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    dxs[i] = X[j] - X[i];
+    dys[i] = Y[j] - Y[i];
+    if (dys[i] < 0) {
+      side[i] = Side::Left;
+    } else if (dys[i] > 0) {
+      side[i] = Side::Right;
+    } else {
+      side[i] = Side::Flat;
+      if (dxs[i] < 0) rowEnd = std::min(rowEnd, floorDiv(Y[i] - 1, kSubPixelScale));
+    }
+  }
+  rowStart = std::max<int64_t>(rowStart, s.top);
+  rowEnd = std::min<int64_t>(rowEnd, s.bottom - 1);
+  if (rowStart > rowEnd || s.left >= s.right) return;
+
+  FloorStepper edge[3];
+  for (int i = 0; i < 3; ++i) {
+    if (side[i] == Side::Flat) continue;
+    // A = dx * (Py - Yi) + dy * Xi at the first row's pixel centres.
+    const int64_t a = dxs[i] * (rowStart * kSubPixelScale - Y[i]) + dys[i] * X[i];
+    const int64_t inc = dxs[i] * kSubPixelScale;
+    if (side[i] == Side::Right)
+      edge[i].init(a - 1, dys[i] * kSubPixelScale, inc);  // px <= floor((A - 1) / (dy * S))
+    else
+      edge[i].init(a, -dys[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy * S))
+  }
+
+  // Attribute planes through the snapped vertices, relative to vertex 0.
+  const double x0 = static_cast<double>(X[0]) / kSubPixelScale;
+  const double y0 = static_cast<double>(Y[0]) / kSubPixelScale;
+  const double ex1 = static_cast<double>(X[1] - X[0]) / kSubPixelScale;
+  const double ey1 = static_cast<double>(Y[1] - Y[0]) / kSubPixelScale;
+  const double ex2 = static_cast<double>(X[2] - X[0]) / kSubPixelScale;
+  const double ey2 = static_cast<double>(Y[2] - Y[0]) / kSubPixelScale;
+  const double inverseArea = 1.0 / (ex1 * ey2 - ex2 * ey1);
+
+  SpanPlanes planes;
+  planes.ox = x0;
+  planes.oy = y0;
+  auto plane = [&](int k, double a0, double a1, double a2) {
+    const double d1 = a1 - a0, d2 = a2 - a0;
+    planes.base[k] = a0;
+    planes.ddx[k] = (d1 * ey2 - d2 * ey1) * inverseArea;
+    planes.ddy[k] = (d2 * ex1 - d1 * ex2) * inverseArea;
+  };
+
+  const float w0 = v[0]->rhw, w1 = v[1]->rhw, w2 = v[2]->rhw;
+  const bool validW =
+      std::isfinite(w0) && std::isfinite(w1) && std::isfinite(w2) && w0 > 0 && w1 > 0 && w2 > 0;
+  const bool perspective = validW && !(w0 == w1 && w1 == w2);
+  const double q0 = perspective ? w0 : 1.0, q1 = perspective ? w1 : 1.0,
+               q2 = perspective ? w2 : 1.0;
+  plane(kPlaneR, v[0]->r * q0, v[1]->r * q1, v[2]->r * q2);
+  plane(kPlaneG, v[0]->g * q0, v[1]->g * q1, v[2]->g * q2);
+  plane(kPlaneB, v[0]->b * q0, v[1]->b * q1, v[2]->b * q2);
+  if (config_.addSpecular) {
+    plane(kPlaneSR, v[0]->sr * q0, v[1]->sr * q1, v[2]->sr * q2);
+    plane(kPlaneSG, v[0]->sg * q0, v[1]->sg * q1, v[2]->sg * q2);
+    plane(kPlaneSB, v[0]->sb * q0, v[1]->sb * q1, v[2]->sb * q2);
+  }
+  plane(kPlaneW, q0, q1, q2);
+  plane(kPlaneZ, v[0]->z, v[1]->z, v[2]->z);
+
+  const SpanKernel kernel = perspective ? perspective_ : affine_;
+  for (int64_t py = rowStart; py <= rowEnd; ++py) {
+    int64_t xl = s.left, xr = s.right - 1;
+    for (int i = 0; i < 3; ++i) {
+      if (side[i] == Side::Left)
+        xl = std::max(xl, -edge[i].q);
+      else if (side[i] == Side::Right)
+        xr = std::min(xr, edge[i].q);
+    }
+    if (xl <= xr)
+      kernel(planes, targets_, static_cast<int32_t>(py), static_cast<int32_t>(xl),
+             static_cast<int32_t>(xr + 1));
+    for (int i = 0; i < 3; ++i)
+      if (side[i] != Side::Flat) edge[i].step();
+  }
+}
+
+void Rasterizer::fillConstant(const ScreenVertex& v, int32_t x, int32_t y) {
+  const IntRect& s = config_.scissor;
+  if (x < s.left || x >= s.right || y < s.top || y >= s.bottom) return;
+  SpanPlanes planes;
+  planes.ox = x;
+  planes.oy = y;
+  planes.base[kPlaneR] = v.r;
+  planes.base[kPlaneG] = v.g;
+  planes.base[kPlaneB] = v.b;
+  planes.base[kPlaneSR] = v.sr;
+  planes.base[kPlaneSG] = v.sg;
+  planes.base[kPlaneSB] = v.sb;
+  planes.base[kPlaneW] = 1;
+  planes.base[kPlaneZ] = v.z;
+  affine_(planes, targets_, y, x, x + 1);
+}
+
+void Rasterizer::drawPoint(const ScreenVertex& v) {
+  if (!affine_ || !usable(v.x) || !usable(v.y)) return;
+  // The pixel whose centre is nearest.
+  fillConstant(v, static_cast<int32_t>(std::floor(v.x + 0.5f)),
+               static_cast<int32_t>(std::floor(v.y + 0.5f)));
+}
+
+void Rasterizer::drawLine(const ScreenVertex& a, const ScreenVertex& b) {
+  if (!affine_ || !usable(a.x) || !usable(a.y) || !usable(b.x) || !usable(b.y)) return;
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const float major0 = xMajor ? a.x : a.y, major1 = xMajor ? b.x : b.y;
+  const float length = major1 - major0;
+  if (length == 0) return;
+  const float minor0 = xMajor ? a.y : a.x;
+  const float slope = (xMajor ? dy : dx) / length;
+  // One pixel per pixel centre along the major axis, from the first endpoint's pixel up to (not
+  // including) the last endpoint's pixel.
+  const auto first = static_cast<int64_t>(std::floor(major0 + 0.5f));
+  const auto last = static_cast<int64_t>(std::floor(major1 + 0.5f));
+  const int64_t step = last > first ? 1 : -1;
+  ScreenVertex p = a;
+  for (int64_t m = first; m != last; m += step) {
+    const float t = std::clamp((static_cast<float>(m) - major0) / length, 0.0f, 1.0f);
+    const float minor = minor0 + slope * (static_cast<float>(m) - major0);
+    const auto n = static_cast<int64_t>(std::floor(minor + 0.5f));
+    p.r = a.r + (b.r - a.r) * t;
+    p.g = a.g + (b.g - a.g) * t;
+    p.b = a.b + (b.b - a.b) * t;
+    p.sr = a.sr + (b.sr - a.sr) * t;
+    p.sg = a.sg + (b.sg - a.sg) * t;
+    p.sb = a.sb + (b.sb - a.sb) * t;
+    p.z = a.z + (b.z - a.z) * t;
+    fillConstant(p, static_cast<int32_t>(xMajor ? m : n), static_cast<int32_t>(xMajor ? n : m));
+  }
+}
+
+}  // namespace kestrova::d3d

@@ -1,0 +1,41 @@
+// The rasterizer: turns screen-space triangles, lines and points into pixels of one target.
+//
+// Usage: configure() once per draw with the resolved RasterConfig, then drawTriangle() for every
+// triangle that survived clipping. Coverage follows Direct3D's conventions: pixel centres at
+// integer coordinates and the top-left fill rule (a centre exactly on an edge belongs to the
+// triangle only when the edge is a left edge or a horizontal top edge), evaluated exactly on
+// vertices snapped to 1/256 pixel with 64-bit integer edge functions, so triangles that share an
+// edge neither overlap nor leave gaps. Culling by screen winding happens here too, on the snapped
+// vertices. Everything outside the scissor rectangle is left alone.
+//
+// It does not clip geometrically (the pipeline's Clipper does), blend, fog or texture.
+#pragma once
+
+#include <cstdint>
+
+#include "raster_types.h"
+#include "span_kernels.h"
+
+namespace kestrova::d3d {
+
+class Rasterizer {
+ public:
+  // False when the target format cannot be drawn into (nothing will be drawn).
+  bool configure(const RasterConfig& config);
+  void drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2);
+  // Half-open: the last pixel of a line is not drawn, so line strips meet without overlap.
+  void drawLine(const ScreenVertex& a, const ScreenVertex& b);
+  void drawPoint(const ScreenVertex& v);
+
+  const RasterConfig& config() const { return config_; }
+
+ private:
+  void fillConstant(const ScreenVertex& v, int32_t x, int32_t y);
+
+  RasterConfig config_;
+  SpanTargets targets_;
+  SpanKernel affine_ = nullptr;
+  SpanKernel perspective_ = nullptr;
+};
+
+}  // namespace kestrova::d3d

@@ -1,0 +1,236 @@
+#include "span_kernels.h"
+
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace kestrova::d3d {
+
+namespace {
+
+// Four consecutive pixels of one plane, and the step to the next four.
+struct Lanes {
+  __m128 v;
+  __m128 step;
+  void advance() { v = _mm_add_ps(v, step); }
+};
+
+inline Lanes startLanes(const SpanPlanes& p, int k, double fx, double fy) {
+  const float base = static_cast<float>(p.base[k] + p.ddx[k] * fx + p.ddy[k] * fy);
+  const float d = static_cast<float>(p.ddx[k]);
+  const __m128 lane = _mm_set_ps(3, 2, 1, 0);
+  return {_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(_mm_set1_ps(d), lane)), _mm_set1_ps(4 * d)};
+}
+
+inline __m128i blend(__m128i fresh, __m128i old, __m128i mask) {
+  return _mm_or_si128(_mm_and_si128(mask, fresh), _mm_andnot_si128(mask, old));
+}
+
+// Four 32-bit lanes holding values 0..65535 packed into four 16-bit lanes (low 64 bits).
+inline __m128i pack16(__m128i v) {
+  v = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+  return _mm_packs_epi32(v, v);
+}
+
+constexpr float kDepth32Scale = 4294967040.0f;  // the largest float below 2^32
+constexpr float kDepth32Bias = 2147483648.0f;
+
+template <PixelFormat F, DepthFormat D, bool Persp, bool Spec>
+void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, int32_t x1) {
+  constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : F == PixelFormat::Rgb888 ? 3 : 4;
+  constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
+  constexpr bool kDepth = D != DepthFormat::None;
+
+  const double fx = x0 - p.ox, fy = y - p.oy;
+  Lanes r = startLanes(p, kPlaneR, fx, fy);
+  Lanes g = startLanes(p, kPlaneG, fx, fy);
+  Lanes b = startLanes(p, kPlaneB, fx, fy);
+  Lanes sr{}, sg{}, sb{}, w{}, z{};
+  if constexpr (Spec) {
+    sr = startLanes(p, kPlaneSR, fx, fy);
+    sg = startLanes(p, kPlaneSG, fx, fy);
+    sb = startLanes(p, kPlaneSB, fx, fy);
+  }
+  if constexpr (Persp) w = startLanes(p, kPlaneW, fx, fy);
+  if constexpr (kDepth) z = startLanes(p, kPlaneZ, fx, fy);
+
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 c255 = _mm_set1_ps(255.0f);
+  const __m128i passLess = _mm_set1_epi32(t.passLess);
+  const __m128i passEqual = _mm_set1_epi32(t.passEqual);
+  const __m128i passGreater = _mm_set1_epi32(t.passGreater);
+  const __m128i depthWrite = _mm_set1_epi32(t.depthWriteMask);
+
+  // Shades four pixels at `cp` (and tests their depth at `dp`).
+  auto shade = [&](uint8_t* cp, uint8_t* dp) {
+    __m128 rr = r.v, gg = g.v, bb = b.v;
+    __m128 inv = one;
+    if constexpr (Persp) {
+      inv = _mm_div_ps(one, w.v);
+      rr = _mm_mul_ps(rr, inv);
+      gg = _mm_mul_ps(gg, inv);
+      bb = _mm_mul_ps(bb, inv);
+    }
+    if constexpr (Spec) {
+      rr = _mm_add_ps(rr, Persp ? _mm_mul_ps(sr.v, inv) : sr.v);
+      gg = _mm_add_ps(gg, Persp ? _mm_mul_ps(sg.v, inv) : sg.v);
+      bb = _mm_add_ps(bb, Persp ? _mm_mul_ps(sb.v, inv) : sb.v);
+    }
+    // max() first: it turns NaN into 0.
+    const __m128i ir = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(rr, zero), c255));
+    const __m128i ig = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(gg, zero), c255));
+    const __m128i ib = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(bb, zero), c255));
+
+    __m128i pass = _mm_set1_epi32(-1);
+    if constexpr (kDepth) {
+      const __m128 zc = _mm_min_ps(_mm_max_ps(z.v, zero), one);
+      __m128i iz, old, raw;
+      if constexpr (D == DepthFormat::D16) {
+        iz = _mm_cvtps_epi32(_mm_mul_ps(zc, _mm_set1_ps(65535.0f)));
+        raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp));
+        old = _mm_unpacklo_epi16(raw, _mm_setzero_si128());
+      } else if constexpr (D == DepthFormat::D24) {
+        iz = _mm_cvtps_epi32(_mm_mul_ps(zc, _mm_set1_ps(16777215.0f)));
+        raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+        old = _mm_and_si128(raw, _mm_set1_epi32(0x00FFFFFF));
+      } else {
+        // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
+        iz = _mm_cvtps_epi32(
+            _mm_sub_ps(_mm_mul_ps(zc, _mm_set1_ps(kDepth32Scale)), _mm_set1_ps(kDepth32Bias)));
+        raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+        old = _mm_xor_si128(raw, _mm_set1_epi32(INT32_MIN));
+      }
+      pass = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(iz, old), passLess),
+                                       _mm_and_si128(_mm_cmpeq_epi32(iz, old), passEqual)),
+                          _mm_and_si128(_mm_cmpgt_epi32(iz, old), passGreater));
+      const __m128i wmask = _mm_and_si128(pass, depthWrite);
+      if constexpr (D == DepthFormat::D16) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dp),
+                         blend(pack16(iz), raw, _mm_packs_epi32(wmask, wmask)));
+      } else if constexpr (D == DepthFormat::D24) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), blend(iz, raw, wmask));
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
+                         blend(_mm_xor_si128(iz, _mm_set1_epi32(INT32_MIN)), raw, wmask));
+      }
+    }
+
+    if constexpr (F == PixelFormat::Xrgb8888) {
+      __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(ir, 16), _mm_slli_epi32(ig, 8)), ib);
+      if constexpr (kDepth)
+        px = blend(px, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cp)), pass);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cp), px);
+    } else if constexpr (F == PixelFormat::Rgb565) {
+      // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
+      const __m128i v =
+          _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(ir, _mm_set1_epi32(0xF8)), 8),
+                                    _mm_slli_epi32(_mm_and_si128(ig, _mm_set1_epi32(0xFC)), 3)),
+                       _mm_srli_epi32(ib, 3));
+      __m128i px = pack16(v);
+      if constexpr (kDepth)
+        px = blend(px, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cp)),
+                   _mm_packs_epi32(pass, pass));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(cp), px);
+    } else {
+      alignas(16) int32_t vr[4], vg[4], vb[4], vp[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(vr), ir);
+      _mm_store_si128(reinterpret_cast<__m128i*>(vg), ig);
+      _mm_store_si128(reinterpret_cast<__m128i*>(vb), ib);
+      _mm_store_si128(reinterpret_cast<__m128i*>(vp), pass);
+      for (int i = 0; i < 4; ++i) {
+        if (!vp[i]) continue;
+        cp[i * 3 + 0] = static_cast<uint8_t>(vb[i]);
+        cp[i * 3 + 1] = static_cast<uint8_t>(vg[i]);
+        cp[i * 3 + 2] = static_cast<uint8_t>(vr[i]);
+      }
+    }
+  };
+  auto advance = [&] {
+    r.advance(), g.advance(), b.advance();
+    if constexpr (Spec) sr.advance(), sg.advance(), sb.advance();
+    if constexpr (Persp) w.advance();
+    if constexpr (kDepth) z.advance();
+  };
+
+  uint8_t* cp =
+      t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * kBpp;
+  uint8_t* dp = kDepth ? t.depth + static_cast<intptr_t>(y) * t.depthPitch +
+                             static_cast<intptr_t>(x0) * kDepthBytes
+                       : nullptr;
+  int32_t x = x0;
+  for (; x + 4 <= x1; x += 4) {
+    shade(cp, dp);
+    cp += 4 * kBpp;
+    if constexpr (kDepth) dp += 4 * kDepthBytes;
+    advance();
+  }
+  if (x < x1) {
+    // The last one to three pixels go through a scratch copy so nothing past the run is touched.
+    const int n = x1 - x;
+    alignas(16) uint8_t color[16] = {};
+    alignas(16) uint8_t depth[16] = {};
+    std::memcpy(color, cp, static_cast<size_t>(n) * kBpp);
+    if constexpr (kDepth) std::memcpy(depth, dp, static_cast<size_t>(n) * kDepthBytes);
+    shade(color, depth);
+    std::memcpy(cp, color, static_cast<size_t>(n) * kBpp);
+    if constexpr (kDepth) std::memcpy(dp, depth, static_cast<size_t>(n) * kDepthBytes);
+  }
+}
+
+template <PixelFormat F, DepthFormat D>
+SpanKernel pick(bool perspective, bool specular) {
+  if (perspective) return specular ? &fillSpan<F, D, true, true> : &fillSpan<F, D, true, false>;
+  return specular ? &fillSpan<F, D, false, true> : &fillSpan<F, D, false, false>;
+}
+
+template <PixelFormat F>
+SpanKernel pickDepth(DepthFormat depth, bool perspective, bool specular) {
+  switch (depth) {
+    case DepthFormat::None:
+      return pick<F, DepthFormat::None>(perspective, specular);
+    case DepthFormat::D16:
+      return pick<F, DepthFormat::D16>(perspective, specular);
+    case DepthFormat::D24:
+      return pick<F, DepthFormat::D24>(perspective, specular);
+    case DepthFormat::D32:
+      return pick<F, DepthFormat::D32>(perspective, specular);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular) {
+  switch (color) {
+    case PixelFormat::Rgb565:
+      return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);
+    case PixelFormat::Rgb888:
+      return pickDepth<PixelFormat::Rgb888>(depth, perspective, specular);
+    case PixelFormat::Xrgb8888:
+      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective, specular);
+    default:
+      return nullptr;
+  }
+}
+
+uint32_t encodeDepth(DepthFormat format, float z) {
+  // NaN compares false both ways and ends up as 0, as in the kernels.
+  const float zc = std::fmin(std::fmax(z, 0.0f), 1.0f);
+  switch (format) {
+    case DepthFormat::D16:
+      return static_cast<uint32_t>(std::nearbyint(zc * 65535.0f));
+    case DepthFormat::D24:
+      return static_cast<uint32_t>(std::nearbyint(zc * 16777215.0f));
+    case DepthFormat::D32: {
+      const auto biased = static_cast<int32_t>(std::nearbyint(zc * kDepth32Scale - kDepth32Bias));
+      return static_cast<uint32_t>(biased) ^ 0x80000000u;
+    }
+    case DepthFormat::None:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace kestrova::d3d

@@ -1,0 +1,60 @@
+// The inner loops of the rasterizer: fill one horizontal run of pixels of one primitive.
+//
+// A kernel is chosen once per draw for the target format, the depth buffer format, whether the
+// colours need perspective correction and whether specular is added, so the loop over pixels holds
+// no state lookups and no switches. Kernels work on four pixels at a time with SSE2.
+//
+// Attributes are planes over the screen: value(px, py) = base + ddx * (px - ox) + ddy * (py - oy).
+// With perspective correction the colour planes hold colour * rhw and the w plane holds rhw; the
+// kernel divides per pixel. The depth plane is always linear in screen space.
+#pragma once
+
+#include <cstdint>
+
+#include "raster_types.h"
+
+namespace kestrova::d3d {
+
+enum SpanPlane : int {
+  kPlaneR,
+  kPlaneG,
+  kPlaneB,
+  kPlaneSR,
+  kPlaneSG,
+  kPlaneSB,
+  kPlaneW,
+  kPlaneZ,
+  kPlaneCount
+};
+
+struct SpanPlanes {
+  double ox = 0, oy = 0;
+  double base[kPlaneCount] = {};
+  double ddx[kPlaneCount] = {};
+  double ddy[kPlaneCount] = {};
+};
+
+// Where a kernel writes, and how it tests depth. The three compare masks are all ones or zero and
+// together express the compare function: pass = (new < old & lt) | (new == old & eq) | (new > old &
+// gt).
+struct SpanTargets {
+  uint8_t* color = nullptr;
+  int32_t colorPitch = 0;
+  uint8_t* depth = nullptr;
+  int32_t depthPitch = 0;
+  int32_t passLess = 0, passEqual = 0, passGreater = 0;
+  int32_t depthWriteMask = 0;
+};
+
+using SpanKernel = void (*)(const SpanPlanes& planes, const SpanTargets& targets, int32_t y,
+                            int32_t x0, int32_t x1);
+
+enum class DepthFormat : uint8_t { None, D16, D24, D32 };
+
+// Null for a colour format the rasterizer cannot write.
+SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular);
+
+// The stored value of depth z (clamped to 0..1) in a depth format, exactly as the kernels store it.
+uint32_t encodeDepth(DepthFormat format, float z);
+
+}  // namespace kestrova::d3d

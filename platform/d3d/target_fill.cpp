@@ -1,0 +1,90 @@
+#include "target_fill.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "span_kernels.h"
+
+namespace kestrova::d3d {
+
+namespace {
+
+bool clipToBuffer(const PixelBuffer& b, IntRect& r) {
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, b.width);
+  r.bottom = std::min(r.bottom, b.height);
+  return !b.empty() && r.left < r.right && r.top < r.bottom;
+}
+
+template <typename T>
+void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    T* row = reinterpret_cast<T*>(b.row(y)) + r.left;
+    std::fill(row, row + (r.right - r.left), value);
+  }
+}
+
+}  // namespace
+
+uint32_t packColor(PixelFormat format, uint32_t argb) {
+  const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  switch (format) {
+    case PixelFormat::Rgb565:
+      return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case PixelFormat::Rgb888:
+    case PixelFormat::Xrgb8888:
+      return (r << 16) | (g << 8) | b;
+    case PixelFormat::Palette8:
+      return (r * 77 + g * 150 + b * 29) >> 8;  // a grey level
+    default:
+      return 0;
+  }
+}
+
+void fillColor(const PixelBuffer& target, IntRect area, uint32_t argb) {
+  if (!clipToBuffer(target, area)) return;
+  const uint32_t value = packColor(target.format, argb);
+  switch (target.format) {
+    case PixelFormat::Palette8:
+      fillRows<uint8_t>(target, area, static_cast<uint8_t>(value));
+      break;
+    case PixelFormat::Rgb565:
+      fillRows<uint16_t>(target, area, static_cast<uint16_t>(value));
+      break;
+    case PixelFormat::Xrgb8888:
+      fillRows<uint32_t>(target, area, value);
+      break;
+    case PixelFormat::Rgb888:
+      for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint8_t* p = target.row(y) + area.left * 3;
+        for (int32_t x = area.left; x < area.right; ++x, p += 3) {
+          p[0] = static_cast<uint8_t>(value);
+          p[1] = static_cast<uint8_t>(value >> 8);
+          p[2] = static_cast<uint8_t>(value >> 16);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void fillDepth(const PixelBuffer& depth, IntRect area, float z) {
+  if (!clipToBuffer(depth, area)) return;
+  switch (depth.format) {
+    case PixelFormat::Depth16:
+      fillRows<uint16_t>(depth, area, static_cast<uint16_t>(encodeDepth(DepthFormat::D16, z)));
+      break;
+    case PixelFormat::Depth24:
+      fillRows<uint32_t>(depth, area, encodeDepth(DepthFormat::D24, z));
+      break;
+    case PixelFormat::Depth32:
+      fillRows<uint32_t>(depth, area, encodeDepth(DepthFormat::D32, z));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace kestrova::d3d
