@@ -75,6 +75,17 @@ struct PopupView {
   std::vector<MenuItemView> items;
 };
 
+struct CursorView {
+  bool visible = true;  // false after SetCursor(NULL) or while ShowCursor's count is negative
+  int32_t shape = 0;    // the IDC_ number of the cursor set (32512 = IDC_ARROW), 0 for none
+  int32_t x = 0, y = 0;
+};
+
+struct IconView {
+  int32_t size = 0;            // 0: the program's icon has no picture of its own
+  std::vector<uint32_t> argb;  // size * size, 0xAARRGGBB
+};
+
 // The top-level windows (dialogs included) in creation order.
 std::vector<WindowView> windows();
 std::optional<WindowView> window(uintptr_t handle);
@@ -83,5 +94,8 @@ std::optional<DialogView> modalDialog();
 // The popup menu that TrackPopupMenuEx is showing, if any (the host answers with a Menu action,
 // id 0 dismissing it).
 std::optional<PopupView> openPopup();
+CursorView cursor();
+// The class icon of a window (LoadIconA's resource), if it has a picture.
+std::optional<IconView> windowIcon(uintptr_t handle);
 
 }  // namespace kestrova::win32
