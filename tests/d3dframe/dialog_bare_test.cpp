@@ -13,7 +13,6 @@
 namespace {
 
 using d3dframe_test::click;
-using d3dframe_test::pick;
 
 TEST(BareDeviceDialog, MissingCheckBoxesReadAsUnchecked) {
   kestrova::machine().reset(kestrova::Profile::builtinDefault());
@@ -22,21 +21,25 @@ TEST(BareDeviceDialog, MissingCheckBoxesReadAsUnchecked) {
   DeviceRecord* first = nullptr;
   getDeviceList(&first, nullptr);
   DeviceRecord* current = &first[1];
-  current->useWindow = 0;
+  ASSERT_EQ(current->useWindow, 1);
+  ASSERT_EQ(current->modeIndex, 4u);  // 640x480x16 after the four 320-wide modes
 
   d3dframe_test::DialogScript script;
   script
       .look([](const kestrova::win32::DialogView& v) {
         EXPECT_FALSE(d3dframe_test::hasControl(v, CtlWindowed));
         EXPECT_FALSE(d3dframe_test::hasControl(v, CtlStereo));
-        EXPECT_TRUE(d3dframe_test::control(v, CtlModeList).enabled);
+        // Filled for a windowed record, although nothing on screen says so.
+        EXPECT_FALSE(d3dframe_test::control(v, CtlModeList).enabled);
+        EXPECT_EQ(d3dframe_test::control(v, CtlModeList).selection, 4);
       })
-      .act({pick(CtlModeList, 4), click(IDOK)});
+      .act({click(IDOK)});
   kestrova::machine().setHost(&script);
   EXPECT_EQ(promptDeviceChange(&current), S_OK);
   kestrova::machine().setHost(nullptr);
   EXPECT_FALSE(script.ranOut());
   EXPECT_EQ(current, &first[1]);
+  // The missing windowed box reads as unchecked: a change to full screen.
   EXPECT_EQ(current->modeIndex, 4u);
   EXPECT_EQ(current->useWindow, 0);
   EXPECT_EQ(current->useStereo, 0);

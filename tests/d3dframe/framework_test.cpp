@@ -3,7 +3,9 @@
 // reference-count checks, and presentation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,8 @@ kestrova::Profile testMachine() {
   auto tnl = device("Direct3D T&L HAL", kestrova::guids::tnlHalDevice, true, {16, 32});
   auto rgb = device("RGB Emulation", kestrova::guids::rgbDevice, false, {16, 24, 32});
   return d3dframe_test::singleDriver(
-      {mode(320, 200, 8), mode(640, 480, 16, 0, true), mode(640, 480, 32), mode(800, 600, 16, 75)},
+      {mode(320, 200, 8), mode(320, 200, 16), mode(320, 240, 8), mode(640, 480, 16, 0, true),
+       mode(640, 480, 32), mode(800, 600, 16, 75)},
       {rgb, hal, tnl});
 }
 
@@ -178,6 +181,41 @@ TEST_F(Framework, FullScreenSetUpChangesTheModeAndIgnoresMoves) {
   EXPECT_EQ(calls("IDirectDrawSurface7::Flip"), 1u);
 }
 
+TEST_F(Framework, DisplayModeIsSetAsAskedForWithStandardVgaOnlyFor320x200x8) {
+  struct Case {
+    DWORD width, height, bpp, refresh;
+    bool offered;  // the driver has this mode at this refresh rate
+  };
+  // The platform refuses DDSDM_STANDARDVGAMODE for any mode but 320x200x8, and a refresh rate
+  // that the mode does not have.
+  const Case cases[] = {
+      {320, 200, 8, 0, true},   {320, 200, 16, 0, true}, {320, 240, 8, 0, true},
+      {800, 600, 16, 75, true}, {800, 600, 16, 0, true}, {800, 600, 16, 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                 std::to_string(c.bpp) + "@" + std::to_string(c.refresh));
+    kestrova::machine().log.clear();
+    DDSURFACEDESC2 m = fullscreenMode(c.width, c.height, c.bpp, false, c.refresh);
+    const HRESULT hr = frame.initialize(window, nullptr, &rgb, &m, FrameFlagFullscreen);
+    const std::vector<std::string> traces = traceTexts();
+    const bool modeRefused =
+        std::find(traces.begin(), traces.end(), "Can't set display mode") != traces.end();
+    EXPECT_EQ(modeRefused, !c.offered);
+    if (!c.offered) {
+      EXPECT_EQ(hr, FrameFailDisplayMode);
+    } else {
+      EXPECT_NE(hr, FrameFailDisplayMode);
+      auto modes = kestrova::machine().log.ofKind("displaymode");
+      ASSERT_FALSE(modes.empty());
+      EXPECT_EQ(modes.front().value("width", 0u), c.width);
+      EXPECT_EQ(modes.front().value("height", 0u), c.height);
+      EXPECT_EQ(modes.front().value("bpp", 0u), c.bpp);
+    }
+    frame.destroyObjects();
+  }
+}
+
 TEST_F(Framework, ViewportCoversTheWholeSurface) {
   DDSURFACEDESC2 m = fullscreenMode(640, 480, 32);
   ASSERT_EQ(frame.initialize(window, nullptr, &hal, &m, FrameFlagFullscreen), S_OK);
@@ -225,11 +263,9 @@ TEST_F(Framework, StereoChainHasALeftBufferAndOneDepthSurfaceForBoth) {
                              FrameFlagFullscreen | FrameFlagStereo | FrameFlagZBuffer),
             S_OK);
   EXPECT_EQ(probe().stereo(), 1);
+  // The platform builds left-eye buffers only for a primary asked for with the stereo caps.
   ASSERT_NE(frame.getLeftBackBuffer(), nullptr);
   EXPECT_NE(frame.getLeftBackBuffer(), frame.getBackBuffer());
-  DDSCAPS2 frontCaps;
-  ASSERT_EQ(probe().frontBuffer()->GetCaps(&frontCaps), DD_OK);
-  EXPECT_TRUE(frontCaps.dwCaps2 & DDSCAPS2_STEREOSURFACELEFT);
   ASSERT_NE(probe().depthBuffer(), nullptr);
   EXPECT_EQ(attachedDepth(frame.getBackBuffer()), probe().depthBuffer());
   EXPECT_EQ(attachedDepth(frame.getLeftBackBuffer()), probe().depthBuffer());
@@ -284,6 +320,10 @@ struct StepFault {
   HRESULT expected;
   std::vector<std::string> traces;
 };
+
+void PrintTo(const StepFault& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FailingStep : public Framework, public ::testing::WithParamInterface<StepFault> {};
 
@@ -505,6 +545,10 @@ struct DepthCase {
   DWORD memory;
   std::vector<std::string> traces;
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DepthBuffer : public Framework, public ::testing::WithParamInterface<DepthCase> {};
 

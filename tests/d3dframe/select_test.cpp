@@ -2,6 +2,7 @@
 // fallback, and the cases where nothing qualifies.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct Choice {
   DWORD flags;
   const char* expected;  // null: EnumFailNoCompatible
 };
+
+void PrintTo(const Choice& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DefaultDevice : public ::testing::TestWithParam<Choice> {};
 
