@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ddraw/screen.h"
+#include "platform/ddraw/surface.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/headless/script.h"
 #include "platform/machine/machine.h"
@@ -37,7 +38,10 @@ Session runProgram(const kestrova::Profile& profile, const std::string& script, 
 
   const auto& screen = kestrova::ddraw::state();
   s.liveDirectDraws = screen.objects.size();
-  s.liveSurfaces = screen.surfaces.size();
+  // A flip-chain member the program still holds when its root dies stays behind as a dead object
+  // (so no pointer dangles); only surfaces still alive are leaks.
+  s.liveSurfaces = std::count_if(screen.surfaces.begin(), screen.surfaces.end(),
+                                 [](const kestrova::ddraw::Surface* x) { return x->alive(); });
   s.liveClippers = screen.clippers.size();
   return s;
 }

@@ -33,7 +33,8 @@ struct Session {
   std::vector<Box> boxes;
   std::string debug;  // every debugger line, in order
   std::vector<Frame> frames;
-  // DirectDraw objects, surfaces and clippers still alive after the program returned.
+  // DirectDraw objects, surfaces and clippers still alive after the program returned (a dead
+  // flip-chain member kept only so that no pointer dangles does not count).
   size_t liveDirectDraws = 0, liveSurfaces = 0, liveClippers = 0;
 };
 

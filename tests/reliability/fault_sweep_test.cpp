@@ -26,7 +26,9 @@ namespace {
 using reliability::Box;
 using reliability::Session;
 
+// The user closes the window after this many frames; the runner's own limit is far beyond it.
 constexpr uint32_t kFrames = 40;
+constexpr uint32_t kRunnerFrames = 100000;
 
 Box fatal(const std::string& text) {
   return {"Kestrova", text + "\n\nThis sample will now exit.", "error"};
@@ -554,8 +556,10 @@ class FaultSweep : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultSweep, ShowsWhatThePlatformFailurePrescribesAndEndsCleanly) {
   const FaultCase& c = GetParam();
+  std::string steps = c.steps + (c.steps.empty() ? "" : ",") + R"({"frame": )" +
+                      std::to_string(kFrames) + R"(, "do": "close"})";
   Session s =
-      reliability::runProgram(machineFor(c.machine), "{\"steps\": [" + c.steps + "]}", kFrames);
+      reliability::runProgram(machineFor(c.machine), "{\"steps\": [" + steps + "]}", kRunnerFrames);
 
   EXPECT_EQ(s.exitCode, 0);
   EXPECT_EQ(s.boxes.size(), c.boxes.size());
