@@ -28,11 +28,15 @@ class Clock : public testing::Test {
  protected:
   void SetUp() override {
     app.onMessage = [this](TestApp& a, UINT message, WPARAM wParam, LPARAM, LRESULT result) {
-      bool watched = message == WM_COMMAND || message == WM_POWERBROADCAST ||
-                     message == WM_ENTERSIZEMOVE || message == WM_EXITSIZEMOVE;
+      bool power = message == WM_POWERBROADCAST &&
+                   (wParam == PBT_APMQUERYSUSPEND || wParam == PBT_APMRESUMESUSPEND);
+      bool watched = message == WM_COMMAND || power || message == WM_ENTERSIZEMOVE ||
+                     message == WM_EXITSIZEMOVE;
       if (!watched) return;
       snapshots.push_back({message, wParam, timeGetTime(), a.baseTimeValue(), a.stopTimeValue(),
                            a.isAnimating(), a.isReady(), TestApp::pauseLevel(), result});
+      // The user holds the window's frame for a while: the move loop runs that long.
+      if (message == WM_ENTERSIZEMOVE) kestrova::machine().clock.advance(dragMs);
     };
     options.stepMs = 16;
     options.frames = 30;
@@ -56,6 +60,7 @@ class Clock : public testing::Test {
   TestApp app;
   std::vector<Snapshot> snapshots;
   kestrova::headless::Options options;
+  uint32_t dragMs = 0;
 };
 
 // The scene's seconds for an animation time in milliseconds.
@@ -143,30 +148,24 @@ TEST_F(Clock, SingleStepWhileRunningStopsAtTheCurrentTime) {
                   secondsFor(int64_t(step.now - step.baseTime) + (after[0].now - step.now)));
 }
 
-// A drag of the window frame that lasts ten seconds.
-kestrova::headless::Script tenSecondDrag(uint64_t beginFrame, uint64_t endMs,
-                                         std::vector<kestrova::headless::ScriptStep> before = {}) {
-  UserAction begin = action(Kind::SizeMoveBegin);
-  begin.sizing = false;
-  UserAction update = action(Kind::SizeMoveUpdate);
-  update.x = 60;
-  update.y = 70;
-  update.w = 300;
-  update.h = 300;
-  before.push_back(atFrame(beginFrame, begin));
-  before.push_back(atMs(endMs - 5000, update));
-  before.push_back(atMs(endMs, action(Kind::SizeMoveEnd)));
-  return script(std::move(before));
+kestrova::UserAction moveTo(int x, int y) {
+  kestrova::UserAction a = action(Kind::Move);
+  a.x = x;
+  a.y = y;
+  return a;
 }
 
 TEST_F(Clock, MovingTheWindowForTenSecondsDoesNotAdvanceTheAnimation) {
-  ASSERT_EQ(runApp(app, tenSecondDrag(5, 10500), kestrova::Profile::builtinDefault(), options), 0);
+  dragMs = 10000;
+  ASSERT_EQ(runApp(app, script({atFrame(5, moveTo(80, 90))}), kestrova::Profile::builtinDefault(),
+                   options),
+            0);
   auto enter = of(WM_ENTERSIZEMOVE);
   auto exit = of(WM_EXITSIZEMOVE);
   ASSERT_EQ(enter.size(), 1u);
   ASSERT_EQ(exit.size(), 1u);
   DWORD held = exit[0].now - enter[0].now;
-  EXPECT_GE(held, 10000u - 500u);
+  EXPECT_GE(held, 10000u);
   EXPECT_EQ(exit[0].baseTime, enter[0].baseTime + held);
 
   // The animation time across the drag grows only by the time outside it.
@@ -182,9 +181,11 @@ TEST_F(Clock, MovingTheWindowForTenSecondsDoesNotAdvanceTheAnimation) {
 }
 
 TEST_F(Clock, MovingTheWindowWithTheAnimationStoppedLeavesTheClockAlone) {
-  ASSERT_EQ(runApp(app, tenSecondDrag(8, 10500, {atFrame(4, command(CmdToggleAnimation))}),
-                   kestrova::Profile::builtinDefault(), options),
-            0);
+  dragMs = 10000;
+  ASSERT_EQ(
+      runApp(app, script({atFrame(4, command(CmdToggleAnimation)), atFrame(8, moveTo(80, 90))}),
+             kestrova::Profile::builtinDefault(), options),
+      0);
   auto stop = of(WM_COMMAND);
   auto exit = of(WM_EXITSIZEMOVE);
   ASSERT_EQ(stop.size(), 1u);

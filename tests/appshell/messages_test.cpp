@@ -101,16 +101,21 @@ TEST_P(FullscreenWindow, AnswersWithoutTheWindowSystem) {
   const FullscreenMessage& c = GetParam();
   TestApp app;
   LRESULT windowed = -7, fullscreen = -7;
+  HCURSOR windowedCursor = NULL, fullscreenCursor = NULL;
   RECT rectBefore{}, rectAfter{};
   LONG styleBefore = 0, styleAfter = 0;
   app.probe = [&](TestApp& a, size_t frame) {
     HWND w = a.windowHandle();
-    if (frame == 1 && c.message != WM_SYSCOMMAND)
+    if (frame == 1 && c.message != WM_SYSCOMMAND) {
       windowed = SendMessageA(w, c.message, c.wParam, MAKELPARAM(5, 5));
+      windowedCursor = GetCursor();
+    }
     if (frame == 6) {
       GetWindowRect(w, &rectBefore);
       styleBefore = GetWindowLongA(w, GWL_STYLE);
+      SetCursor(LoadCursorA(NULL, IDC_ARROW));
       fullscreen = SendMessageA(w, c.message, c.wParam, MAKELPARAM(5, 5));
+      fullscreenCursor = GetCursor();
       GetWindowRect(w, &rectAfter);
       styleAfter = GetWindowLongA(w, GWL_STYLE);
     }
@@ -123,7 +128,8 @@ TEST_P(FullscreenWindow, AnswersWithoutTheWindowSystem) {
     EXPECT_NE(windowed, HTCLIENT);  // (5, 5) is on the window's frame
   }
   if (c.message == WM_SETCURSOR) {
-    EXPECT_NE(windowed, TRUE);
+    EXPECT_NE(windowedCursor, nullptr);
+    EXPECT_EQ(fullscreenCursor, nullptr);  // hidden
   }
   // A swallowed command changes nothing.
   EXPECT_EQ(rectAfter.left, rectBefore.left);

@@ -93,8 +93,8 @@ TEST(Overlay, DrawsTheRateAndSizeInYellowAtTheTopLeft) {
   ASSERT_EQ(shown.size(), 9u);
   std::string size = sizeText(app.backBufferDescription());
   EXPECT_EQ(shown.front(), "   0.00 fps " + size);
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "   4.80 fps " + size), shown.end())
-      << shown.back();
+  // In the steady state five frames 250 ms apart span each recomputation's 1.25 s.
+  EXPECT_EQ(shown.back(), "   4.00 fps " + size);
   EXPECT_EQ(app.backBufferDescription().ddpfPixelFormat.dwRGBBitCount, 32u);
 }
 

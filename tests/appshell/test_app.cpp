@@ -122,6 +122,13 @@ LRESULT TestApp::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
 int runApp(TestApp& app, Script steps, const kestrova::Profile& profile,
            kestrova::headless::Options options) {
   options.quiet = true;
+  // The user closes the window right after the last of `frames` frames, so that the count is
+  // exact; the runner's own time limit is put far beyond that for runs that stop drawing.
+  if (options.frames > 0) {
+    steps.steps.push_back(atFrame(options.frames, action(UserAction::Kind::Close)));
+    steps.steps.back().index = steps.steps.size() - 1;
+    options.frames *= 50;
+  }
   return kestrova::headless::run(options, std::move(steps), profile, [&app] {
     kestrova::machine().log.recordFrames = true;
     char commandLine[] = "";

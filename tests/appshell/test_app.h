@@ -100,6 +100,7 @@ class TestApp : public AppShell {
 };
 
 // Runs `app` on the headless host (frames recorded in the event log) and returns the exit code.
+// The window is closed as a user would right after frame number `options.frames`.
 int runApp(TestApp& app, kestrova::headless::Script script = {},
            const kestrova::Profile& profile = kestrova::Profile::builtinDefault(),
            kestrova::headless::Options options = {});
