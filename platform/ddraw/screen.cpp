@@ -8,17 +8,33 @@
 
 namespace kestrova::ddraw {
 
+namespace {
+ScreenState fromProfile() {
+  ScreenState fresh;
+  const auto& d = machine().profile.desktop;
+  fresh.desktop = DisplayMode{d.width, d.height, d.bpp, d.refresh};
+  fresh.current = fresh.desktop;
+  fresh.videoUsed.assign(machine().profile.drivers.size(), 0);
+  fresh.surfaces.reserve(64);
+  fresh.objects.reserve(16);
+  return fresh;
+}
+}  // namespace
+
 ScreenState& state() {
-  static ScreenState s = [] {
-    ScreenState fresh;
-    const auto& d = machine().profile.desktop;
-    fresh.desktop = DisplayMode{d.width, d.height, d.bpp, d.refresh};
-    fresh.current = fresh.desktop;
-    fresh.videoUsed.assign(machine().profile.drivers.size(), 0);
-    fresh.surfaces.reserve(64);
-    fresh.objects.reserve(16);
-    return fresh;
-  }();
+  static ScreenState s;
+  static const void* seenDrivers = nullptr;
+  static ModeProfile seenDesktop;
+  // A machine reset brings a new profile: start again from it, unless objects of the old one live.
+  const Profile& profile = machine().profile;
+  const ModeProfile& desktop = profile.desktop;
+  bool changed = profile.drivers.data() != seenDrivers || desktop.width != seenDesktop.width ||
+                 desktop.height != seenDesktop.height || desktop.bpp != seenDesktop.bpp;
+  if (changed && s.objects.empty() && s.surfaces.empty() && s.clippers.empty()) {
+    s = fromProfile();
+    seenDrivers = profile.drivers.data();
+    seenDesktop = desktop;
+  }
   return s;
 }
 

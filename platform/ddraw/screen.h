@@ -3,10 +3,11 @@
 // holds it, the display memory that windowed primaries and GDI share, the video memory used on
 // each driver, and the registries of live DirectDraw objects and surfaces.
 //
-// Use state() to reach it; it starts from the machine's profile the first time it is used (each
-// test process starts afresh). Mode changes go through setDisplayMode, which logs the
-// "displaymode" event, makes video-memory surfaces lost and tells the host.
-// Deliberately not here: anything COM; the objects in direct_draw.h and surface.h call into this.
+// Use state() to reach it; it starts from the machine's profile the first time it is used, and
+// again after a machine reset brought a new profile while no DirectDraw object was alive. Mode
+// changes go through setDisplayMode, which logs the "displaymode" event, makes video-memory
+// surfaces lost and tells the host. Deliberately not here: anything COM; the objects in
+// direct_draw.h and surface.h call into this.
 #pragma once
 
 #include <windows.h>

@@ -44,6 +44,15 @@ TEST_F(DDrawTest, FlipSwapsMemoryAndPresentsTheWholeDisplay) {
   EXPECT_EQ(f.visible.height(), 480);
   EXPECT_EQ(readRgb(f.screen, 10, 10), 0xFF8000u);
 
+  // FlipToGDISurface shows the memory GDI drew the desktop into: the front's first memory.
+  ASSERT_EQ(dd->FlipToGDISurface(), DD_OK);
+  ASSERT_TRUE(ddraw::describeSurface(front, &frontInfo));
+  EXPECT_EQ(frontInfo.pixels.bits, after.pixels.bits);
+  ASSERT_EQ(dd->FlipToGDISurface(), DD_OK);
+  ASSERT_TRUE(ddraw::describeSurface(front, &frontInfo));
+  EXPECT_EQ(frontInfo.pixels.bits, after.pixels.bits) << "a second call changes nothing";
+  EXPECT_EQ(host.frames.size(), 1u) << "it presents no frame";
+
   EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_NOTFLIPPABLE);
   EXPECT_EQ(front->Flip(nullptr, DDFLIP_WAIT | DDFLIP_STEREO), DDERR_INVALIDPARAMS);
   back->Release();

@@ -213,6 +213,18 @@ TEST_F(DDrawTest, ADesktopModeChangeLosesWindowedSurfacesForGood) {
   again->Release();
 }
 
+TEST_F(DDrawTest, AMachineResetBringsTheNewProfilesDesktop) {
+  IDirectDraw7* dd = createDirectDraw();
+  EXPECT_EQ(displayBits(dd), 32u);
+  dd->Release();
+  Profile p = smallProfile();
+  p.desktop = mode(640, 480, 16);
+  useMachine(p);
+  dd = createDirectDraw();
+  EXPECT_EQ(displayBits(dd), 16u);
+  dd->Release();
+}
+
 TEST_F(DDrawTest, ABadDesktopModeIsRefusedWithANote) {
   act(K::DesktopMode, 800, 600, 12);
   EXPECT_TRUE(displayModeEvents().empty());
