@@ -57,7 +57,9 @@ bool HeadlessHost::deliverNextStep() {
 }
 
 uint64_t HeadlessHost::endOfRunMs() const {
-  uint64_t last = 0;
+  // A program that stops presenting must not run for ever: it gets --frames steps of machine time
+  // past the last timed step and past its last presented frame, whichever is later.
+  uint64_t last = lastPresentMs_;
   for (const auto& step : script_.steps)
     if (step.when == ScriptStep::When::Ms) last = std::max(last, step.at);
   return last + uint64_t(options_.frames) * std::max<uint32_t>(options_.stepMs, 1);
@@ -156,6 +158,7 @@ void HeadlessHost::framePresented(const PresentedFrame& frame) {
     }
   }
   m.clock.advance(options_.stepMs);
+  lastPresentMs_ = m.clock.elapsed();
   checkEndOfRun();
 }
 

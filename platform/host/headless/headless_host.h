@@ -4,7 +4,7 @@
 // Implemented: scripted steps by frame or machine time, idle time passing without spinning,
 // message boxes answered by script (default: the first button), captures of chosen frames, frame
 // events, the end of the run (closing the window after --frames frames, or when the clock passes
-// the last step plus --frames steps), a summary line.
+// the last timed step and the last presented frame by --frames steps), a summary line.
 // Not here: drawing of menus or dialogs (they are answered by script, never shown).
 #pragma once
 
@@ -65,6 +65,7 @@ class HeadlessHost : public Host {
   Script script_;
   size_t next_ = 0;
   uint32_t frames_ = 0;
+  uint64_t lastPresentMs_ = 0;
   bool presentedSincePump_ = false;
   bool closeSent_ = false;
   uint64_t pumpsAfterClose_ = 0;
