@@ -73,17 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
         CooperativeCase{"OtherDisplayFailure", DDERR_SURFACELOST, true, Outcome::Ended}),
     [](const testing::TestParamInfo<CooperativeCase>& info) { return info.param.name; });
 
-TEST(FrameCycle, AnotherApplicationTakingTheScreenSkipsFramesWhileTimeRuns) {
+class AnotherApplication : public testing::TestWithParam<bool> {};
+
+// Another application takes the screen at frame 10 and gives it back at 3 s, whether this one
+// runs full screen (it loses exclusive mode) or in a window (exclusive mode is held elsewhere).
+TEST_P(AnotherApplication, TakingTheScreenSkipsFramesWhileTimeRuns) {
+  bool fullscreen = GetParam();
   TestApp app;
   kestrova::headless::Options options;
   options.frames = 30;
   options.stepMs = 16;
-  EXPECT_EQ(runApp(app,
-                   script({atFrame(3, command(CmdToggleFullscreen)),
-                           atFrame(10, action(Kind::LoseExclusive)),
-                           atMs(3000, action(Kind::RegainExclusive))}),
-                   kestrova::Profile::builtinDefault(), options),
-            0);
+  std::vector<kestrova::headless::ScriptStep> steps;
+  if (fullscreen) steps.push_back(atFrame(3, command(CmdToggleFullscreen)));
+  steps.push_back(atFrame(10, action(Kind::LoseExclusive)));
+  steps.push_back(atMs(3000, action(Kind::RegainExclusive)));
+  EXPECT_EQ(runApp(app, script(steps), kestrova::Profile::builtinDefault(), options), 0);
   EXPECT_TRUE(messageBoxes().empty());
   auto frames = frameEvents();
   ASSERT_EQ(frames.size(), 30u);
@@ -93,10 +97,14 @@ TEST(FrameCycle, AnotherApplicationTakingTheScreenSkipsFramesWhileTimeRuns) {
   // The first frame afterwards jumps ahead by the time that passed.
   ASSERT_GE(app.advances.size(), 11u);
   EXPECT_GT(app.advances[10].seconds - app.advances[9].seconds, 2.5f);
-  // Coming back finds the surfaces lost: restored at presentation, the scene told once.
-  EXPECT_GE(app.reloads, 1);
-  EXPECT_EQ(app.builds, 2);  // start-up and the switch to full screen; no rebuild
+  if (fullscreen) {
+    // Coming back finds the surfaces lost: restored at presentation, the scene told.
+    EXPECT_GE(app.reloads, 1);
+  }
+  EXPECT_EQ(app.builds, fullscreen ? 2 : 1);  // no rebuild for the lost screen
 }
+
+INSTANTIATE_TEST_SUITE_P(FullscreenAndWindowed, AnotherApplication, testing::Bool());
 
 TEST(FrameCycle, DesktopModeChangeUnderAWindowRebuildsAtTheNewDepth) {
   TestApp app;

@@ -40,6 +40,20 @@ TEST(WindowSize, DraggingTheBorderRebuildsAtTheNewClientSize) {
   EXPECT_TRUE(messageBoxes().empty());
 }
 
+TEST(WindowSize, NoRebuildWhilePaused) {
+  TestApp app;
+  app.onMessage = [&](TestApp& a, UINT message, WPARAM wParam, LPARAM, LRESULT) {
+    if (message == WM_POWERBROADCAST && wParam == PBT_APMQUERYSUSPEND)
+      SendMessageA(a.windowHandle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
+  };
+  EXPECT_EQ(
+      runApp(app, script({atFrame(3, action(Kind::Suspend)), atMs(2000, action(Kind::Resume))}),
+             Profile::builtinDefault(), frames(6)),
+      0);
+  EXPECT_EQ(app.builds, 1);
+  EXPECT_EQ(frameEvents().size(), 6u);
+}
+
 TEST(WindowSize, CannotBeTrackedBelow100By100) {
   TestApp app;
   MINMAXINFO info{};
@@ -178,14 +192,21 @@ TEST(ContextMenu, ItsCommandRunsLikeTheMainMenus) {
   kestrova::UserAction choose = action(Kind::Menu);
   choose.id = CmdToggleAnimation;
   std::vector<LONG> pauseDuringCommand;
+  int contextMenus = 0, menuBarOpened = 0, popupsOpened = 0;
   app.onMessage = [&](TestApp&, UINT message, WPARAM wParam, LPARAM, LRESULT) {
     if (message == WM_COMMAND && LOWORD(wParam) == CmdToggleAnimation)
       pauseDuringCommand.push_back(TestApp::pauseLevel());
+    if (message == WM_CONTEXTMENU) ++contextMenus;
+    if (message == WM_INITMENU) ++menuBarOpened;
+    if (message == WM_INITMENUPOPUP) ++popupsOpened;
   };
   EXPECT_EQ(runApp(app, script({atFrame(3, rightClick), atMs(1000, choose)}),
                    Profile::builtinDefault(), frames(10)),
             0);
   ASSERT_EQ(pauseDuringCommand.size(), 1u);
+  EXPECT_EQ(contextMenus, 1);
+  EXPECT_EQ(popupsOpened, 1);
+  EXPECT_EQ(menuBarOpened, 0);  // chosen from the popup, not from the menu bar
   EXPECT_FALSE(app.isAnimating());
   EXPECT_EQ(TestApp::pauseLevel(), 0);
 }
