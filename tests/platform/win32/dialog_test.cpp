@@ -1,0 +1,297 @@
+// Modal dialogs and their controls: the combo box's CB_ERR cases and order, check boxes, the
+// dialog's own loop (WM_INITDIALOG, owner disabled, the owner's paint messages delivered, the
+// EndDialog value, Enter and Esc), missing templates and injected failures.
+#include <gtest/gtest.h>
+
+#include <resource_tables.h>
+
+#include "platform/win32/host_view.h"
+#include "platform/win32/user_input.h"
+#include "win32_test_support.h"
+
+using namespace win32test;
+using K = kestrova::UserAction::Kind;
+
+namespace {
+
+constexpr int kList = 1000, kSorted = 1001, kCheck = 1012, kLabel = 1014;
+
+const resources::Registrar kDialogs(
+    {.dialogs = {{.id = 144,
+                  .caption = "Change device",
+                  .cx = 200,
+                  .cy = 100,
+                  .controls = {
+                      {"COMBOBOX", kList, "", CBS_DROPDOWNLIST, 10, 10, 120, 80},
+                      {"COMBOBOX", kSorted, "", CBS_DROPDOWNLIST | CBS_SORT, 10, 30, 120, 80},
+                      {"BUTTON", kCheck, "&Windowed", BS_AUTOCHECKBOX, 10, 50, 80, 10},
+                      {"STATIC", kLabel, "Mode", SS_LEFT, 140, 10, 50, 8},
+                      {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON, 40, 80, 50, 14},
+                      {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON, 100, 80, 50, 14},
+                  }}}});
+
+struct DialogLog {
+  std::vector<Received> messages;
+  LPARAM initParam = 0;
+  bool ownerEnabledAtInit = true;
+  HWND owner = nullptr;
+  bool ownerEnabledInLoop = true;
+};
+DialogLog dialogLog;
+
+INT_PTR CALLBACK testDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  dialogLog.messages.push_back({dlg, msg, wp, lp});
+  switch (msg) {
+    case WM_INITDIALOG:
+      dialogLog.initParam = lp;
+      for (const char* name : {"Alpha", "Charlie", "Bravo"})
+        SendDlgItemMessageA(dlg, kList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      return TRUE;
+    case WM_COMMAND:
+      dialogLog.ownerEnabledInLoop = IsWindowEnabled(dialogLog.owner);
+      if (LOWORD(wp) == IDOK)
+        EndDialog(dlg, 100 + SendDlgItemMessageA(dlg, kList, CB_GETCURSEL, 0, 0));
+      if (LOWORD(wp) == IDCANCEL) EndDialog(dlg, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kestrova::machine().reset();
+    kestrova::machine().setHost(&host);
+    received().clear();
+    handler() = nullptr;
+    dialogLog = DialogLog{};
+    registerRecordingClass();
+    owner = CreateWindowExA(0, "Recorder", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                            400, nullptr, nullptr, nullptr, nullptr);
+    dialogLog.owner = owner;
+    ValidateRect(owner, nullptr);
+    received().clear();
+  }
+  void TearDown() override { kestrova::machine().setHost(nullptr); }
+
+  INT_PTR run(LPARAM param = 0) {
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(144), owner, testDialogProc,
+                           param);
+  }
+  static kestrova::UserAction ops(std::vector<kestrova::DialogOp> list) {
+    kestrova::UserAction a = action(K::Dialog);
+    a.ops = std::move(list);
+    return a;
+  }
+  static kestrova::DialogOp click(int id) { return {kestrova::DialogOp::Kind::Click, id, 0}; }
+  static kestrova::DialogOp select(int id, int index) {
+    return {kestrova::DialogOp::Kind::Select, id, index};
+  }
+
+  ScriptHost host;
+  HWND owner = nullptr;
+};
+
+// The combo box on its own: a dialog that is open while the test talks to it.
+class ComboTest : public DialogTest {
+ protected:
+  void withDialog(const std::function<void(HWND)>& body) {
+    bool done = false;
+    host.onPump = [&](bool) {
+      if (done) return;
+      done = true;
+      auto d = kestrova::win32::modalDialog();
+      ASSERT_TRUE(d.has_value());
+      HWND dlg = reinterpret_cast<HWND>(d->handle);
+      body(dlg);
+      EndDialog(dlg, 0);
+    };
+    run();
+    EXPECT_TRUE(done);
+  }
+};
+
+TEST_F(ComboTest, EmptyComboAnswersCbErr) {
+  withDialog([](HWND dlg) {
+    HWND combo = GetDlgItem(dlg, kSorted);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SETITEMDATA, 0, 5), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 0, 0), CB_ERR);
+  });
+}
+
+TEST_F(ComboTest, UnsortedComboKeepsInsertionOrderAndSortedSorts) {
+  withDialog([](HWND dlg) {
+    char text[32];
+    HWND list = GetDlgItem(dlg, kList);
+    ASSERT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
+    const char* expectUnsorted[] = {"Alpha", "Charlie", "Bravo"};
+    for (int i = 0; i < 3; ++i) {
+      SendMessageA(list, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+      EXPECT_STREQ(text, expectUnsorted[i]);
+    }
+    HWND sorted = GetDlgItem(dlg, kSorted);
+    for (const char* name : {"delta", "Alpha", "charlie"})
+      SendMessageA(sorted, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const char* expectSorted[] = {"Alpha", "charlie", "delta"};
+    for (int i = 0; i < 3; ++i) {
+      SendMessageA(sorted, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+      EXPECT_STREQ(text, expectSorted[i]);
+    }
+  });
+}
+
+TEST_F(ComboTest, SelectionAndItemData) {
+  withDialog([](HWND dlg) {
+    HWND list = GetDlgItem(dlg, kList);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR) << "nothing selected yet";
+    EXPECT_EQ(SendMessageA(list, CB_SETITEMDATA, 2, 77), CB_OKAY);
+    EXPECT_EQ(SendMessageA(list, CB_GETITEMDATA, 2, 0), 77);
+    EXPECT_EQ(SendMessageA(list, CB_GETITEMDATA, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, CB_GETITEMDATA, 3, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(list, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(list, CB_SETCURSEL, 5, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR) << "a bad index clears the selection";
+    SendMessageA(list, CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessageA(list, CB_RESETCONTENT, 0, 0), CB_OKAY);
+    EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(list, CB_ADDSTRING, 0, 0), CB_ERR) << "a null string is refused";
+  });
+}
+
+TEST_F(DialogTest, InitDialogGetsTheParameterAndTheOwnerIsDisabled) {
+  host.actions.push_back(ops({click(IDCANCEL)}));
+  EXPECT_EQ(run(1234), IDCANCEL);
+  EXPECT_EQ(dialogLog.initParam, 1234);
+  EXPECT_FALSE(dialogLog.ownerEnabledInLoop);
+  EXPECT_TRUE(IsWindowEnabled(owner)) << "enabled again afterwards";
+  EXPECT_EQ(GetForegroundWindow(), owner) << "and active again";
+  EXPECT_EQ(host.opened, 1);
+  EXPECT_EQ(host.closed, 1);
+  EXPECT_FALSE(kestrova::win32::modalDialogOpen());
+}
+
+TEST_F(DialogTest, UserPickSendsSelChangeThenSelEndOk) {
+  host.actions.push_back(ops({select(kList, 2), click(IDOK)}));
+  EXPECT_EQ(run(), 102);
+  std::vector<WORD> notes;
+  for (const Received& r : dialogLog.messages)
+    if (r.msg == WM_COMMAND && LOWORD(r.wp) == kList) notes.push_back(HIWORD(r.wp));
+  EXPECT_EQ(notes, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK}));
+}
+
+TEST_F(DialogTest, AutoCheckBoxTogglesAndNotifies) {
+  host.onPump = [](bool) {
+    if (auto d = kestrova::win32::modalDialog()) {
+      HWND dlg = reinterpret_cast<HWND>(d->handle);
+      dialogLog.messages.push_back({dlg, WM_USER, WPARAM(IsDlgButtonChecked(dlg, kCheck)), 0});
+    }
+  };
+  host.actions.push_back(ops({click(kCheck)}));
+  host.actions.push_back(ops({click(kCheck), click(kCheck)}));
+  host.actions.push_back(ops({click(IDCANCEL)}));
+  run();
+  std::vector<WPARAM> checks;
+  size_t clicked = 0;
+  for (const Received& r : dialogLog.messages) {
+    if (r.msg == WM_USER) checks.push_back(r.wp);
+    if (r.msg == WM_COMMAND && LOWORD(r.wp) == kCheck && HIWORD(r.wp) == BN_CLICKED) ++clicked;
+  }
+  EXPECT_EQ(checks, (std::vector<WPARAM>{BST_UNCHECKED, BST_CHECKED, BST_CHECKED}));
+  EXPECT_EQ(clicked, 3u);
+}
+
+TEST_F(DialogTest, DisabledControlsCannotBeUsed) {
+  host.onPump = [](bool) {
+    if (auto d = kestrova::win32::modalDialog())
+      EnableWindow(GetDlgItem(reinterpret_cast<HWND>(d->handle), kCheck), FALSE);
+  };
+  host.actions.push_back(ops({click(kCheck), click(IDCANCEL)}));
+  run();
+  for (const Received& r : dialogLog.messages)
+    EXPECT_FALSE(r.msg == WM_COMMAND && LOWORD(r.wp) == kCheck);
+}
+
+TEST_F(DialogTest, ModalLoopDeliversTheOwnersPaintMessages) {
+  int ownerPaints = 0;
+  handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (msg == WM_PAINT && h == owner) ++ownerPaints;
+    return false;
+  };
+  host.onPump = [&](bool) {
+    if (host.pumps == 1) InvalidateRect(owner, nullptr, FALSE);  // something uncovers the owner
+  };
+  kestrova::UserAction nothing = action(K::MouseMove);
+  nothing.x = -1000;
+  host.actions.push_back(nothing);
+  host.actions.push_back(ops({click(IDCANCEL)}));
+  run();
+  EXPECT_EQ(ownerPaints, 1);
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscCancels) {
+  kestrova::UserAction enter = action(K::KeyPress);
+  enter.vk = VK_RETURN;
+  host.actions.push_back(enter);
+  EXPECT_EQ(run(), 100 + CB_ERR);
+  kestrova::UserAction esc = action(K::KeyPress);
+  esc.vk = VK_ESCAPE;
+  host.actions.push_back(esc);
+  EXPECT_EQ(run(), IDCANCEL);
+}
+
+TEST_F(DialogTest, CloseBoxCancelsTheDialog) {
+  host.actions.push_back(action(K::Close));
+  EXPECT_EQ(run(), IDCANCEL);
+  EXPECT_TRUE(IsWindow(owner));
+}
+
+TEST_F(DialogTest, MissingTemplateAndFaultsGiveMinusOne) {
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(7), owner, testDialogProc, 0), -1);
+  kestrova::FaultRule rule;
+  rule.call = "DialogBoxParamA";
+  rule.hr = E_FAIL;
+  kestrova::machine().faults.add(rule);
+  EXPECT_EQ(run(), -1);
+  EXPECT_TRUE(dialogLog.messages.empty()) << "a failed call builds nothing";
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, GetDlgItemIsNullForMissingControlsAndMessagesToNullGiveZero) {
+  host.onPump = [](bool) {
+    auto d = kestrova::win32::modalDialog();
+    ASSERT_TRUE(d.has_value());
+    HWND dlg = reinterpret_cast<HWND>(d->handle);
+    EXPECT_EQ(GetDlgItem(dlg, 1013), nullptr);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dlg, 1013), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_NE(GetDlgItem(dlg, kLabel), nullptr);
+    EXPECT_EQ(d->controls.size(), 6u);
+    EXPECT_EQ(d->caption, "Change device");
+    EndDialog(dlg, 5);
+  };
+  EXPECT_EQ(run(), 5);
+}
+
+TEST_F(DialogTest, WithoutAHostTheDialogIsCancelled) {
+  kestrova::machine().setHost(nullptr);
+  EXPECT_EQ(run(), IDCANCEL);
+}
+
+TEST_F(DialogTest, QuitWhileOpenEndsTheDialogAndStaysForTheOuterLoop) {
+  host.onPump = [](bool) { PostQuitMessage(4); };
+  kestrova::UserAction nothing = action(K::MouseMove);
+  nothing.x = -1000;
+  host.actions.push_back(nothing);
+  EXPECT_EQ(run(), 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 4u);
+}
+
+}  // namespace
