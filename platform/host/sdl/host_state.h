@@ -4,6 +4,7 @@
 // DirectDraw and Direct3D reach the host only through the Host contract.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,12 +22,21 @@ struct ImGuiContext;
 
 namespace kestrova::sdl {
 
+// ImGui (this version) reads keys as held-down flags once per frame: a key that goes down and up
+// between two frames would never be seen. The release waits for the next frame instead.
+struct KeyLatch {
+  std::bitset<SDL_NUM_SCANCODES> downSinceFrame;
+  SDL_Event deferred[8];
+  int count = 0;
+};
+
 // One modal dialog's host window.
 struct DialogWindow {
   uintptr_t handle = 0;  // the dialog's HWND
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   ImGuiContext* imgui = nullptr;
+  KeyLatch keys;
   uint32_t windowId = 0;
   std::optional<win32::DialogView> view;  // as last drawn
 };
@@ -39,6 +49,7 @@ struct HostState {
   SDL_Renderer* renderer = nullptr;
   uint32_t windowId = 0;
   ImGuiContext* imgui = nullptr;
+  KeyLatch keys;
   bool shown = false;
   uintptr_t programWindow = 0;            // the HWND shown in `window`, 0 until one is visible
   std::optional<win32::WindowView> view;  // that window as last read

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include <imgui.h>
@@ -112,6 +113,30 @@ uint32_t windowIdOf(const SDL_Event& e) {
 bool isKeyboardEvent(const SDL_Event& e) {
   return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
          e.type == SDL_TEXTEDITING;
+}
+
+// Hands an event to the current ImGui context, holding back a key release that would come in the
+// same frame as its press.
+void feedImGui(KeyLatch& latch, const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    size_t sc = size_t(e.key.keysym.scancode);
+    if (sc < latch.downSinceFrame.size()) {
+      if (e.type == SDL_KEYDOWN) {
+        latch.downSinceFrame.set(sc);
+      } else if (latch.downSinceFrame.test(sc) && latch.count < int(std::size(latch.deferred))) {
+        latch.deferred[latch.count++] = e;
+        return;
+      }
+    }
+  }
+  ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+// After a frame of the current ImGui context: the held-back releases go in now.
+void releaseLatchedKeys(KeyLatch& latch) {
+  latch.downSinceFrame.reset();
+  for (int i = 0; i < latch.count; ++i) ImGui_ImplSDL2_ProcessEvent(&latch.deferred[i]);
+  latch.count = 0;
 }
 
 UserAction simpleAction(UserAction::Kind kind) {
@@ -360,6 +385,7 @@ void drawMainUi() {
   }
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  releaseLatchedKeys(s.keys);
 }
 
 void render() {
@@ -442,6 +468,7 @@ void drawDialogWindow(DialogWindow& d) {
     SDL_SetRenderDrawColor(d.renderer, 240, 240, 240, 255);
     SDL_RenderClear(d.renderer);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    releaseLatchedKeys(d.keys);
   }
   SDL_RenderPresent(d.renderer);
 }
@@ -478,8 +505,21 @@ void enterFullscreen() {
   HostState& s = hostState();
   SDL_GetWindowPosition(s.window, &s.beforeFullscreen.x, &s.beforeFullscreen.y);
   SDL_GetWindowSize(s.window, &s.beforeFullscreen.w, &s.beforeFullscreen.h);
-  showWindow();
+  if (!s.shown) {
+    showWindow();
+    // X11 takes a full-screen request only for a window whose mapping it has seen through.
+    SDL_PumpEvents();
+  }
   if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
+  // Without a window manager the full-screen request changes nothing on the X server, so the
+  // window is first made a borderless one covering the screen itself.
+  SDL_Rect bounds;
+  int index = SDL_GetWindowDisplayIndex(s.window);
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+    SDL_SetWindowBordered(s.window, SDL_FALSE);
+    SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+  }
   SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   s.fullscreen = true;
 }
@@ -487,6 +527,7 @@ void enterFullscreen() {
 void leaveFullscreen() {
   HostState& s = hostState();
   SDL_SetWindowFullscreen(s.window, 0);
+  SDL_SetWindowBordered(s.window, SDL_TRUE);
   s.fullscreen = false;
   const SDL_Rect& r = s.beforeFullscreen;
   if (r.w > 0 && r.h > 0) {
@@ -579,9 +620,20 @@ void handleMainInput(const SDL_Event& e) {
   HostState& s = hostState();
   bool uiHasInput = s.menuOpen || s.menuBar.openRequest >= 0 || s.popup.has_value();
   bool keyboard = isKeyboardEvent(e);
-  if (!keyboard || uiHasInput) {
+  // Key releases always reach ImGui, so that no key it saw go down stays down for it.
+  if (!keyboard || uiHasInput || e.type == SDL_KEYUP) {
     ImGuiScope scope(s.imgui);
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+        (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+         e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+      // Enter chooses a menu item, as Space does in ImGui's navigation.
+      SDL_Event space = e;
+      space.key.keysym.scancode = SDL_SCANCODE_SPACE;
+      space.key.keysym.sym = SDLK_SPACE;
+      feedImGui(s.keys, space);
+    } else {
+      feedImGui(s.keys, e);
+    }
   }
   if (uiHasInput || s.modalDepth > 0) return;  // the menus have it, or the window is disabled
 
@@ -622,7 +674,7 @@ void handleEvent(const SDL_Event& e) {
       return;
     }
     ImGuiScope scope(d->imgui);
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    feedImGui(d->keys, e);
     return;
   }
   if (id != s.windowId) return;
