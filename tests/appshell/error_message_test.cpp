@@ -124,3 +124,18 @@ TEST(ErrorMessageBox, CaptionIsTheApplicationsTitleWhileItRuns) {
 
 }  // namespace
 }  // namespace appshell_test
+
+namespace appshell_test {
+namespace {
+
+TEST(ErrorMessageBox, PlainShellUsesItsDefaultTitle) {
+  kestrova::machine().reset();
+  AppShell shell;
+  shell.showError(E_FAIL, ErrorKindFatal);
+  auto boxes = messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["caption"], "Direct3D Application");
+}
+
+}  // namespace
+}  // namespace appshell_test

@@ -205,3 +205,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace appshell_test
+
+namespace appshell_test {
+namespace {
+
+// With stereo pairs wanted and a stereo full-screen mode chosen in the device dialog, every frame
+// draws the scene twice: first into the left-eye buffer, then into the back buffer; the overlay
+// goes on both.
+TEST(StereoPair, EachFrameDrawsTheLeftEyeThenTheRightEye) {
+  kestrova::Profile profile = kestrova::Profile::builtinDefault();
+  kestrova::ModeProfile stereo{640, 480, 16, 0, true};
+  profile.drivers[0].modes.push_back(stereo);
+
+  TestApp app;
+  app.setWantsStereo(TRUE);
+  app.setStatsVisible(TRUE);
+  std::vector<std::pair<size_t, bool>> targets;  // frame drawn, render target is the left eye
+  app.probe = [&](TestApp& a, size_t) {
+    if (!a.leftBackBufferSurface()) return;
+    IDirectDrawSurface7* target = nullptr;
+    ASSERT_GE(a.device3DObject()->GetRenderTarget(&target), 0);
+    targets.push_back({frameEvents().size(), target == a.leftBackBufferSurface()});
+    target->Release();
+  };
+  kestrova::UserAction choose = action(Kind::Dialog);
+  choose.ops = {{kestrova::DialogOp::Kind::Click, CtlWindowed, 0},
+                {kestrova::DialogOp::Kind::Click, CtlStereo, 0},
+                {kestrova::DialogOp::Kind::Click, IDOK, 0}};
+  kestrova::headless::Options options;
+  options.frames = 12;
+  EXPECT_EQ(runApp(app, script({atFrame(3, command(CmdChangeDevice)), atMs(2000, choose)}), profile,
+                   options),
+            0);
+  EXPECT_TRUE(messageBoxes().empty());
+  ASSERT_TRUE(app.device()->useStereo);
+  ASSERT_FALSE(app.device()->useWindow);
+  ASSERT_GE(targets.size(), 10u);
+  for (size_t i = 0; i + 1 < targets.size(); i += 2) {
+    EXPECT_EQ(targets[i].first, targets[i + 1].first);  // two draws for one presented frame
+    EXPECT_TRUE(targets[i].second) << i;
+    EXPECT_FALSE(targets[i + 1].second) << i;
+  }
+}
+
+}  // namespace
+}  // namespace appshell_test
