@@ -9,6 +9,9 @@
 namespace kestrova::ddraw {
 
 namespace {
+bool gone = false;
+const ScreenState* theState = nullptr;
+
 ScreenState fromProfile() {
   ScreenState fresh;
   const auto& d = machine().profile.desktop;
@@ -21,8 +24,22 @@ ScreenState fromProfile() {
 }
 }  // namespace
 
+bool screenGone() {
+  return gone;
+}
+
+ScreenState::~ScreenState() {
+  if (this != theState) return;
+  gone = true;
+  std::vector<Surface*> left = std::move(surfaces);
+  for (Surface* s : left)
+    if (!s->alive()) delete s;
+}
+
 ScreenState& state() {
   static ScreenState s;
+  theState = &s;
+  if (gone) return s;
   static const void* seenDrivers = nullptr;
   static ModeProfile seenDesktop;
   // A machine reset brings a new profile: start again from it, unless objects of the old one live.
@@ -31,9 +48,9 @@ ScreenState& state() {
   bool changed = profile.drivers.data() != seenDrivers || desktop.width != seenDesktop.width ||
                  desktop.height != seenDesktop.height || desktop.bpp != seenDesktop.bpp;
   if (changed && s.objects.empty() && s.surfaces.empty() && s.clippers.empty()) {
-    s = fromProfile();
     seenDrivers = profile.drivers.data();
     seenDesktop = desktop;
+    s = fromProfile();
   }
   return s;
 }

@@ -31,6 +31,12 @@ struct DisplayMode {
 };
 
 struct ScreenState {
+  ScreenState() = default;
+  ScreenState(ScreenState&&) = default;
+  ScreenState& operator=(ScreenState&&) = default;
+  // At process exit: frees the dead flip-chain members the program never released.
+  ~ScreenState();
+
   DisplayMode desktop;  // the mode GDI's desktop runs in
   DisplayMode current;  // the mode the screen shows now
   DirectDraw* exclusiveOwner = nullptr;
@@ -50,6 +56,8 @@ struct ScreenState {
 };
 
 ScreenState& state();
+// True once the process is tearing the screen state down.
+bool screenGone();
 
 // Changes what the screen shows; a real change logs it, loses video-memory surfaces, moves the
 // display memory and tells the host. Returns true when the mode changed.

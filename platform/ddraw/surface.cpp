@@ -68,6 +68,7 @@ Surface::Surface(Surface* root, const Params& p)
 }
 
 Surface::~Surface() {
+  if (screenGone()) return;
   auto& list = state().surfaces;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (dc_) gdi::destroyDeviceContext(dc_);
