@@ -46,9 +46,17 @@ int runDemo(const RunSettings& settings, std::function<int()> entry) {
   m.reset(settings.profile);
   m.clock.set(settings.options.clockStart);
   m.log.recordFrames = true;
-  SamplingHost host(settings.options,
-                    kestrova::headless::Script::fromJsonText(settings.script, "test script"),
-                    settings.onFrame);
+  kestrova::headless::Script script =
+      kestrova::headless::Script::fromJsonText(settings.script, "test script");
+  if (settings.frames > 0) {
+    kestrova::headless::ScriptStep close;
+    close.when = kestrova::headless::ScriptStep::When::Frame;
+    close.at = settings.frames;
+    close.action.kind = kestrova::UserAction::Kind::Close;
+    close.index = script.steps.size();
+    script.steps.push_back(close);
+  }
+  SamplingHost host(settings.options, std::move(script), settings.onFrame);
   m.setHost(&host);
   host.applyStartupSteps();
   int code = entry();

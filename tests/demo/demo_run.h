@@ -2,9 +2,11 @@
 // presented frame while it is on the screen.
 //
 // The machine is reset with the given profile, frame events are recorded in the event log, and the
-// script's start-up faults are in force before the entry runs. After the run the log holds the
-// frames, message boxes and the exit code; `onFrame` sees each frame's pixels before the host
-// counts it (its index is then the 1-based number the frame events carry).
+// script's start-up faults are in force before the entry runs. The window is closed, as a user
+// would close it, after `frames` presented frames (a close step after the script's own steps), so
+// a run draws exactly that many frames unless the program ends it earlier. After the run the log
+// holds the frames, message boxes and the exit code; `onFrame` sees each frame's pixels before the
+// host counts it (its index is then the 1-based number the frame events carry).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@ namespace demotest {
 using FrameHook = std::function<void(const kestrova::PresentedFrame& frame, uint32_t index)>;
 
 struct RunSettings {
+  uint32_t frames = 60;
   kestrova::headless::Options options = quietOptions();
   std::string script = "{\"steps\": []}";  // JSON, as the runner reads it
   kestrova::Profile profile = kestrova::Profile::builtinDefault();
@@ -26,7 +29,7 @@ struct RunSettings {
 
   static kestrova::headless::Options quietOptions() {
     kestrova::headless::Options o;
-    o.frames = 60;
+    o.frames = 100000;  // the close step ends the run long before this
     o.stepMs = 16;
     o.quiet = true;
     return o;

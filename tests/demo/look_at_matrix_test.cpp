@@ -1,6 +1,8 @@
 // The look-at view matrix and the two vector operations it is built from.
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,10 @@ struct LookAtCase {
 };
 
 constexpr Rows kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+void PrintTo(const LookAtCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LookAt : public testing::TestWithParam<LookAtCase> {};
 
@@ -100,6 +106,10 @@ struct RefusedCase {
   const char* name;
   D3DVECTOR eye, at, up;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LookAtRefused : public testing::TestWithParam<RefusedCase> {};
 

@@ -2,6 +2,7 @@
 // 800 x 600 x 16, what a frame shows, keys, and the scripted runs of the examples folder.
 #include <cstdlib>
 #include <map>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using demotest::RunSettings;
 
 RunSettings frames(uint32_t count) {
   RunSettings s;
-  s.options.frames = count;
+  s.frames = count;
   return s;
 }
 
@@ -76,6 +77,10 @@ struct KeyCase {
   const char* vk;
   bool ends;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProgramKeys : public testing::TestWithParam<KeyCase> {};
 

@@ -2,6 +2,9 @@
 // the projection of the cube's corners.
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,7 @@ kestrova::Profile profileWithModes(const std::string& modes) {
 
 RunSettings fewFrames(uint32_t frames) {
   RunSettings s;
-  s.options.frames = frames;
+  s.frames = frames;
   return s;
 }
 
@@ -179,64 +182,118 @@ TEST(StartupSwitch, WithoutTheModeStaysInTheWindowAndBuildsOnce) {
   EXPECT_EQ(demotest::exitCode(), 0);
 }
 
+// Two entries with the switch's width, height and depth (DirectDraw lists each mode once, so the
+// test puts a second copy into the record's list): the earlier one is taken, whatever follows.
 TEST(StartupSwitch, OfTwoMatchingModesTakesTheEarlier) {
-  RunSettings s = fewFrames(1);
-  s.profile = profileWithModes(
-      R"({"width": 640, "height": 480, "bpp": 16},
-         {"width": 800, "height": 600, "bpp": 16, "refresh": 85},
-         {"width": 800, "height": 600, "bpp": 16, "refresh": 60},
-         {"width": 1024, "height": 768, "bpp": 16})");
   ProbeApp app;
-  DWORD modeIndex = 0;
-  int matchesBefore = -1, matchesInList = 0;
-  bool chosenIsThatEntry = false;
-  ASSERT_EQ(demotest::runDemo(s,
+  HRESULT switched = E_FAIL;
+  DWORD modeIndex = 99;
+  DWORD chosenRefresh = 0;
+  bool fullscreenAfter = false;
+  ASSERT_EQ(demotest::runDemo(fewFrames(2),
                               [&] {
                                 return demotest::runProbe(app, [&](ProbeApp& a) {
                                   DeviceRecord* r = a.record();
+                                  DDSURFACEDESC2 small = r->chosenMode;
+                                  small.dwWidth = 640;
+                                  small.dwHeight = 480;
+                                  DDSURFACEDESC2 first = r->chosenMode, second = r->chosenMode;
+                                  first.dwRefreshRate = 60;
+                                  second.dwRefreshRate = 85;
+                                  std::vector<DDSURFACEDESC2> list = {small, first, second, small};
+                                  DDSURFACEDESC2* savedList = r->modeList;
+                                  DWORD savedCount = r->modeCount;
+                                  r->modeList = list.data();
+                                  r->modeCount = static_cast<DWORD>(list.size());
+                                  switched = a.switchToMode(800, 600, 0, 16);
                                   modeIndex = r->modeIndex;
-                                  matchesBefore = 0;
-                                  for (DWORD i = 0; i < r->modeCount; ++i) {
-                                    if (!is800x600x16(r->modeList[i])) continue;
-                                    ++matchesInList;
-                                    if (i < modeIndex) ++matchesBefore;
-                                  }
-                                  chosenIsThatEntry =
-                                      modeIndex < r->modeCount &&
-                                      std::memcmp(&r->chosenMode, &r->modeList[modeIndex],
-                                                  sizeof r->chosenMode) == 0;
+                                  chosenRefresh = r->chosenMode.dwRefreshRate;
+                                  fullscreenAfter = r->useWindow == 0;
+                                  r->modeList = savedList;
+                                  r->modeCount = savedCount;
                                 });
                               }),
             0);
-  EXPECT_EQ(matchesInList, 2);
-  EXPECT_EQ(matchesBefore, 0);
-  EXPECT_TRUE(chosenIsThatEntry);
-  EXPECT_EQ(app.builds, 2);
+  EXPECT_EQ(switched, S_OK);
+  EXPECT_EQ(modeIndex, 1u);
+  EXPECT_EQ(chosenRefresh, 60u);
+  EXPECT_TRUE(fullscreenAfter);
+  // Two at start-up, and one inside the test's own switch, which runs outside any build.
+  EXPECT_EQ(app.builds, 3);
 }
 
-// The switch cannot be made on any device: the window is closed from inside the build, the
-// start-up reports one fatal error after the fall-back warning, and the program ends with 0.
-TEST(StartupSwitch, FailingSwitchEndsTheProgramCleanly) {
+// A switch that no device can make in full screen. On the hardware device it fails, the shell
+// warns and falls back to the software device, which runs in a window. When that fails too, the
+// window is closed from inside the build, start-up reports one fatal error after the warning, and
+// the program ends with 0 without drawing.
+struct FailedSwitchCase {
+  const char* name;
+  const char* script;
+  bool runs;
+  int builds;
+  std::vector<std::string> icons;
+};
+
+void PrintTo(const FailedSwitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FailedSwitch : public testing::TestWithParam<FailedSwitchCase> {};
+
+TEST_P(FailedSwitch, WindsDownOrFallsBack) {
+  const FailedSwitchCase& c = GetParam();
   RunSettings s = fewFrames(5);
-  s.script = R"({"steps": [{"frame": 0, "do": "fault", "call": "IDirectDraw7::SetDisplayMode",
-                            "hr": "E_FAIL", "count": 0}]})";
+  s.script = c.script;
   ProbeApp app;
   bool ran = false;
-  ASSERT_EQ(
-      demotest::runDemo(s, [&] { return demotest::runProbe(app, [&](ProbeApp&) { ran = true; }); }),
-      0);
-  EXPECT_FALSE(ran);
+  bool windowedAfter = false;
+  ASSERT_EQ(demotest::runDemo(s,
+                              [&] {
+                                return demotest::runProbe(app, [&](ProbeApp& a) {
+                                  ran = true;
+                                  windowedAfter = a.record()->useWindow != 0;
+                                });
+                              }),
+            0);
+  EXPECT_EQ(ran, c.runs);
   EXPECT_TRUE(DemoApp::modeSwitchAttempted);
-  // Only the first, windowed build: the switch never reached a device in full screen.
-  EXPECT_EQ(app.builds, 1);
-  EXPECT_EQ(demotest::frameEvents().size(), 0u);
+  EXPECT_EQ(app.builds, c.builds);
+  auto frames = demotest::frameEvents();
+  EXPECT_EQ(frames.size(), c.runs ? 5u : 0u);
+  for (const auto& f : frames) EXPECT_FALSE(f.fullscreen);
+  if (c.runs) {
+    EXPECT_TRUE(windowedAfter);
+  }
   auto boxes = kestrova::machine().log.ofKind("messagebox");
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0]["icon"], "warning");
-  EXPECT_EQ(boxes[1]["icon"], "error");
-  EXPECT_EQ(boxes[1]["caption"], "Kestrova");
-  EXPECT_FALSE(IsWindow(app.mainWindow()));
+  ASSERT_EQ(boxes.size(), c.icons.size());
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i]["icon"], c.icons[i]);
+    EXPECT_EQ(boxes[i]["caption"], "Kestrova");
+  }
+  if (!c.runs) {
+    EXPECT_FALSE(IsWindow(app.mainWindow()));
+  }
+  EXPECT_EQ(demotest::exitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSwitch,
+                         testing::Values(FailedSwitchCase{"SoftwareInTheWindow",
+                                                          R"({"steps": [{"frame": 0, "do": "fault",
+                             "call": "IDirectDraw7::SetDisplayMode", "hr": "E_FAIL", "count": 0}]})",
+                                                          true,
+                                                          2,
+                                                          {"warning"}},
+                                         FailedSwitchCase{"NothingWorks",
+                                                          R"({"steps": [{"frame": 0, "do": "fault",
+                             "call": "IDirectDraw7::SetDisplayMode", "hr": "E_FAIL", "count": 0},
+                            {"frame": 0, "do": "fault", "call": "IDirect3D7::CreateDevice",
+                             "hr": "E_FAIL", "count": 0, "match": "RGB Emulation"}]})",
+                                                          false,
+                                                          1,
+                                                          {"warning", "error"}}),
+                         [](const testing::TestParamInfo<FailedSwitchCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // --- Camera and projection
 // --------------------------------------------------------------------------
