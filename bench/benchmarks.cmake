@@ -1,0 +1,7 @@
+# Benchmarks (Google Benchmark). Each is one program in build/<dir>/bin.
+
+# The rasterizer: screen-filling Gouraud triangles and a lit, perspective strip at 800 x 600.
+add_executable(rasterizer_bench ${CMAKE_CURRENT_SOURCE_DIR}/rasterizer_bench.cpp)
+target_link_libraries(rasterizer_bench PRIVATE kestrova_d3d kestrova_machine benchmark::benchmark)
+target_include_directories(rasterizer_bench PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(rasterizer_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,0 +1,159 @@
+// Rasterizer throughput at 800 x 600, single thread, in pixels per second:
+//   GouraudFill: two pre-transformed triangles that cover the screen, a colour at each corner
+//                (no perspective: every rhw is 1), 16 and 32 bits, with and without a 16-bit
+//                depth test;
+//   LitStrip:    a strip of eight lit quads on a plane that recedes to the right, seen through
+//                the demo's projection: transform, directional lighting, clipping to the
+//                screen and perspective-correct colours, 16 and 32 bits.
+// Both cover every pixel of the screen once per iteration (checked before timing).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/d3d/pipeline.h"
+#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/target_fill.h"
+#include "platform/d3d/vertex_processor.h"
+
+namespace {
+
+using namespace kestrova;
+using namespace kestrova::d3d;
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int64_t kPixels = int64_t{kWidth} * kHeight;
+
+struct Target {
+  explicit Target(PixelFormat f) {
+    pitch = kWidth * bytesPerPixel(f);
+    memory.assign(static_cast<size_t>(pitch) * kHeight, 0);
+    buffer = PixelBuffer{memory.data(), kWidth, kHeight, pitch, f};
+  }
+  std::vector<uint8_t> memory;
+  int32_t pitch;
+  PixelBuffer buffer;
+};
+
+ScreenVertex corner(float x, float y, float r, float g, float b) {
+  ScreenVertex v;
+  v.x = x, v.y = y, v.z = 0.5f, v.rhw = 1;
+  v.r = r, v.g = g, v.b = b, v.a = 255;
+  return v;
+}
+
+int64_t covered(const PixelBuffer& b) {
+  int64_t n = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) n += readRgb(b, x, y) != 0;
+  return n;
+}
+
+void requireFullCover(const PixelBuffer& b, const char* what) {
+  if (covered(b) != kPixels) {
+    std::fprintf(stderr, "%s does not cover the screen\n", what);
+    std::abort();
+  }
+}
+
+void GouraudFill(benchmark::State& state) {
+  const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
+  const bool depth = state.range(1) != 0;
+  Target target(format);
+  Target zbuffer(PixelFormat::Depth16);
+  RasterConfig config;
+  config.target = target.buffer;
+  config.scissor = {0, 0, kWidth, kHeight};
+  config.cull = CullWinding::None;
+  if (depth) {
+    config.depth = zbuffer.buffer;
+    config.depthTest = true;
+    config.depthCompare = DepthCompare::Always;
+  }
+  Rasterizer r;
+  r.configure(config);
+  const ScreenVertex a = corner(0, 0, 255, 16, 16), b = corner(kWidth, 0, 16, 255, 16),
+                     c = corner(0, kHeight, 16, 16, 255), d = corner(kWidth, kHeight, 200, 200, 40);
+  r.drawTriangle(a, b, c);
+  r.drawTriangle(b, d, c);
+  requireFullCover(target.buffer, "GouraudFill");
+  for (auto _ : state) {
+    r.drawTriangle(a, b, c);
+    r.drawTriangle(b, d, c);
+    benchmark::DoNotOptimize(target.memory.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(GouraudFill)
+    ->ArgsProduct({{16, 32}, {0, 1}})
+    ->ArgNames({"bpp", "depth"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The demo's projection: X = 2x, Y = 2y, Z = z - 1, W = z.
+Mat4 demoProjection() {
+  Mat4 m;
+  m.m[0][0] = 2, m.m[1][1] = 2, m.m[2][2] = 1, m.m[2][3] = 1, m.m[3][2] = -1, m.m[3][3] = 0;
+  return m;
+}
+
+void LitStrip(benchmark::State& state) {
+  const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
+  Target target(format);
+  RasterConfig rc;
+  rc.target = target.buffer;
+  rc.scissor = {0, 0, kWidth, kHeight};
+  rc.cull = CullWinding::Negative;
+  Rasterizer r;
+  r.configure(rc);
+
+  VertexConfig vc;
+  vc.worldView = Mat4::identity();
+  vc.worldViewProjection = demoProjection();
+  vc.normalTransform = Mat4::identity();
+  vc.viewport = {0, 0, kWidth, kHeight, 0, 1};
+  vc.lighting = true;
+  vc.ambient = {0.1f, 0.1f, 0.1f, 0};
+  vc.materialDiffuse = {1, 0.8f, 0.6f, 1};
+  vc.materialAmbient = {1, 1, 1, 1};
+  vc.lightCount = 1;
+  vc.lights[0].kind = LightKind::Directional;
+  vc.lights[0].diffuse = {1, 1, 1, 1};
+  vc.lights[0].toLight = normalize(Vec3{-1, 1, -1});
+
+  // A plane from (-2, z 2) on the left to (6, z 6) on the right, 8 units high: it covers the
+  // screen, and its depth (so its rhw) changes across it. Normals face the viewer and the light.
+  struct V {
+    float x, y, z, nx, ny, nz;
+  };
+  std::vector<V> strip;
+  const Vec3 n = normalize(Vec3{1, 0, -2});  // across the plane, towards the viewer
+  for (int i = 0; i <= 8; ++i) {
+    const float t = i / 8.0f;
+    const float x = -2 + 8 * t, z = 2 + 4 * t;
+    strip.push_back({x, -4, z, n.x, n.y, n.z});  // bottom first: clockwise on the screen
+    strip.push_back({x, 4, z, n.x, n.y, n.z});
+  }
+  DrawCall call;
+  call.kind = PrimitiveKind::TriangleStrip;
+  call.vertices = reinterpret_cast<const uint8_t*>(strip.data());
+  call.vertexCount = static_cast<uint32_t>(strip.size());
+  decodeVertexFormat(0x12, &call.layout);  // D3DFVF_XYZ | D3DFVF_NORMAL
+  Pipeline pipeline;
+  pipeline.draw(call, vc, r);
+  requireFullCover(target.buffer, "LitStrip");
+  for (auto _ : state) {
+    pipeline.draw(call, vc, r);
+    benchmark::DoNotOptimize(target.memory.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(LitStrip)->Arg(16)->Arg(32)->ArgName("bpp")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
