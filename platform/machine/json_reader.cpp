@@ -6,11 +6,57 @@
 namespace kestrova {
 
 namespace {
+
+// A short quotation of a value for an error message. Containers are printed only a few levels
+// deep and the text is cut short, so that neither a huge nor a deeply nested input makes the
+// message (or the printing) large.
+void quote(const nlohmann::json& v, int depth, std::string& out) {
+  constexpr size_t kLimit = 48;
+  if (out.size() > kLimit) return;
+  if (v.is_array() || v.is_object()) {
+    bool array = v.is_array();
+    out += array ? '[' : '{';
+    if (depth >= 3 && !v.empty()) {
+      out += "...";
+    } else {
+      bool first = true;
+      for (auto it = v.begin(); it != v.end() && out.size() <= kLimit; ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (!array)
+          out += nlohmann::json(it.key()).dump(-1, ' ', false,
+                                               nlohmann::json::error_handler_t::replace) +
+                 ":";
+        quote(*it, depth + 1, out);
+      }
+    }
+    out += array ? ']' : '}';
+    return;
+  }
+  out += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string describe(const nlohmann::json& v) {
-  std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text;
+  quote(v, 0, text);
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return text;
 }
+
+std::string lineAndColumn(const std::string& text, size_t offset) {
+  if (offset > text.size()) offset = text.size();
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
 }  // namespace
 
 std::string joinPlace(const std::string& place, const std::string& key) {
@@ -39,23 +85,24 @@ nlohmann::json JsonReader::parse(const std::string& text) const {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and a column.
-    size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    if (offset > text.size()) offset = text.size();
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
     std::string what = e.what();
     auto pos = what.find("syntax error");
     if (pos != std::string::npos) what = what.substr(pos);
-    throw InputError(source_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+    throw InputError(source_ + ":" + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
                      ": not valid JSON (" + what + ")");
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any type: find the number it names to give the place.
+    std::string what = e.what();
+    auto bracket = what.find("] ");
+    if (bracket != std::string::npos) what = what.substr(bracket + 2);
+    size_t offset = 0;
+    auto open = what.find('\''), close = what.rfind('\'');
+    if (open != std::string::npos && close > open) {
+      size_t found = text.find(what.substr(open + 1, close - open - 1));
+      if (found != std::string::npos) offset = found;
+    }
+    throw InputError(source_ + ":" + lineAndColumn(text, offset) + ": not valid JSON (" + what +
+                     ")");
   }
 }
 

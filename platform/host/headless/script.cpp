@@ -171,9 +171,11 @@ UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const s
       if (!hresultFromName(hr->get<std::string>(), &code))
         in.fail(hrPlace, "a known HRESULT name such as \"E_FAIL\" or \"DDERR_OUTOFVIDEOMEMORY\"",
                 &*hr);
-    } else if (hr->is_number_integer() && hr->get<int64_t>() >= INT32_MIN &&
-               hr->get<int64_t>() <= 0xFFFFFFFFll) {
-      code = static_cast<int32_t>(static_cast<uint32_t>(hr->get<int64_t>()));
+    } else if (hr->is_number_unsigned() && hr->get<uint64_t>() <= 0xFFFFFFFFull) {
+      code = static_cast<int32_t>(static_cast<uint32_t>(hr->get<uint64_t>()));
+    } else if (hr->is_number_integer() && !hr->is_number_unsigned() &&
+               hr->get<int64_t>() >= INT32_MIN) {
+      code = static_cast<int32_t>(hr->get<int64_t>());
     } else {
       in.fail(hrPlace, "an HRESULT: a name such as \"E_FAIL\" or a number", &*hr);
     }
