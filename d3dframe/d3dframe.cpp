@@ -316,6 +316,12 @@ HRESULT DisplayFramework::destroyObjects() {
     device3D = nullptr;
   }
 
+  // A full-screen back buffer holds the reference that GetAttachedSurface handed out and the one
+  // createFullscreenBuffers added; both go back here, or the chain member would outlive its root.
+  if (fullscreen) {
+    if (backBuffer) backBuffer->Release();
+    if (leftBackBuffer) leftBackBuffer->Release();
+  }
   releaseAndClear(backBuffer);
   releaseAndClear(leftBackBuffer);
   releaseAndClear(depthBuffer);

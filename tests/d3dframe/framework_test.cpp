@@ -273,6 +273,23 @@ TEST_F(Framework, StereoChainHasALeftBufferAndOneDepthSurfaceForBoth) {
   EXPECT_EQ(frame.destroyObjects(), S_OK);
 }
 
+TEST_F(Framework, FullScreenBackBuffersCarryTwoReferencesAndGiveBothBack) {
+  DDSURFACEDESC2 m = fullscreenMode(640, 480, 16, true);
+  ASSERT_EQ(frame.initialize(window, nullptr, &hal, &m, FrameFlagFullscreen | FrameFlagStereo),
+            S_OK);
+  IDirectDrawSurface7* back = frame.getBackBuffer();
+  IDirectDrawSurface7* left = frame.getLeftBackBuffer();
+  ASSERT_NE(left, nullptr);
+  // The lookup's reference and the framework's own, plus ours. The device holds its render target.
+  const ULONG backHeld = back->AddRef();
+  EXPECT_EQ(left->AddRef(), 3u);
+  EXPECT_GE(backHeld, 3u);
+  EXPECT_EQ(frame.destroyObjects(), S_OK);
+  // Only our references are left: the framework gave back both of its own.
+  EXPECT_EQ(back->Release(), 0u);
+  EXPECT_EQ(left->Release(), 0u);
+}
+
 TEST_F(Framework, StereoRequestIsDroppedWithoutFullScreenOrAStereoMode) {
   struct Case {
     const char* name;
