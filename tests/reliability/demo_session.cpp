@@ -12,22 +12,45 @@
 
 namespace reliability {
 
-Session runProgram(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
-                   uint32_t stepMs) {
+namespace {
+
+kestrova::headless::Options optionsFor(uint32_t frames, uint32_t stepMs) {
   kestrova::headless::Options options;
   options.frames = frames;
   options.stepMs = stepMs;
   options.quiet = true;
-  kestrova::headless::Script steps =
-      kestrova::headless::Script::fromJsonText(script, "generated-script.json");
+  return options;
+}
 
+int runWinMain() {
+  kestrova::machine().log.recordFrames = true;
+  static char commandLine[] = "";
+  return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+}
+
+class ObservingHost : public kestrova::headless::HeadlessHost {
+ public:
+  ObservingHost(kestrova::headless::Options options, kestrova::headless::Script script,
+                Observer& observer)
+      : HeadlessHost(std::move(options), std::move(script)), observer_(observer) {}
+
+  void pump(bool wait) override {
+    size_t before = stepsLeft();
+    HeadlessHost::pump(wait);
+    if (!wait && stepsLeft() == before) observer_.idleTurn();
+  }
+  void framePresented(const kestrova::PresentedFrame& frame) override {
+    observer_.framePresented();
+    HeadlessHost::framePresented(frame);
+  }
+
+ private:
+  Observer& observer_;
+};
+
+Session collect(int exitCode) {
   Session s;
-  s.exitCode = kestrova::headless::run(options, std::move(steps), profile, [] {
-    kestrova::machine().log.recordFrames = true;
-    static char commandLine[] = "";
-    return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-  });
-
+  s.exitCode = exitCode;
   const kestrova::EventLog& log = kestrova::machine().log;
   for (const auto& e : log.ofKind("messagebox"))
     s.boxes.push_back({e.value("caption", ""), e.value("text", ""), e.value("icon", "")});
@@ -44,6 +67,30 @@ Session runProgram(const kestrova::Profile& profile, const std::string& script, 
                                  [](const kestrova::ddraw::Surface* x) { return x->alive(); });
   s.liveClippers = screen.clippers.size();
   return s;
+}
+
+}  // namespace
+
+Session runProgram(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
+                   uint32_t stepMs) {
+  auto steps = kestrova::headless::Script::fromJsonText(script, "generated-script.json");
+  return collect(
+      kestrova::headless::run(optionsFor(frames, stepMs), std::move(steps), profile, runWinMain));
+}
+
+// What headless::run does, with the observing host in place of the plain one.
+Session runObserved(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
+                    uint32_t stepMs, Observer& observer) {
+  auto steps = kestrova::headless::Script::fromJsonText(script, "generated-script.json");
+  kestrova::Machine& m = kestrova::machine();
+  m.reset(profile);
+  ObservingHost host(optionsFor(frames, stepMs), std::move(steps), observer);
+  m.setHost(&host);
+  host.applyStartupSteps();
+  int code = runWinMain();
+  m.log.add({{"event", "exit"}, {"code", code}});
+  m.setHost(nullptr);
+  return collect(code);
 }
 
 kestrova::Profile machineWithoutStartUpMode() {

@@ -42,6 +42,20 @@ struct Session {
 Session runProgram(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
                    uint32_t stepMs = 16);
 
+// Hooks into a run, called on the host's side: every turn of the program's polling loop on which
+// the host delivered nothing (so the program, if it can draw, draws next), and every presented
+// frame just before the host counts it.
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  virtual void idleTurn() {}
+  virtual void framePresented() {}
+};
+
+// The same run as runProgram, on the same headless host, with an observer attached.
+Session runObserved(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
+                    uint32_t stepMs, Observer& observer);
+
 // The built-in machine without the 800 x 600 x 16 mode, so the program stays in its window.
 kestrova::Profile machineWithoutStartUpMode();
 
