@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -32,6 +34,11 @@ constexpr char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kFontPixels = 13.0f;
 
 constexpr uint32_t kWsCaption = 0x00C00000;
+
+bool nonEmptyEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
 
 // Makes an ImGui context current and puts the previous one back.
 class ImGuiScope {
@@ -711,8 +718,24 @@ bool SdlHost::open(std::string* error) {
   // away), not by SDL minimising the window behind its back.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A display is an X or Wayland server, unless SDL's driver is named outright (tests name the
+  // dummy one). Without either SDL would come up on its off-screen driver and show nothing.
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  bool explicitDriver = named && *named;
+  if (!explicitDriver && !nonEmptyEnv("DISPLAY") && !nonEmptyEnv("WAYLAND_DISPLAY")) {
+    if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!explicitDriver && driver &&
+      (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
+       !std::strcmp(driver, "evdev"))) {
+    if (error) *error = std::string("SDL found no screen, only its ") + driver + " driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_DisplayMode mode;

@@ -41,6 +41,13 @@ class SdlHostPicture : public ::testing::Test {
   SdlHost host;
 };
 
+// SDL's own 16-bit expansion may round a channel differently from the platform's by one.
+void expectSameColour(uint32_t got, uint32_t want, const char* where) {
+  for (int shift : {16, 8, 0})
+    EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 2)
+        << where << std::hex << ": got " << got << ", want " << want;
+}
+
 // A 16-bit picture whose every pixel tells where it is: red from x, green from y.
 struct Picture565 {
   Picture565(int w, int h)
@@ -67,9 +74,9 @@ TEST_F(SdlHostPicture, WindowedFrameShowsTheClientAreaAtItsOwnSize) {
 
   EXPECT_EQ(hostState().textureWidth, 32);
   EXPECT_EQ(hostState().textureHeight, 24);
-  EXPECT_EQ(windowPixel(0, 0), readRgb(desktop.buffer, 10, 5));
-  EXPECT_EQ(windowPixel(31, 23), readRgb(desktop.buffer, 41, 28));
-  EXPECT_EQ(windowPixel(7, 3), readRgb(desktop.buffer, 17, 8));
+  expectSameColour(windowPixel(0, 0), readRgb(desktop.buffer, 10, 5), "top left");
+  expectSameColour(windowPixel(31, 23), readRgb(desktop.buffer, 41, 28), "bottom right");
+  expectSameColour(windowPixel(7, 3), readRgb(desktop.buffer, 17, 8), "inside");
   EXPECT_EQ(windowPixel(32, 0), 0u) << "nothing right of the client area";
 }
 
@@ -81,9 +88,16 @@ TEST_F(SdlHostPicture, FullScreenFrameIsScaledWithItsAspectKept) {
   display.exclusive = true;
   host.displayChanged(display);
 
-  Picture565 screen(320, 200);
+  // Blue, with a red block in the middle and a green one in the top-left corner: flat areas,
+  // so that the scaling's filtering does not matter where they are looked at.
+  std::vector<uint16_t> bits(320 * 200, 0x001F);
+  for (int y = 80; y < 120; ++y)
+    for (int x = 140; x < 180; ++x) bits[y * 320 + x] = 0xF800;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) bits[y * 320 + x] = 0x07E0;
   PresentedFrame frame;
-  frame.screen = screen.buffer;
+  frame.screen =
+      PixelBuffer{reinterpret_cast<uint8_t*>(bits.data()), 320, 200, 640, PixelFormat::Rgb565};
   frame.visible = IntRect{0, 0, 320, 200};
   frame.fullscreen = true;
   host.framePresented(frame);
@@ -92,14 +106,14 @@ TEST_F(SdlHostPicture, FullScreenFrameIsScaledWithItsAspectKept) {
   SDL_Rect fit = fitRect(320, 200, out.x, out.y);
   ASSERT_GT(fit.w, 0);
   ASSERT_TRUE(fit.x > 0 || fit.y > 0) << "the dummy screen has the display's shape; pick another";
-  if (fit.y > 0) EXPECT_EQ(windowPixel(out.x / 2, fit.y / 2), 0u) << "a bar above the picture";
-  if (fit.x > 0) EXPECT_EQ(windowPixel(fit.x / 2, out.y / 2), 0u) << "a bar left of the picture";
-  // The picture's middle pixel lands in the middle of the fitted rectangle.
-  uint32_t middle = windowPixel(fit.x + fit.w / 2, fit.y + fit.h / 2);
-  uint32_t want = readRgb(screen.buffer, 160, 100);
-  EXPECT_NEAR(int(middle >> 16), int(want >> 16), 12);
-  EXPECT_NEAR(int((middle >> 8) & 0xFF), int((want >> 8) & 0xFF), 12);
-  EXPECT_EQ(middle & 0xFF, want & 0xFF);
+  if (fit.y > 0) {
+    EXPECT_EQ(windowPixel(out.x / 2, fit.y / 2), 0u) << "a bar above the picture";
+  } else {
+    EXPECT_EQ(windowPixel(fit.x / 2, out.y / 2), 0u) << "a bar left of the picture";
+  }
+  expectSameColour(windowPixel(fit.x + fit.w / 2, fit.y + fit.h / 2), 0xFF0000, "middle");
+  expectSameColour(windowPixel(fit.x + 3, fit.y + 3), 0x00FF00, "top-left corner");
+  expectSameColour(windowPixel(fit.x + fit.w - 3, fit.y + fit.h - 3), 0x0000FF, "bottom right");
 }
 
 TEST_F(SdlHostPicture, PalettisedFrameShowsItsGreyRamp) {
