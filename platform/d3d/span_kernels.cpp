@@ -68,7 +68,10 @@ void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, 
     __m128 rr = r.v, gg = g.v, bb = b.v;
     __m128 inv = one;
     if constexpr (Persp) {
-      inv = _mm_div_ps(one, w.v);
+      // A reciprocal estimate refined by one Newton-Raphson step: about 22 good bits, far more
+      // than 8-bit colours need, at a fraction of the cost of a division.
+      const __m128 estimate = _mm_rcp_ps(w.v);
+      inv = _mm_mul_ps(estimate, _mm_sub_ps(_mm_set1_ps(2.0f), _mm_mul_ps(w.v, estimate)));
       rr = _mm_mul_ps(rr, inv);
       gg = _mm_mul_ps(gg, inv);
       bb = _mm_mul_ps(bb, inv);

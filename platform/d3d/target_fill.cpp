@@ -1,5 +1,7 @@
 #include "target_fill.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,11 +19,20 @@ bool clipToBuffer(const PixelBuffer& b, IntRect& r) {
   return !b.empty() && r.left < r.right && r.top < r.bottom;
 }
 
+// Rows of 2- or 4-byte pixels: sixteen bytes at a time, then the rest one by one.
 template <typename T>
 void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+  const __m128i pattern = sizeof(T) == 2 ? _mm_set1_epi16(static_cast<int16_t>(value))
+                                         : _mm_set1_epi32(static_cast<int32_t>(value));
+  constexpr int32_t kPerStore = 16 / sizeof(T);
   for (int32_t y = r.top; y < r.bottom; ++y) {
     T* row = reinterpret_cast<T*>(b.row(y)) + r.left;
-    std::fill(row, row + (r.right - r.left), value);
+    const int32_t n = r.right - r.left;
+    int32_t i = 0;
+    for (; i + kPerStore <= n; i += kPerStore)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), pattern);
+    for (; i < n; ++i) row[i] = value;
   }
 }
 
@@ -47,7 +58,8 @@ void fillColor(const PixelBuffer& target, IntRect area, uint32_t argb) {
   const uint32_t value = packColor(target.format, argb);
   switch (target.format) {
     case PixelFormat::Palette8:
-      fillRows<uint8_t>(target, area, static_cast<uint8_t>(value));
+      for (int32_t y = area.top; y < area.bottom; ++y)
+        std::memset(target.row(y) + area.left, static_cast<int>(value), area.right - area.left);
       break;
     case PixelFormat::Rgb565:
       fillRows<uint16_t>(target, area, static_cast<uint16_t>(value));
