@@ -235,8 +235,11 @@ void destroyOne(Window& w) {
   HWND h = w.handle;
   w.destroying = true;
   // Owned windows go first.
-  for (auto& other : ws.windows)
-    if (!other->destroyed && !other->destroying && other->owner == h) destroyOne(*other);
+  // By index: the messages sent on the way may create windows.
+  for (size_t i = 0; i < ws.windows.size(); ++i) {
+    Window& other = *ws.windows[i];
+    if (!other.destroyed && !other.destroying && other.owner == h) destroyOne(other);
+  }
   if (isTopLevel(w) && (w.style & WS_VISIBLE)) {
     w.style &= ~DWORD(WS_VISIBLE);
     sendWindowPosChanged(w, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER, nullptr);
@@ -254,7 +257,8 @@ void destroyOne(Window& w) {
     ws.focus = nullptr;
   if (ws.capture == h) ws.capture = nullptr;
   send(h, WM_DESTROY, 0, 0);
-  for (HWND c : w.children)
+  std::vector<HWND> children = w.children;  // each child takes itself out of the list
+  for (HWND c : children)
     if (Window* cw = findWindow(c); cw && !cw->destroying) destroyOne(*cw);
   send(h, WM_NCDESTROY, 0, 0);
   if (isTopLevel(w) && w.menu) {

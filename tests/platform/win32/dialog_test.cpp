@@ -294,4 +294,17 @@ TEST_F(DialogTest, QuitWhileOpenEndsTheDialogAndStaysForTheOuterLoop) {
   EXPECT_EQ(msg.wParam, 4u);
 }
 
+TEST_F(DialogTest, DestroyingTheOwnerDuringTheLoopEndsTheDialogSafely) {
+  host.onPump = [&](bool) {
+    if (IsWindow(owner)) DestroyWindow(owner);
+  };
+  kestrova::UserAction nothing = action(K::MouseMove);
+  nothing.x = -1000;
+  host.actions.push_back(nothing);
+  EXPECT_EQ(run(), IDCANCEL);
+  EXPECT_FALSE(IsWindow(owner));
+  EXPECT_FALSE(kestrova::win32::modalDialogOpen());
+  EXPECT_EQ(host.closed, 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <resource_tables.h>
 
+#include "platform/win32/host_view.h"
 #include "win32_test_support.h"
 
 using namespace win32test;
@@ -214,6 +215,26 @@ TEST_F(WindowTest, EnableWindowReportsThePreviousState) {
   EXPECT_TRUE(EnableWindow(w, TRUE));
   EXPECT_TRUE(IsWindowEnabled(w));
   EXPECT_EQ(countOf(WM_ENABLE), 2u);
+}
+
+TEST_F(WindowTest, HostViewShowsTheWindowItsMenuBarAndRectangles) {
+  HWND w = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenuA(nullptr, MAKEINTRESOURCEA(500)));
+  auto view = kestrova::win32::window(reinterpret_cast<uintptr_t>(w));
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(view->caption, "Test");
+  EXPECT_TRUE(view->visible && view->enabled && view->foreground && !view->minimized);
+  EXPECT_EQ(view->outer.left, 10);
+  EXPECT_EQ(view->client.top, 62);
+  EXPECT_EQ(view->menuBar.top, 43);
+  EXPECT_EQ(view->menuBar.bottom, 62);
+  ASSERT_EQ(view->menu.size(), 1u);
+  EXPECT_EQ(view->menu[0].text, "&File");
+  ASSERT_EQ(view->menu[0].popup.size(), 1u);
+  EXPECT_EQ(view->menu[0].popup[0].id, 1u);
+  EXPECT_EQ(kestrova::win32::windows().size(), 1u);
+  DestroyWindow(w);
+  EXPECT_FALSE(kestrova::win32::window(reinterpret_cast<uintptr_t>(w)).has_value());
+  EXPECT_TRUE(kestrova::win32::windows().empty());
 }
 
 }  // namespace
