@@ -216,6 +216,30 @@ TEST_F(Framework, DisplayModeIsSetAsAskedForWithStandardVgaOnlyFor320x200x8) {
   }
 }
 
+TEST_F(Framework, DriverGuidChoosesTheDisplayDriver) {
+  kestrova::Profile p = testMachine();
+  kestrova::DriverProfile second;
+  second.description = "Second Display Adapter";
+  second.name = "display2";
+  second.guid = d3dframe_test::madeUpGuid(0xd2);
+  second.modes = {mode(640, 480, 16)};
+  second.devices = {device("Second HAL", d3dframe_test::madeUpGuid(3), true, {16})};
+  p.drivers.push_back(second);
+  start(p);
+  GUID driver;
+  std::memcpy(&driver, &second.guid, sizeof driver);
+  GUID secondHal;
+  std::memcpy(&secondHal, &second.devices[0].guid, sizeof secondHal);
+  kestrova::machine().faults.add({"DirectDrawCreateEx", kFail, "display2", 0, 0});
+  DDSURFACEDESC2 m = fullscreenMode(640, 480, 16);
+  EXPECT_EQ(frame.initialize(window, &driver, &secondHal, &m, FrameFlagFullscreen),
+            FrameFailNoDirectDraw);
+  EXPECT_EQ(frame.initialize(window, nullptr, &hal, &m, FrameFlagFullscreen), S_OK);
+  EXPECT_EQ(frame.destroyObjects(), S_OK);
+  kestrova::machine().faults.clear();
+  EXPECT_EQ(frame.initialize(window, &driver, &secondHal, &m, FrameFlagFullscreen), S_OK);
+}
+
 TEST_F(Framework, ViewportCoversTheWholeSurface) {
   DDSURFACEDESC2 m = fullscreenMode(640, 480, 32);
   ASSERT_EQ(frame.initialize(window, nullptr, &hal, &m, FrameFlagFullscreen), S_OK);
