@@ -71,6 +71,11 @@ LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_INITDIALOG:
       return TRUE;
+    case WM_COMMAND:
+      // A dialog without a procedure of its own still closes with OK and Cancel.
+      if (w->dialog && !w->dialog->proc && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL))
+        EndDialog(h, LOWORD(wp));
+      return 0;
     default:
       return DefWindowProcA(h, msg, wp, lp);
   }

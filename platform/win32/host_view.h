@@ -5,7 +5,9 @@
 // call takes a fresh snapshot, so nothing returned here points into the window system. A host
 // changes nothing through this view; it reports what the user does as user actions
 // (kestrova::applyUserAction): Menu for a menu choice, Dialog ops for combo boxes, check boxes and
-// buttons, Close for a dialog's close box (answered like IDCANCEL).
+// buttons, Close for a dialog's close box (answered like IDCANCEL). Keys: KeyDown/KeyUp are
+// enough, since the program's TranslateMessage makes the characters (WM_CHAR) from them; a Char
+// action on top of a key down would type the character twice.
 //
 // Coordinates are screen pixels of the emulated desktop.
 #pragma once

@@ -19,10 +19,14 @@ namespace kestrova::win32 {
 
 namespace {
 
-// Where CW_USEDEFAULT puts the next overlapped window.
+// Where CW_USEDEFAULT puts the next overlapped window: cascaded from (32, 32) by the number of
+// overlapped windows alive, so that a program started again in the same process starts in the
+// same place.
 POINT nextDefaultPosition() {
-  static int n = 0;
-  int step = 26 * (n++ % 8);
+  int alive = 0;
+  for (auto& w : windowSystem().windows)
+    if (!w->destroyed && !(w->style & (WS_POPUP | WS_CHILD))) ++alive;
+  int step = 26 * (alive % 8);
   return POINT{32 + step, 32 + step};
 }
 
