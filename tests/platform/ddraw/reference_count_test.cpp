@@ -67,7 +67,9 @@ Environment build(const Arrangement& a) {
     DDSURFACEDESC2 z = zbufferDesc(width, height, 16, DDSCAPS_SYSTEMMEMORY);
     EXPECT_EQ(e.dd->CreateSurface(&z, &e.depth, nullptr), DD_OK);
     EXPECT_EQ(e.back->AddAttachedSurface(e.depth), DD_OK);
-    if (e.left) EXPECT_EQ(e.left->AddAttachedSurface(e.depth), DD_OK);
+    if (e.left) {
+      EXPECT_EQ(e.left->AddAttachedSurface(e.depth), DD_OK);
+    }
   }
   return e;
 }

@@ -19,7 +19,9 @@ class Text : public DDrawTest {
   }
   void TearDown() override {
     if (surface) surface->Release();
-    if (dd) EXPECT_EQ(dd->Release(), 0u);
+    if (dd) {
+      EXPECT_EQ(dd->Release(), 0u);
+    }
     DDrawTest::TearDown();
   }
   PixelBuffer make(DWORD bpp, DWORD w = 200, DWORD h = 30) {
