@@ -5,7 +5,9 @@
 //   LitStrip:    a strip of eight lit quads on a plane that recedes to the right, seen through
 //                the demo's projection: transform, directional lighting, clipping to the
 //                screen and perspective-correct colours, 16 and 32 bits.
-// Both cover every pixel of the screen once per iteration (checked before timing).
+// Both cover every pixel of the screen once per iteration (checked before timing). avx2:0 forces
+// the four-pixel SSE2 kernels, avx2:1 lets the eight-pixel ones run where the processor has AVX2
+// (the depth-tested kernels are SSE2 either way).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "platform/d3d/pipeline.h"
 #include "platform/d3d/rasterizer.h"
+#include "platform/d3d/span_kernels.h"
 #include "platform/d3d/target_fill.h"
 #include "platform/d3d/vertex_processor.h"
 
@@ -60,6 +63,7 @@ void requireFullCover(const PixelBuffer& b, const char* what) {
 void GouraudFill(benchmark::State& state) {
   const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
   const bool depth = state.range(1) != 0;
+  allowWideKernels(state.range(2) != 0);
   Target target(format);
   Target zbuffer(PixelFormat::Depth16);
   RasterConfig config;
@@ -88,8 +92,8 @@ void GouraudFill(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(GouraudFill)
-    ->ArgsProduct({{16, 32}, {0, 1}})
-    ->ArgNames({"bpp", "depth"})
+    ->ArgsProduct({{16, 32}, {0, 1}, {0, 1}})
+    ->ArgNames({"bpp", "depth", "avx2"})
     ->Unit(benchmark::kMicrosecond);
 
 // The demo's projection: X = 2x, Y = 2y, Z = z - 1, W = z.
@@ -101,6 +105,7 @@ Mat4 demoProjection() {
 
 void LitStrip(benchmark::State& state) {
   const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
+  allowWideKernels(state.range(1) != 0);
   Target target(format);
   RasterConfig rc;
   rc.target = target.buffer;
@@ -152,7 +157,10 @@ void LitStrip(benchmark::State& state) {
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(LitStrip)->Arg(16)->Arg(32)->ArgName("bpp")->Unit(benchmark::kMicrosecond);
+BENCHMARK(LitStrip)
+    ->ArgsProduct({{16, 32}, {0, 1}})
+    ->ArgNames({"bpp", "avx2"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "span_kernels.h"
 
+#include "span_kernels_avx2.h"
+
 #include <emmintrin.h>
 
 #include <cmath>
@@ -32,6 +34,8 @@ inline __m128i pack16(__m128i v) {
   v = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
   return _mm_packs_epi32(v, v);
 }
+
+bool wideKernels = true;
 
 constexpr float kDepth32Scale = 4294967040.0f;  // the largest float below 2^32
 constexpr float kDepth32Bias = 2147483648.0f;
@@ -205,7 +209,13 @@ SpanKernel pickDepth(DepthFormat depth, bool perspective, bool specular) {
 
 }  // namespace
 
+void allowWideKernels(bool allow) {
+  wideKernels = allow;
+}
+
 SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular) {
+  if (depth == DepthFormat::None && wideKernels && haveAvx2())
+    if (SpanKernel k = selectAvx2SpanKernel(color, perspective, specular)) return k;
   switch (color) {
     case PixelFormat::Rgb565:
       return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);

@@ -51,8 +51,14 @@ using SpanKernel = void (*)(const SpanPlanes& planes, const SpanTargets& targets
 
 enum class DepthFormat : uint8_t { None, D16, D24, D32 };
 
-// Null for a colour format the rasterizer cannot write.
+// Null for a colour format the rasterizer cannot write. Where the processor has AVX2, kernels
+// without a depth test work on eight pixels at a time.
+
 SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular);
+
+// Whether selectSpanKernel may pick the AVX2 kernels (on by default; tests and benchmarks turn
+// it off to compare).
+void allowWideKernels(bool allow);
 
 // The stored value of depth z (clamped to 0..1) in a depth format, exactly as the kernels store it.
 uint32_t encodeDepth(DepthFormat format, float z);

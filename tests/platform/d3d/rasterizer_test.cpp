@@ -319,6 +319,45 @@ TEST(Rasterizer, LinesAndPoints) {
   EXPECT_EQ(canvas.count(), 17);
 }
 
+// The eight-pixel kernels (used where the processor has AVX2) and the four-pixel ones cover the
+// same pixels and agree on every colour to within one step of the format (they may round a
+// value that sits on a half differently).
+TEST(Rasterizer, WideAndNarrowKernelsAgree) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> pos(-10.0f, 74.0f), col(0.0f, 255.0f), rhw(0.2f, 1.0f);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+    for (bool specular : {false, true}) {
+      for (int round = 0; round < 40; ++round) {
+        ScreenVertex v[3];
+        for (ScreenVertex& x : v) {
+          x = sv(pos(rng), pos(rng), 0, 0.5f, round % 2 ? rhw(rng) : 1.0f);
+          x.r = col(rng), x.g = col(rng), x.b = col(rng);
+          x.sr = col(rng) / 4, x.sg = col(rng) / 4, x.sb = col(rng) / 4;
+        }
+        Canvas wide(64, 64, f), narrow(64, 64, f);
+        for (auto [canvas, allow] : {std::pair{&wide, true}, std::pair{&narrow, false}}) {
+          d3d::allowWideKernels(allow);
+          Rasterizer r;
+          d3d::RasterConfig c = configFor(*canvas);
+          c.addSpecular = specular;
+          ASSERT_TRUE(r.configure(c));
+          r.drawTriangle(v[0], v[1], v[2]);
+        }
+        d3d::allowWideKernels(true);
+        const int step = f == PixelFormat::Rgb565 ? 8 : 1;
+        for (int y = 0; y < 64; ++y)
+          for (int x = 0; x < 64; ++x) {
+            const uint32_t a = wide.rgb(x, y), b = narrow.rgb(x, y);
+            for (int shift : {0, 8, 16})
+              ASSERT_LE(std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)), step + 1)
+                  << "pixel " << x << "," << y << " round " << round;
+          }
+        ASSERT_TRUE(wide.paddingUntouched());
+      }
+    }
+  }
+}
+
 TEST(TargetFill, ClearsRectanglesInTheTargetFormat) {
   Canvas c16(8, 8, PixelFormat::Rgb565);
   d3d::fillColor(c16.buffer, {2, 2, 6, 4}, 0xFF0000FF);
