@@ -37,7 +37,8 @@
 // base units of 6 x 13 pixels, so x and cx are multiplied by 6/4, y and cy by 13/8. The dialog is
 // centred on its owner. Control classes: "BUTTON" (BS_PUSHBUTTON, BS_DEFPUSHBUTTON,
 // BS_AUTOCHECKBOX, BS_CHECKBOX, BS_GROUPBOX), "COMBOBOX" (CBS_DROPDOWNLIST or CBS_DROPDOWN, with
-// CBS_SORT for sorted items), "STATIC", "EDIT". WS_VISIBLE, WS_CHILD and WS_TABSTOP are implied;
+// CBS_SORT for sorted items), "STATIC", "EDIT". WS_VISIBLE and WS_CHILD are implied (and WS_TABSTOP
+// for buttons, combo boxes and edit fields: the first of them has the focus);
 // WS_DISABLED starts a control disabled.
 //
 // Icons: an icon has a number and, optionally, a square picture (0xAARRGGBB, row by row); without
