@@ -85,7 +85,8 @@ bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   }
   if (inRange(WM_PAINT, first, last)) {
     for (auto& w : ws.windows) {
-      if (w->destroyed || !w->needsPaint || !IsWindowVisible(w->handle)) continue;
+      // A minimised window has no client area to paint.
+      if (w->destroyed || !w->needsPaint || w->minimized || !IsWindowVisible(w->handle)) continue;
       MSG m{};
       m.hwnd = w->handle;
       m.message = WM_PAINT;

@@ -128,6 +128,7 @@ TEST_F(SizeMoveTest, MinimiseAndRestoreSendTheirSizeCodes) {
 
 TEST_F(SizeMoveTest, MinimisedLoopBlocksInGetMessageUntilRestored) {
   act(action(K::Minimize));
+  InvalidateRect(window, nullptr, FALSE);  // a minimised window has nothing to paint
   host.actions.push_back(action(K::Restore));
   MSG msg;
   ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
@@ -135,6 +136,8 @@ TEST_F(SizeMoveTest, MinimisedLoopBlocksInGetMessageUntilRestored) {
   EXPECT_EQ(msg.message, UINT(WM_SYSCOMMAND));
   DispatchMessageA(&msg);
   EXPECT_EQ(lastOf(WM_SIZE)->wp, WPARAM(SIZE_RESTORED));
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_PAINT)) << "restored, it is painted";
 }
 
 TEST_F(SizeMoveTest, InteractiveDragSendsOneSizePerStep) {
