@@ -5,6 +5,8 @@
 #include "d3d_test_support.h"
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 namespace kestrova::d3dtest {
 namespace {
@@ -406,6 +408,65 @@ TEST_F(Drawing, TheDemoSceneLooksRight) {
   EXPECT_EQ(pixel(target, 600, 190), 0u);
   EXPECT_NE(pixel(target, 650, 450), 0x0000FFu);
   EXPECT_NE(pixel(target, 650, 450), 0u);
+}
+
+}  // namespace
+}  // namespace kestrova::d3dtest
+
+namespace kestrova::d3dtest {
+namespace {
+
+// Seeded garbage: positions that are huge, not numbers, behind the eye or on it, every primitive
+// type and vertex format, with and without depth. Nothing may crash or write outside the target
+// (the sanitizer build watches), and the device keeps working afterwards.
+TEST_F(Drawing, ArbitraryInputNeverCrashes) {
+  IDirectDrawSurface7* t = surface(64, 48, 16);
+  attachDepth(t, 64, 48, 16);
+  IDirect3DDevice7* d = device(t);
+  devices.push_back(d);
+  D3DMATRIX proj = demoProjection();
+  ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj), D3D_OK);
+  ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+  ASSERT_EQ(d->LightEnable(0, TRUE), D3D_OK);
+  std::mt19937 rng(2024);
+  const float specials[] = {
+      0.0f, -0.0f, 1e-30f, 1e30f, -1e30f, std::nanf(""), std::numeric_limits<float>::infinity(),
+      1.0f, -1.0f, 0.5f};
+  std::uniform_real_distribution<float> any(-50.0f, 50.0f);
+  const DWORD formats[] = {D3DFVF_XYZ,
+                           D3DFVF_VERTEX,
+                           D3DFVF_LVERTEX,
+                           D3DFVF_TLVERTEX,
+                           D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_SPECULAR,
+                           D3DFVF_XYZRHW | D3DFVF_DIFFUSE};
+  std::vector<float> data(64 * 16);
+  std::vector<WORD> indices(96);
+  ASSERT_EQ(d->BeginScene(), D3D_OK);
+  for (int round = 0; round < 400; ++round) {
+    for (float& f : data) f = (rng() % 4 == 0) ? specials[rng() % 10] : any(rng);
+    for (WORD& i : indices) i = static_cast<WORD>(rng() % 16);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_FILLMODE, 1 + rng() % 3), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_SHADEMODE, 1 + rng() % 2), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, rng() % 2), D3D_OK);
+    const auto type = static_cast<D3DPRIMITIVETYPE>(1 + rng() % 6);
+    const DWORD fvf = formats[rng() % 6];
+    const DWORD count = rng() % 17;
+    if (rng() % 2)
+      EXPECT_EQ(d->DrawPrimitive(type, fvf, data.data(), count, 0), D3D_OK);
+    else
+      EXPECT_EQ(d->DrawIndexedPrimitive(type, fvf, data.data(), 16, indices.data(), rng() % 97, 0),
+                D3D_OK);
+  }
+  ASSERT_EQ(d->EndScene(), D3D_OK);
+  // Still drawing correctly.
+  ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID), D3D_OK);
+  ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_FALSE), D3D_OK);
+  ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0), D3D_OK);
+  D3DTLVERTEX v[3] = {tl(0, 0, 0xFFFFFFFF), tl(10, 0, 0xFFFFFFFF), tl(0, 10, 0xFFFFFFFF)};
+  ASSERT_EQ(d->BeginScene(), D3D_OK);
+  ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, 0), D3D_OK);
+  ASSERT_EQ(d->EndScene(), D3D_OK);
+  EXPECT_EQ(countNot(t, 0), 55);
 }
 
 }  // namespace
