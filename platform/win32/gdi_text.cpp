@@ -100,17 +100,23 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
   Font& font = Font::standard();
   if (!font.available()) return FALSE;
 
+  // Nothing of a line wholly outside the clip can show (and far-off coordinates cannot overflow).
+  if (x >= clip.right || y >= clip.bottom || int64_t(y) + font.lineHeight() <= clip.top)
+    return TRUE;
   int32_t baseline = y + font.ascent();
   if (dc->bkMode == OPAQUE) {
-    int32_t width = textWidth(font, text, c, lpDx);
-    fillRect(target, clipTo(IntRect{x, y, x + width, y + font.lineHeight()}, clip), dc->bkPixel);
+    int64_t right = std::min<int64_t>(int64_t(x) + textWidth(font, text, c, lpDx), clip.right);
+    if (right > x)
+      fillRect(target, clipTo(IntRect{x, y, int32_t(right), y + font.lineHeight()}, clip),
+               dc->bkPixel);
   }
   int64_t pen = x;
   for (UINT i = 0; i < c; ++i) {
     const Glyph* g = font.glyph(uint8_t(text[i]));
     if (!g) break;
     if (pen > clip.right) break;
-    drawGlyph(*dc, font, *g, int32_t(pen), baseline, clip);
+    if (pen + g->left + g->width > clip.left)
+      drawGlyph(*dc, font, *g, int32_t(pen), baseline, clip);
     pen += lpDx ? lpDx[i] : g->advance;
   }
   return TRUE;

@@ -113,6 +113,20 @@ TEST_F(Text, OpaqueTextFillsItsCellAndEverythingIsClippedToTheSurface) {
   EXPECT_FALSE(ExtTextOutA(dc, 0, 0, 0, nullptr, "late", 4, nullptr)) << "the context was released";
 }
 
+TEST_F(Text, FarOffTextDrawsNothing) {
+  PixelBuffer px = make(32, 40, 20);
+  HDC dc = nullptr;
+  ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+  SetTextColor(dc, RGB(255, 255, 255));
+  const INT backwards[] = {-2000000000, -2000000000, -2000000000};
+  EXPECT_TRUE(ExtTextOutA(dc, INT32_MAX - 3, 0, 0, nullptr, "WWW", 3, nullptr));
+  EXPECT_TRUE(ExtTextOutA(dc, 0, INT32_MAX - 3, 0, nullptr, "WWW", 3, nullptr));
+  EXPECT_TRUE(ExtTextOutA(dc, INT32_MIN, INT32_MIN, 0, nullptr, "WWW", 3, nullptr));
+  EXPECT_TRUE(ExtTextOutA(dc, -30, 0, 0, nullptr, "WWW", 3, backwards));
+  surface->ReleaseDC(dc);
+  EXPECT_EQ(inked(px).right, 0);
+}
+
 TEST_F(Text, DeviceContextsAreRefusedWhereWindowsRefusesThem) {
   make(16);
   HDC dc = nullptr;
