@@ -62,7 +62,7 @@ Trace enumeration(std::string text) {
   return {"d3denum", std::move(text), ""};
 }
 
-enum class Machine { Builtin, Windowed, EightBitDesktop };
+enum class Machine { Builtin, Windowed, EightBitDesktop, LittleVideoMemory, Stereo };
 enum class Ends { AfterAllFrames, WithoutFrames, AfterFrames };
 enum class Screen { FullScreen, Window, None };
 
@@ -335,6 +335,34 @@ const FaultCase kCases[] = {
      Ends::AfterAllFrames,
      0,
      Screen::Window},
+    {"ViewportFailsInFullScreen",
+     fault("IDirect3DDevice7::SetViewport", "E_FAIL", 1),
+     Machine::Builtin,
+     {fallback("No Viewport")},
+     {frame("Error: Couldn't set current viewport to device")},
+     Ends::AfterAllFrames,
+     0,
+     Screen::Window},
+    {"FlipChainDoesNotFitInVideoMemory",
+     "",
+     Machine::LittleVideoMemory,
+     {fallback(kVideoMemory)},
+     {frame("Error: Can't create primary surface"), frame("Error: Out of video memory")},
+     Ends::AfterAllFrames,
+     0,
+     Screen::Window},
+    // The user picks stereo in the device dialog (the machine's 1024 x 768 x 16 mode is a stereo
+    // mode of its hardware device); the left-eye buffer is looked up on the back buffer.
+    {"LeftEyeBufferNotFound",
+     fault("IDirectDrawSurface7::GetAttachedSurface", "DDERR_NOTFOUND", 0, 0, "backbuffer") +
+         R"(, {"frame": 5, "do": "key", "vk": "F2"},
+            {"frame": 5, "do": "dialog", "ops": [{"click": 1013}, {"click": "IDOK"}]})",
+     Machine::Stereo,
+     {fallback("No backbuffer")},
+     {frame("Error: Can't get the left backbuffer", "887600ff")},
+     Ends::AfterAllFrames,
+     0,
+     Screen::Window},
     {"HardwareDeviceFailsInFullScreen",
      fault("IDirect3D7::CreateDevice", "E_FAIL", 1, 1, "Direct3D T&L HAL"),
      Machine::Builtin,
@@ -541,6 +569,16 @@ kestrova::Profile machineFor(Machine m) {
       p.desktop.bpp = 8;
       return p;
     }
+    case Machine::LittleVideoMemory: {
+      // Room for a 640 x 480 x 16 desktop's primary and the window's back buffer, not for an
+      // 800 x 600 x 16 flip chain (two buffers of 960 KB).
+      kestrova::Profile p = kestrova::Profile::builtinDefault();
+      p.desktop = {640, 480, 16, 0, false};
+      p.drivers[0].videoMemory = 1u << 20;
+      return p;
+    }
+    case Machine::Stereo:
+      return kestrova::Profile::fromFile(KESTROVA_SOURCE_DIR "/examples/machine.json");
     case Machine::Builtin:
       break;
   }
