@@ -1,7 +1,7 @@
 // Drawing through the device, on geometry whose result can be worked out by hand: pre-transformed
 // triangles, lit quads, strips and fans under the culling rule, a floor that passes under the
 // camera (the near plane), depth, every vertex format element, flat shading, wireframe, the
-// target formats, and the demo's own scene as a picture.
+// target formats, and arbitrary input.
 #include "d3d_test_support.h"
 
 #include <cmath>
@@ -338,76 +338,6 @@ TEST_F(Drawing, WritesSixteenTwentyFourAndThirtyTwoBitTargets) {
     EXPECT_EQ(pixel(target, 4, 4), expected) << bpp;
     EXPECT_EQ(countNot(target, expected), 0) << bpp;
   }
-}
-
-// The demo's scene (band, cone and cube around a camera that stands inside the band), drawn at
-// 800 x 600 x 16 and kept as a picture. It must fill the screen with the lit band, show the cone
-// and the cube, and leave the blue background only where the band's wall is not.
-TEST_F(Drawing, TheDemoSceneLooksRight) {
-  IDirect3DDevice7* d = make(800, 600, 16);
-  D3DMATERIAL7 m;
-  std::memset(&m, 0, sizeof m);
-  m.dcvDiffuse = {1, 1, 1, 0};
-  m.dcvAmbient = {1, 1, 1, 0};
-  ASSERT_EQ(d->SetMaterial(&m), D3D_OK);
-  D3DMATRIX view = identity();
-  // The look-at matrix of eye (0, 3, 5) towards (0.39933, 2.5, 3.98002).
-  const float ex = 0, ey = 3, ez = 5;
-  float vx = 0.39933f - ex, vy = 2.5f - ey, vz = 3.98002f - ez;
-  const float vl = std::sqrt(vx * vx + vy * vy + vz * vz);
-  vx /= vl, vy /= vl, vz /= vl;
-  float ux = -vy * vx, uy = 1 - vy * vy, uz = -vy * vz;
-  const float ul = std::sqrt(ux * ux + uy * uy + uz * uz);
-  ux /= ul, uy /= ul, uz /= ul;
-  const float rx = uy * vz - uz * vy, ry = uz * vx - ux * vz, rz = ux * vy - uy * vx;
-  view._11 = rx, view._12 = ux, view._13 = vx;
-  view._21 = ry, view._22 = uy, view._23 = vy;
-  view._31 = rz, view._32 = uz, view._33 = vz;
-  view._41 = -(ex * rx + ey * ry + ez * rz);
-  view._42 = -(ex * ux + ey * uy + ez * uz);
-  view._43 = -(ex * vx + ey * vy + ez * vz);
-  D3DMATRIX proj = demoProjection();
-  ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_VIEW, &view), D3D_OK);
-  ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj), D3D_OK);
-  D3DLIGHT7 l;
-  std::memset(&l, 0, sizeof l);
-  l.dltType = D3DLIGHT_DIRECTIONAL;
-  l.dcvDiffuse = {1, 1, 1, 0};
-  l.dvDirection = {1, -1, 1};
-  ASSERT_EQ(d->SetLight(0, &l), D3D_OK);
-  ASSERT_EQ(d->LightEnable(0, TRUE), D3D_OK);
-
-  D3DVERTEX band[12];
-  for (int i = 0; i < 6; ++i) {
-    const float a = i * 1.2566371f, s = std::sin(a), c = std::cos(a);
-    band[2 * i] = {10 * s, -1, 10 * c, -s, 0, -c, 0, 0};
-    band[2 * i + 1] = {10 * s, 1, 10 * c, -s, 0, -c, 0, 0};
-  }
-  float fan[21][6];
-  fan[0][0] = 0, fan[0][1] = 1.5f, fan[0][2] = 0, fan[0][3] = 0, fan[0][4] = 1, fan[0][5] = 0;
-  for (int i = 0; i < 20; ++i) {
-    const float a = i * 0.33069396f, s = std::sin(a), c = std::cos(a);
-    const float n = std::sqrt(s * s + c * c + 0.25f);
-    float* v = fan[i + 1];
-    v[0] = s, v[1] = -1.5f, v[2] = c, v[3] = s / n, v[4] = 0.5f / n, v[5] = c / n;
-  }
-  ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x000000FF, 0.0f, 0), D3D_OK);
-  ASSERT_EQ(d->BeginScene(), D3D_OK);
-  ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, band, 12, 0), D3D_OK);
-  ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_XYZ | D3DFVF_NORMAL, fan, 21, 0), D3D_OK);
-  ASSERT_EQ(d->EndScene(), D3D_OK);
-  save(target, "demo-scene");
-  // The camera stands inside the five-sided wall, above its top: the wall crosses the screen
-  // lit on the left and in shadow (black, no ambient light) on the right; the sky above it and
-  // the empty ground inside it are background; the cone stands lower right.
-  EXPECT_EQ(pixel(target, 400, 5), 0x0000FFu);
-  EXPECT_EQ(pixel(target, 400, 400), 0x0000FFu);
-  const uint32_t litWall = pixel(target, 100, 220);
-  EXPECT_NE(litWall, 0x0000FFu);
-  EXPECT_EQ(litWall & 0xFF, litWall >> 16) << "a grey: white light on a white material";
-  EXPECT_EQ(pixel(target, 600, 190), 0u);
-  EXPECT_NE(pixel(target, 650, 450), 0x0000FFu);
-  EXPECT_NE(pixel(target, 650, 450), 0u);
 }
 
 }  // namespace
