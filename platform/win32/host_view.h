@@ -9,6 +9,10 @@
 // enough, since the program's TranslateMessage makes the characters (WM_CHAR) from them; a Char
 // action on top of a key down would type the character twice.
 //
+// Moving and sizing: SizeMoveBegin, then SizeMoveUpdate with the outer rectangle for every step of
+// the drag, then SizeMoveEnd. The program may keep its window larger than asked (its minimum
+// tracking size): read `outer` back after each step.
+//
 // Coordinates are screen pixels of the emulated desktop.
 #pragma once
 
