@@ -108,16 +108,68 @@ INSTANTIATE_TEST_SUITE_P(Keys, ProgramKeys,
                            return std::string(info.param.name);
                          });
 
-TEST(Program, ExitCommandAndCloseBoxEndIt) {
-  for (const char* step :
-       {R"({"frame": 5, "do": "command", "id": 40006})", R"({"frame": 5, "do": "close"})"}) {
-    SCOPED_TRACE(step);
-    RunSettings s = frames(40);
-    s.script = std::string(R"({"steps": [)") + step + "]}";
-    ASSERT_EQ(demotest::runDemo(s), 0);
-    EXPECT_LE(demotest::frameEvents().size(), 6u);
-    EXPECT_EQ(demotest::exitCode(), 0);
-  }
+// Every case runs in its own process: the program's statics (the start-up switch among them)
+// start afresh only there.
+struct StepCase {
+  const char* name;
+  const char* steps;  // the script's steps, without the brackets
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ProgramEnds : public testing::TestWithParam<StepCase> {};
+
+TEST_P(ProgramEnds, ThroughTheClosePath) {
+  RunSettings s = frames(40);
+  s.script = std::string(R"({"steps": [)") + GetParam().steps + "]}";
+  ASSERT_EQ(demotest::runDemo(s), 0);
+  EXPECT_GE(demotest::frameEvents().size(), 5u);
+  EXPECT_LE(demotest::frameEvents().size(), 6u);
+  EXPECT_EQ(demotest::messageBoxCount(), 0u);
+  EXPECT_EQ(demotest::exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProgramEnds,
+    testing::Values(StepCase{"ExitCommand", R"({"frame": 5, "do": "command", "id": 40006})"},
+                    StepCase{"ExitFromTheMenuBar", R"({"frame": 5, "do": "menu", "id": 40006})"},
+                    StepCase{"CloseBox", R"({"frame": 5, "do": "close"})"}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+// The About box opens from its key and from the menu bar, and the program carries on after OK.
+// A dialog step with no dialog open would leave a platform note.
+class AboutBox : public testing::TestWithParam<StepCase> {};
+
+TEST_P(AboutBox, OpensAndTheProgramCarriesOn) {
+  RunSettings s = frames(30);
+  s.script = std::string(R"({"steps": [)") + GetParam().steps +
+             R"(, {"frame": 10, "do": "dialog", "ops": [{"click": "IDOK"}]}]})";
+  ASSERT_EQ(demotest::runDemo(s), 0);
+  EXPECT_EQ(kestrova::machine().log.count("note"), 0u);
+  EXPECT_EQ(demotest::frameEvents().size(), 30u);
+  expectAll(demotest::frameEvents(), 1, 30, 800, 600, 16, true);
+  EXPECT_EQ(demotest::messageBoxCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutBox,
+    testing::Values(StepCase{"F1", R"({"frame": 10, "do": "key", "vk": "F1"})"},
+                    StepCase{"MenuBar", R"({"frame": 10, "do": "menu", "id": 40001})"}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST(Program, MenuCommandStopsTheAnimation) {
+  std::map<uint32_t, float> cornerX;
+  RunSettings s = frames(30);
+  s.script = R"({"steps": [{"frame": 10, "do": "menu", "id": 40004}]})";
+  s.onFrame = [&](const kestrova::PresentedFrame&, uint32_t index) {
+    cornerX[index] = DemoApp::cubeVertices[0].sx;
+  };
+  ASSERT_EQ(demotest::runDemo(s), 0);
+  ASSERT_EQ(cornerX.size(), 30u);
+  EXPECT_NE(cornerX[5], cornerX[6]);
+  for (uint32_t i = 12; i <= 30; ++i) EXPECT_EQ(cornerX[i], cornerX[11]) << "frame " << i;
 }
 
 // --- What a frame shows -------------------------------------------------------------------------
