@@ -5,6 +5,7 @@
 
 #include <resource_tables.h>
 
+#include "platform/win32/host_view.h"
 #include "win32_test_support.h"
 
 using namespace win32test;
@@ -196,6 +197,35 @@ TEST_F(MenusTest, SubMenusAreReachedByPosition) {
   EXPECT_EQ(GetMenuItemID(file, 0), 40001u);
   EXPECT_EQ(GetSubMenu(menu, 2), nullptr);
   EXPECT_EQ(GetSubMenu(file, 0), nullptr) << "an item, not a popup";
+}
+
+const resources::Registrar kFirst({.icons = {{.id = 101}},
+                                   .menus = {{.id = 300, .items = {resources::item("Old", 1)}}}});
+const resources::Registrar kLater({.icons = {{.id = 101, .size = 1, .argb = {0xFF0000FF}}},
+                                   .menus = {{.id = 300, .items = {resources::item("New", 2)}}}});
+
+TEST_F(MenusTest, ResourcesAreFoundByNumberAndTheLaterRegistrationWins) {
+  HMENU byNumber = LoadMenuA(nullptr, MAKEINTRESOURCEA(300));
+  HMENU byText = LoadMenuA(GetModuleHandleA(nullptr), "#300");
+  EXPECT_EQ(GetMenuItemID(byNumber, 0), 2u);
+  EXPECT_EQ(GetMenuItemID(byText, 0), 2u);
+  EXPECT_NE(byNumber, byText) << "every load is a menu of its own";
+  EXPECT_EQ(LoadMenuA(reinterpret_cast<HINSTANCE>(uintptr_t(0x10000000)), MAKEINTRESOURCEA(300)),
+            nullptr)
+      << "another module has no resources";
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = recordingProc;
+  wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
+  wc.lpszClassName = "WithIcon";
+  ASSERT_NE(wc.hIcon, nullptr);
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
+                           nullptr, nullptr);
+  auto icon = kestrova::win32::windowIcon(reinterpret_cast<uintptr_t>(w));
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(icon->size, 1);
+  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0xFF0000FF}));
 }
 
 }  // namespace
