@@ -337,3 +337,25 @@ TEST(Scripted, LostFullScreenComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A right click opens the context menu; its items carry the same commands as the menu bar.
+TEST(Scripted, ContextMenuCarriesTheCommands) {
+  std::map<uint32_t, float> cornerX;
+  RunSettings s = example("context-menu.json", 40);
+  s.onFrame = [&](const kestrova::PresentedFrame&, uint32_t index) {
+    cornerX[index] = DemoApp::cubeVertices[0].sx;
+  };
+  ASSERT_EQ(demotest::runDemo(s), 0);
+  expectCleanEnd(40);
+  EXPECT_EQ(kestrova::machine().log.count("note"), 0u);
+  auto events = demotest::frameEvents();
+  expectAll(events, 1, 10, 800, 600, 16, true);
+  ASSERT_EQ(events.size(), 40u);
+  expectAll(events, 11, 40, events[10].width, events[10].height, 32, false);
+  EXPECT_NE(cornerX[15], cornerX[16]);
+  for (uint32_t i = 22; i <= 40; ++i) EXPECT_EQ(cornerX[i], cornerX[21]) << "frame " << i;
+}
+
+}  // namespace
