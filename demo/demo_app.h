@@ -30,6 +30,8 @@ constexpr DWORD BandVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;  //
 constexpr DWORD FanVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL;  // PositionNormalVertex
 constexpr DWORD CubeVertexFormat =
     D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;  // D3DTLVERTEX
+static_assert(BandVertexFormat == 0x112 && FanVertexFormat == 0x12 && CubeVertexFormat == 0x1C4,
+              "the scene's vertex records and their format codes must agree");
 
 class DemoApp : public AppShell {
  public:

@@ -4,6 +4,7 @@
 // No device result is examined here and every operation reports success: a frame the device could
 // not draw simply shows less. No memory is allocated per frame.
 #include <cmath>
+#include <cstring>
 
 #include "demo/demo_app.h"
 
@@ -25,12 +26,12 @@ constexpr CubeCorner kCubeCorners[DemoApp::CubeVertexCount] = {
 
 constexpr D3DCOLOR kBackgroundBlue = 0x000000FF;
 
-// The 4 x 4 product for row vectors: element [r][c] = sum over k of a[r][k] * b[k][c].
+// The 4 x 4 product for row vectors: element [r][c] = sum over k of a[r][k] * b[k][c]. The
+// matrices are copied to plain arrays, since D3DMATRIX names its elements one by one.
 D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-  const float* pa = &a._11;
-  const float* pb = &b._11;
-  D3DMATRIX out;
-  float* po = &out._11;
+  float pa[16], pb[16], po[16];
+  std::memcpy(pa, &a, sizeof pa);
+  std::memcpy(pb, &b, sizeof pb);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
       float sum = 0.0f;
@@ -38,6 +39,8 @@ D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
       po[r * 4 + c] = sum;
     }
   }
+  D3DMATRIX out;
+  std::memcpy(&out, po, sizeof out);
   return out;
 }
 

@@ -1,5 +1,7 @@
 // The look-at view matrix and the two vector operations it is built from.
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -21,17 +23,25 @@ D3DVECTOR vec(float x, float y, float z) {
 
 using Rows = float[4][4];
 
+// The sixteen elements row by row (D3DMATRIX names them one by one).
+std::array<float, 16> elements(const D3DMATRIX& m) {
+  std::array<float, 16> e;
+  std::memcpy(e.data(), &m, sizeof m);
+  return e;
+}
+
 void expectMatrix(const D3DMATRIX& m, const Rows& rows) {
-  const float* p = &m._11;
+  std::array<float, 16> p = elements(m);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
       EXPECT_NEAR(p[r * 4 + c], rows[r][c], 1e-6f) << "element _" << r + 1 << c + 1;
 }
 
 D3DMATRIX filled(float value) {
+  std::array<float, 16> p;
+  p.fill(value);
   D3DMATRIX m;
-  float* p = &m._11;
-  for (int i = 0; i < 16; ++i) p[i] = value;
+  std::memcpy(&m, p.data(), sizeof m);
   return m;
 }
 
@@ -117,7 +127,7 @@ TEST_P(LookAtRefused, LeavesTheMatrixAlone) {
   const RefusedCase& c = GetParam();
   D3DMATRIX out = filled(7.0f);
   EXPECT_EQ(DemoApp::buildLookAtMatrix(out, c.eye, c.at, c.up), E_INVALIDARG);
-  const float* p = &out._11;
+  std::array<float, 16> p = elements(out);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], 7.0f) << "element " << i;
 }
 

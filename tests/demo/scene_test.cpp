@@ -313,8 +313,9 @@ TEST(Camera, AtSecondZeroLooksFromAboveTheFrontOfTheCircle) {
   ASSERT_EQ(DemoApp::buildLookAtMatrix(expected, vec(0, 3, 5), vec(0.39933f, 2.5f, 3.98002f),
                                        vec(0, 1, 0)),
             S_OK);
-  const float* got = &view._11;
-  const float* want = &expected._11;
+  float got[16], want[16];
+  std::memcpy(got, &view, sizeof got);
+  std::memcpy(want, &expected, sizeof want);
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "element " << i;
 }
 
