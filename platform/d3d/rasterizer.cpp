@@ -33,13 +33,14 @@ struct FloorStepper {
     dq = floorDiv(inc, d);
     dr = inc - dq * d;
   }
+  // Without a branch: whether the remainder carries follows the edge's slope, which a branch
+  // predictor cannot learn.
   void step() {
     q += dq;
     r += dr;
-    if (r >= d) {
-      ++q;
-      r -= d;
-    }
+    const int64_t carry = r >= d;
+    q += carry;
+    r -= d & -carry;
   }
 };
 
@@ -161,17 +162,21 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   rowEnd = std::min<int64_t>(rowEnd, s.bottom - 1);
   if (rowStart > rowEnd || s.left >= s.right) return;
 
-  FloorStepper edge[3];
+  // The left and right bounds of each row: one or two edges on each side (two on the side that
+  // has the middle vertex), horizontal edges excepted.
+  FloorStepper left[2], right[2];
+  int lefts = 0, rights = 0;
   for (int i = 0; i < 3; ++i) {
     if (side[i] == Side::Flat) continue;
     // A = dx * (Py - Yi) + dy * Xi at the first row's pixel centres.
     const int64_t a = dxs[i] * (rowStart * kSubPixelScale - Y[i]) + dys[i] * X[i];
     const int64_t inc = dxs[i] * kSubPixelScale;
     if (side[i] == Side::Right)
-      edge[i].init(a - 1, dys[i] * kSubPixelScale, inc);  // px <= floor((A - 1) / (dy * S))
+      right[rights++].init(a - 1, dys[i] * kSubPixelScale, inc);  // px <= floor((A-1) / (dy*S))
     else
-      edge[i].init(a, -dys[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy * S))
+      left[lefts++].init(a, -dys[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy*S))
   }
+  if (lefts == 0 || rights == 0) return;  // cannot happen with a non-zero area
 
   // Attribute planes through the snapped vertices, relative to vertex 0.
   const double x0 = static_cast<double>(X[0]) / kSubPixelScale;
@@ -211,18 +216,21 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
 
   const SpanKernel kernel = perspective ? perspective_ : affine_;
   for (int64_t py = rowStart; py <= rowEnd; ++py) {
-    int64_t xl = s.left, xr = s.right - 1;
-    for (int i = 0; i < 3; ++i) {
-      if (side[i] == Side::Left)
-        xl = std::max(xl, -edge[i].q);
-      else if (side[i] == Side::Right)
-        xr = std::min(xr, edge[i].q);
+    int64_t xl = std::max<int64_t>(s.left, -left[0].q);
+    int64_t xr = std::min<int64_t>(s.right - 1, right[0].q);
+    left[0].step();
+    right[0].step();
+    if (lefts == 2) {
+      xl = std::max(xl, -left[1].q);
+      left[1].step();
+    }
+    if (rights == 2) {
+      xr = std::min(xr, right[1].q);
+      right[1].step();
     }
     if (xl <= xr)
       kernel(planes, targets_, static_cast<int32_t>(py), static_cast<int32_t>(xl),
              static_cast<int32_t>(xr + 1));
-    for (int i = 0; i < 3; ++i)
-      if (side[i] != Side::Flat) edge[i].step();
   }
 }
 
