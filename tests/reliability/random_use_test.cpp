@@ -6,8 +6,9 @@
 // object released; during it: frames reach the screen whenever the program is active, ready and the
 // display is its own, and the animation time never goes backwards nor jumps ahead of the clock.
 //
-// A failing session prints its seed, its machine and the path of its script, so that it can be
-// replayed here (KESTROVA_RANDOM_SEED, KESTROVA_RANDOM_MACHINE, KESTROVA_RANDOM_ACTIONS with
+// A failing session prints its seed and its machine, and keeps its script in the temporary folder,
+// so that it can be replayed here (KESTROVA_RANDOM_SEED, KESTROVA_RANDOM_MACHINE,
+// KESTROVA_RANDOM_ACTIONS with
 // --gtest_filter=RandomUse.FromEnvironment) or with kestrova-headless --script. The same variables
 // with KESTROVA_RANDOM_SEEDS=first-last run a longer soak.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -294,22 +296,26 @@ class SessionChecker : public reliability::Observer {
   std::vector<std::string> failures_;
 };
 
-std::string replayHint(uint32_t seed, const MachineChoice& machine, int actions,
-                       const std::string& script) {
+std::string replayHint(uint32_t seed, const MachineChoice& machine, int actions) {
+  return "seed " + std::to_string(seed) + " on machine " + machine.name + " with " +
+         std::to_string(actions) +
+         " actions; replay: KESTROVA_RANDOM_SEED=" + std::to_string(seed) +
+         " KESTROVA_RANDOM_MACHINE=" + machine.name +
+         " KESTROVA_RANDOM_ACTIONS=" + std::to_string(actions) +
+         " reliability_random_use_tests --gtest_filter=RandomUse.FromEnvironment";
+}
+
+// A failed session's script, for kestrova-headless.
+void keepScript(uint32_t seed, const MachineChoice& machine, const std::string& script) {
   std::string path =
       (std::filesystem::path(testing::TempDir()) /
        ("kestrova-random-" + std::string(machine.name) + "-" + std::to_string(seed) + ".json"))
           .string();
   std::ofstream(path) << script;
-  std::string hint = "seed " + std::to_string(seed) + " on machine " + machine.name + " with " +
-                     std::to_string(actions) + " actions; script written to " + path +
-                     "\nreplay: KESTROVA_RANDOM_SEED=" + std::to_string(seed) +
-                     " KESTROVA_RANDOM_MACHINE=" + machine.name +
-                     " KESTROVA_RANDOM_ACTIONS=" + std::to_string(actions) +
-                     " reliability_random_use_tests --gtest_filter=RandomUse.FromEnvironment" +
-                     "\n    or: kestrova-headless --frames 1000000 --script " + path;
-  if (machine.file) hint += std::string(" --machine ") + KESTROVA_SOURCE_DIR "/" + machine.file;
-  return hint;
+  std::string command = "kestrova-headless --frames 1000000 --script " + path;
+  if (machine.file) command += std::string(" --machine ") + KESTROVA_SOURCE_DIR "/" + machine.file;
+  if (machine.json) command += " --machine <the \"" + std::string(machine.name) + "\" profile>";
+  std::printf("script of the failed session: %s\nrun it with: %s\n", path.c_str(), command.c_str());
 }
 
 void runSession(uint32_t seed, const MachineChoice& machine, int actions) {
@@ -319,7 +325,7 @@ void runSession(uint32_t seed, const MachineChoice& machine, int actions) {
   reliability::Session s =
       reliability::runObserved(profileOf(machine), script, 1000000, kStepMs, checker);
 
-  SCOPED_TRACE(replayHint(seed, machine, actions, script));
+  SCOPED_TRACE(replayHint(seed, machine, actions));
   EXPECT_EQ(s.exitCode, 0);
   for (const auto& f : checker.failures()) ADD_FAILURE() << f;
   // The one box a session may show: a hardware device that cannot render in a window on a
@@ -335,6 +341,7 @@ void runSession(uint32_t seed, const MachineChoice& machine, int actions) {
   EXPECT_EQ(s.liveClippers, 0u);
   // The sessions are long enough to be worth it only if the program kept drawing.
   EXPECT_GT(checker.drawnFrames(), uint32_t(actions) / 4);
+  if (testing::Test::HasFailure()) keepScript(seed, machine, script);
 }
 
 struct FixedSession {
