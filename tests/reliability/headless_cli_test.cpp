@@ -50,7 +50,7 @@ const CliCase kCases[] = {
     {"ProfileBinaryGarbage",
      {{"m.json", std::string("\x7f"
                              "ELF\x02\x01\x01\0\0\0\0\xff\xfe\x80",
-                             16)}},
+                             14)}},
      {"--machine", "@/m.json"},
      2,
      {"@/m.json:1:1: not valid JSON"}},
