@@ -359,3 +359,32 @@ TEST(Scripted, ContextMenuCarriesTheCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame whose BeginScene fails shows only the background (and the overlay), still counts as
+// drawn, and the scene is ended all the same; the next frame draws again.
+TEST(Picture, FailedBeginSceneDrawsNothingAndCarriesOn) {
+  demotest::ProbeApp app;
+  ScreenPoint cubeTop;
+  app.afterAdvance = [&](demotest::ProbeApp& a) { cubeTop = project(a, 0.0f, 1.0f, 0.0f); };
+  std::map<uint32_t, uint32_t> atCube;
+  RunSettings s = frames(8);
+  s.script = R"({"steps": [{"frame": 0, "do": "fault", "call": "IDirect3DDevice7::BeginScene",
+                            "hr": "E_FAIL", "after": 4, "count": 1}]})";
+  s.onFrame = [&](const kestrova::PresentedFrame& frame, uint32_t index) {
+    atCube[index] = demotest::visiblePixel(frame, int(cubeTop.x + 0.5f), int(cubeTop.y + 0.5f));
+  };
+  ASSERT_EQ(demotest::runDemo(s, [&] { return demotest::runProbe(app); }), 0);
+  EXPECT_EQ(demotest::frameEvents().size(), 8u);
+  EXPECT_EQ(demotest::messageBoxCount(), 0u);
+  ASSERT_EQ(atCube.size(), 8u);
+  EXPECT_NE(atCube[4], 0x0000FFu);
+  EXPECT_EQ(atCube[5], 0x0000FFu);
+  EXPECT_NE(atCube[6], 0x0000FFu);
+  const kestrova::FaultRegistry& faults = kestrova::machine().faults;
+  EXPECT_EQ(faults.callCount("IDirect3DDevice7::EndScene"),
+            faults.callCount("IDirect3DDevice7::BeginScene"));
+}
+
+}  // namespace
