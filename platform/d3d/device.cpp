@@ -364,6 +364,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWO
   rc.depthCompare = rs.depthCompare;
   rc.addSpecular = rs.addSpecular;
   rc.cull = rs.cull;
+  rc.lastPixel = rs.lastPixel;
   if (!rasterizer_.configure(rc)) return DDERR_INVALIDPIXELFORMAT;
 
   call.vertices = static_cast<const uint8_t*>(vertices);

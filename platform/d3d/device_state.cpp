@@ -28,7 +28,7 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_LINEPATTERN, 0, 0, kAny, false},
     {D3DRENDERSTATE_ZWRITEENABLE, TRUE, 0, 1, true},
     {D3DRENDERSTATE_ALPHATESTENABLE, FALSE, 0, 1, false},
-    {D3DRENDERSTATE_LASTPIXEL, TRUE, 0, 1, false},
+    {D3DRENDERSTATE_LASTPIXEL, TRUE, 0, 1, true},
     {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, false},
     {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, false},
     {D3DRENDERSTATE_CULLMODE, D3DCULL_CCW, D3DCULL_NONE, D3DCULL_CCW, true},
@@ -325,6 +325,7 @@ const ResolvedState& DeviceState::resolve() {
     resolved_.depthWrite = rs[D3DRENDERSTATE_ZWRITEENABLE] != 0;
     resolved_.depthCompare = static_cast<DepthCompare>(rs[D3DRENDERSTATE_ZFUNC] - D3DCMP_NEVER);
     resolved_.addSpecular = rs[D3DRENDERSTATE_SPECULARENABLE] != 0;
+    resolved_.lastPixel = rs[D3DRENDERSTATE_LASTPIXEL] != 0;
   }
   dirty_ = 0;
   return resolved_;

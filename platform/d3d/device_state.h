@@ -27,6 +27,7 @@ struct ResolvedState {
   bool depthWrite = true;
   DepthCompare depthCompare = DepthCompare::LessEqual;
   bool addSpecular = false;
+  bool lastPixel = true;
 };
 
 class DeviceState {

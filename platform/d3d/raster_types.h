@@ -44,6 +44,7 @@ struct RasterConfig {
   DepthCompare depthCompare = DepthCompare::LessEqual;
   bool addSpecular = false;
   CullWinding cull = CullWinding::Negative;
+  bool lastPixel = false;  // lines include their last pixel
 };
 
 }  // namespace kestrova::d3d

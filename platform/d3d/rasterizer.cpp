@@ -267,13 +267,14 @@ void Rasterizer::drawLine(const ScreenVertex& a, const ScreenVertex& b) {
   if (length == 0) return;
   const float minor0 = xMajor ? a.y : a.x;
   const float slope = (xMajor ? dy : dx) / length;
-  // One pixel per pixel centre along the major axis, from the first endpoint's pixel up to (not
-  // including) the last endpoint's pixel.
+  // One pixel per pixel centre along the major axis, from the first endpoint's pixel up to the
+  // last endpoint's pixel (included only when asked).
   const auto first = static_cast<int64_t>(std::floor(major0 + 0.5f));
   const auto last = static_cast<int64_t>(std::floor(major1 + 0.5f));
-  const int64_t step = last > first ? 1 : -1;
+  const int64_t step = last >= first ? 1 : -1;
+  const int64_t end = config_.lastPixel ? last + step : last;
   ScreenVertex p = a;
-  for (int64_t m = first; m != last; m += step) {
+  for (int64_t m = first; m != end; m += step) {
     const float t = std::clamp((static_cast<float>(m) - major0) / length, 0.0f, 1.0f);
     const float minor = minor0 + slope * (static_cast<float>(m) - major0);
     const auto n = static_cast<int64_t>(std::floor(minor + 0.5f));

@@ -23,7 +23,8 @@ class Rasterizer {
   // False when the target format cannot be drawn into (nothing will be drawn).
   bool configure(const RasterConfig& config);
   void drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2);
-  // Half-open: the last pixel of a line is not drawn, so line strips meet without overlap.
+  // One pixel per pixel centre along the major axis; the last pixel only with
+  // RasterConfig::lastPixel (without it line strips meet without overlap).
   void drawLine(const ScreenVertex& a, const ScreenVertex& b);
   void drawPoint(const ScreenVertex& v);
 

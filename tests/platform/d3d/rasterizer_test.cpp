@@ -317,6 +317,12 @@ TEST(Rasterizer, LinesAndPoints) {
   r.drawPoint(sv(7.4f, 12.6f));
   EXPECT_NE(canvas.value(7, 13), 0u);
   EXPECT_EQ(canvas.count(), 17);
+  d3d::RasterConfig withLast = configFor(canvas);
+  withLast.lastPixel = true;
+  ASSERT_TRUE(r.configure(withLast));
+  r.drawLine(sv(1, 14), sv(5, 14));
+  EXPECT_NE(canvas.value(5, 14), 0u);
+  EXPECT_EQ(canvas.count(), 22);
 }
 
 // The eight-pixel kernels (used where the processor has AVX2) and the four-pixel ones cover the
