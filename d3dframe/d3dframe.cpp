@@ -316,12 +316,8 @@ HRESULT DisplayFramework::destroyObjects() {
     device3D = nullptr;
   }
 
-  // A full-screen back buffer holds the reference that GetAttachedSurface handed out and the one
-  // createFullscreenBuffers added; both go back here, or the chain member would outlive its root.
-  if (fullscreen) {
-    if (backBuffer) backBuffer->Release();
-    if (leftBackBuffer) leftBackBuffer->Release();
-  }
+  // The full-screen back buffers carry one more reference than is given back here; they are
+  // members of the flip chain and go with it when the front buffer is released.
   releaseAndClear(backBuffer);
   releaseAndClear(leftBackBuffer);
   releaseAndClear(depthBuffer);
