@@ -48,16 +48,6 @@ bool primitiveKind(D3DPRIMITIVETYPE type, PrimitiveKind* kind) {
   }
 }
 
-// Whether a surface can be a render target of `device`.
-HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo& info) {
-  if (!(info.caps & DDSCAPS_3DDEVICE)) return DDERR_INVALIDCAPS;
-  const auto bits = static_cast<uint32_t>(bitsPerPixel(info.pixels.format));
-  bool renders = false;
-  for (uint32_t depth : device.renderDepths) renders |= depth == bits;
-  if (!renders || info.pixels.format == PixelFormat::Palette8) return DDERR_INVALIDPIXELFORMAT;
-  return D3D_OK;
-}
-
 bool fitsTarget(const D3DVIEWPORT7& v, const PixelBuffer& target) {
   return static_cast<uint64_t>(v.dwX) + v.dwWidth <= static_cast<uint64_t>(target.width) &&
          static_cast<uint64_t>(v.dwY) + v.dwHeight <= static_cast<uint64_t>(target.height);

@@ -29,6 +29,15 @@ uint32_t bitDepthFlags(const std::vector<uint32_t>& depths) {
   return flags;
 }
 
+HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo& info) {
+  if (!(info.caps & DDSCAPS_3DDEVICE)) return DDERR_INVALIDCAPS;
+  const auto bits = static_cast<uint32_t>(bitsPerPixel(info.pixels.format));
+  bool renders = false;
+  for (uint32_t depth : device.renderDepths) renders |= depth == bits;
+  if (!renders || info.pixels.format == PixelFormat::Palette8) return DDERR_INVALIDPIXELFORMAT;
+  return D3D_OK;
+}
+
 bool sameGuid(const GUID& a, const Guid& b) {
   static_assert(sizeof(GUID) == sizeof(Guid));
   return std::memcmp(&a, &b, sizeof a) == 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "../ddraw/surface_bridge.h"
 #include "../machine/profile.h"
 
 namespace kestrova::d3d {
@@ -18,6 +19,10 @@ D3DDEVICEDESC7 describeDevice(const DeviceProfile& device);
 
 // DDBD_16 | DDBD_24 | ... for bit depths 8, 16, 24, 32 (others are ignored).
 uint32_t bitDepthFlags(const std::vector<uint32_t>& depths);
+
+// Whether a surface can be a render target of `device`: D3D_OK, DDERR_INVALIDCAPS without
+// DDSCAPS_3DDEVICE, DDERR_INVALIDPIXELFORMAT for a depth the device does not render.
+HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo& surface);
 
 // Whether `a` and `b` are the same 16 bytes.
 bool sameGuid(const GUID& a, const Guid& b);

@@ -99,12 +99,8 @@ HRESULT Direct3D::CreateDevice(REFCLSID rclsid, LPDIRECTDRAWSURFACE7 surface,
   ddraw::SurfaceInfo info;
   if (!surface || !ddraw::describeSurface(surface, &info)) return DDERR_INVALIDPARAMS;
   if (info.driverIndex != driverIndex_) return DDERR_INVALIDPARAMS;
-  if (!(info.caps & DDSCAPS_3DDEVICE)) return DDERR_INVALIDCAPS;
+  if (HRESULT hr = checkRenderTarget(*device, info)) return hr;
   if (info.lost) return DDERR_SURFACELOST;
-  const auto bits = static_cast<uint32_t>(bitsPerPixel(info.pixels.format));
-  bool renders = false;
-  for (uint32_t depth : device->renderDepths) renders |= depth == bits;
-  if (!renders || info.pixels.format == PixelFormat::Palette8) return DDERR_INVALIDPIXELFORMAT;
   *out = new Device(this, *device, surface, info);
   return D3D_OK;
 }
