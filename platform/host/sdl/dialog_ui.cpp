@@ -17,6 +17,27 @@ UserAction dialogOp(DialogOp::Kind kind, int32_t control, int32_t index = 0) {
   return a;
 }
 
+// Static text as the control would draw it: aligned by SS_LEFT/SS_CENTER/SS_RIGHT, broken into
+// lines only where the control is tall enough for more than one, and never outside it.
+void drawStatic(const win32::ControlView& c, const char* label, float x, float y, float w,
+                float h) {
+  constexpr uint32_t kSsTypeMask = 0x1F, kSsCenter = 0x1, kSsRight = 0x2;
+  ImVec2 origin = ImGui::GetWindowPos();
+  ImVec4 clip(origin.x + x, origin.y + y, origin.x + x + w, origin.y + y + h);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  ImU32 colour = ImGui::GetColorU32(c.enabled ? ImGuiCol_Text : ImGuiCol_TextDisabled);
+  float line = ImGui::GetTextLineHeight();
+  bool wrap = h >= 2 * line;
+  ImVec2 size = ImGui::CalcTextSize(label, nullptr, false, wrap ? w : -1.0f);
+  uint32_t type = c.style & kSsTypeMask;
+  float left = x;
+  if (!wrap && type == kSsCenter) left = x + (w - size.x) * 0.5f;
+  if (!wrap && type == kSsRight) left = x + w - size.x;
+  if (left < x) left = x;
+  draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(origin.x + left, origin.y + y),
+                colour, label, nullptr, wrap ? w : 0.0f, &clip);
+}
+
 }  // namespace
 
 int32_t defaultButtonOf(const win32::DialogView& view) {
@@ -103,9 +124,7 @@ void drawDialog(const win32::DialogView& view, std::vector<UserAction>& out) {
         break;
       case K::Static:
       case K::Other:
-        ImGui::PushTextWrapPos(x + w);
-        ImGui::TextUnformatted(label);
-        ImGui::PopTextWrapPos();
+        drawStatic(c, label, x, y, w, h);
         break;
     }
     ImGui::EndDisabled();

@@ -84,6 +84,7 @@ struct HostState {
   PopupState popupState;
   std::optional<win32::PopupView> popup;
   int messageBoxDepth = 0;
+  bool quitRequested = false;  // SDL_QUIT came: close dialogs, then the program's window
   bool cursorKnown = false;    // a mouse move reached the program since the pointer came in
   bool pointerHidden = false;  // SDL_ShowCursor(SDL_DISABLE) is in force
 

@@ -23,21 +23,10 @@ UserAction charAction(int32_t code) {
   return a;
 }
 
-// The characters SDL's text input never reports but Windows types for these keys.
-int32_t controlCharFor(int32_t vk) {
-  switch (vk) {
-    case 0x08:  // VK_BACK
-    case 0x09:  // VK_TAB
-    case 0x0D:  // VK_RETURN
-    case 0x1B:  // VK_ESCAPE
-      return vk;
-    default:
-      return 0;
-  }
-}
-
-// Appends one Char per character of UTF-8 text. The program's characters are 8-bit; those above
-// U+00FF have no code there and are dropped.
+// Appends one Char per character of UTF-8 text that the keys do not already type. The window
+// system's TranslateMessage makes WM_CHAR from a key's virtual-key code, which covers ASCII; the
+// rest of the 8-bit range (accented letters and such) comes from here. Characters above U+00FF
+// have no 8-bit code and are dropped.
 void appendText(const char* text, std::vector<UserAction>& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
@@ -69,7 +58,7 @@ void appendText(const char* text, std::vector<UserAction>& out) {
       cp = (cp << 6) | (*p & 0x3F);
       ++p;
     }
-    if (whole && cp >= 0x20 && cp <= 0xFF && cp != 0x7F) out.push_back(charAction(int32_t(cp)));
+    if (whole && cp >= 0xA0 && cp <= 0xFF) out.push_back(charAction(int32_t(cp)));
   }
 }
 
@@ -92,8 +81,6 @@ void translateInput(const SDL_Event& event, const WindowGeometry& geometry, Inpu
         return;
       }
       out.push_back(keyAction(UserAction::Kind::KeyDown, vk, mod));
-      if (int32_t c = controlCharFor(vk); c && !(mod & (KMOD_ALT | KMOD_CTRL)))
-        out.push_back(charAction(c));
       return;
     }
     case SDL_KEYUP: {

@@ -1,5 +1,9 @@
 // The user's keys, typing and mouse in the program's host window, as user actions.
 //
+// Keys become KeyDown/KeyUp with their virtual-key codes; the window system's TranslateMessage
+// types their characters, so only characters no key code stands for (U+00A0..U+00FF) come as
+// Char actions.
+//
 // Use: translateInput(event, geometry, state, out) for each keyboard, text or mouse event of the
 // program's window; it appends the actions (none when the event means nothing to the program)
 // and remembers what it needs in `state`. It asks for the menu bar's keyboard mode by setting

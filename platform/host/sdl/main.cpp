@@ -1,6 +1,6 @@
 // kestrova: the program as a user runs it, in a window on the user's screen.
 //
-//   kestrova [--machine FILE]
+//   kestrova [--machine FILE] [--log FILE]
 //
 // Sets up the machine (the built-in one or a profile, its desktop the size of the real screen,
 // the clock in real time), installs the interactive host and runs the program; the exit code is
@@ -19,12 +19,13 @@ namespace {
 
 const char kUsage[] =
     "usage: kestrova [options]\n"
-    "  --machine FILE    machine profile (JSON); default: the built-in machine\n";
+    "  --machine FILE    machine profile (JSON); default: the built-in machine\n"
+    "  --log FILE        write the event log as JSON lines\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string machineFile;
+  std::string machineFile, logFile;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--machine") {
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       machineFile = argv[++i];
+    } else if (arg == "--log") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "kestrova: --log needs a value\n%s", kUsage);
+        return 2;
+      }
+      logFile = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -65,6 +72,12 @@ int main(int argc, char** argv) {
   m.reset(std::move(profile));
   host.screenSize(&m.profile.desktop.width, &m.profile.desktop.height, &m.profile.desktop.bpp);
   m.clock.useRealTime(true);
+  if (!logFile.empty()) {
+    if (!m.log.openFile(logFile)) {
+      std::fprintf(stderr, "kestrova: %s: cannot be written\n", logFile.c_str());
+      return 2;
+    }
+  }
   m.setHost(&host);
 
   static char commandLine[] = "";
@@ -72,6 +85,7 @@ int main(int argc, char** argv) {
 
   m.log.add({{"event", "exit"}, {"code", code}});
   m.setHost(nullptr);
+  m.log.closeFile();
   host.close();
   return code;
 }

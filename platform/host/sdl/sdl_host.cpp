@@ -29,8 +29,9 @@ constexpr uint64_t kSyncIntervalMs = 100;
 // dialogs want to be redrawn, longer when nothing is open.
 constexpr int kUiWaitMs = 16;
 constexpr int kIdleWaitMs = 100;
-// The dialog and menu font: the face the platform's GDI uses, at its dialog size.
-constexpr char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The dialog and menu font: the platform's face, condensed so that text fits the controls that
+// dialog units (6 x 13 pixels a character) make for it.
+constexpr char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
 constexpr float kFontPixels = 13.0f;
 
 constexpr uint32_t kWsCaption = 0x00C00000;
@@ -670,7 +671,10 @@ void handleMainInput(const SDL_Event& e) {
 void handleEvent(const SDL_Event& e) {
   HostState& s = hostState();
   if (e.type == SDL_QUIT) {
-    if (s.modalDepth == 0) queue(simpleAction(UserAction::Kind::Close));
+    // Asked to end (the last window closed, a signal): the open dialogs are cancelled first,
+    // then the program's window is closed, as a user would do it.
+    s.quitRequested = true;
+    queue(simpleAction(UserAction::Kind::Close));
     return;
   }
   uint32_t id = windowIdOf(e);
@@ -805,6 +809,10 @@ void SdlHost::pump(bool wait) {
   }
   while (SDL_PollEvent(&e)) handleEvent(e);
   s.presentedSincePump = false;
+  if (s.quitRequested && s.modalDepth == 0 && s.pending.empty()) {
+    s.quitRequested = false;
+    queue(simpleAction(UserAction::Kind::Close));
+  }
   bool delivered = !s.pending.empty();
   deliverPending();
   syncProgramWindow(delivered);
@@ -869,7 +877,12 @@ void SdlHost::modalClosed(uintptr_t dialog) {
       break;
     }
   }
-  if (s.shown) SDL_RaiseWindow(s.window);
+  if (s.shown) {
+    // The owner gets the keyboard back, as on Windows (a window manager may do it anyway; without
+    // one the keyboard would go nowhere).
+    SDL_RaiseWindow(s.window);
+    SDL_SetWindowInputFocus(s.window);
+  }
   s.redrawDue = true;
 }
 

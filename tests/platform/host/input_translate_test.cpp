@@ -70,16 +70,17 @@ TEST_F(InputTranslate, AltEnterIsASystemKeyWithoutACharacter) {
   EXPECT_FALSE(state.menuBarRequested) << "Alt was not alone: it must not open the menu bar";
 }
 
-TEST_F(InputTranslate, EnterAndEscapeTypeTheirCharacters) {
+// TranslateMessage types the characters of key codes; a Char of the host's would type them twice.
+TEST_F(InputTranslate, KeysComeWithoutCharactersOfTheirOwn) {
   key(true, SDLK_RETURN, SDL_SCANCODE_RETURN);
   key(true, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_LSHIFT);
-  ASSERT_EQ(out.size(), 4u);
+  text("a");
+  ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].kind, K::KeyDown);
-  EXPECT_EQ(out[1].kind, K::Char);
-  EXPECT_EQ(out[1].x, 0x0D);
-  EXPECT_TRUE(out[2].shift);
-  EXPECT_EQ(out[3].kind, K::Char);
-  EXPECT_EQ(out[3].x, 0x1B);
+  EXPECT_EQ(out[0].vk, 0x0D);
+  EXPECT_EQ(out[1].kind, K::KeyDown);
+  EXPECT_EQ(out[1].vk, 0x1B);
+  EXPECT_TRUE(out[1].shift);
 }
 
 TEST_F(InputTranslate, AltAloneAndF10AskForTheMenuBar) {
@@ -103,12 +104,13 @@ TEST_F(InputTranslate, AltAloneAndF10AskForTheMenuBar) {
   EXPECT_FALSE(state.menuBarRequested);
 }
 
-TEST_F(InputTranslate, TextBecomesEightBitCharacters) {
-  text("a\xC3\xA9\xE2\x82\xAC!");  // a, e acute, the euro sign (no 8-bit code), !
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].x, 'a');
-  EXPECT_EQ(out[1].x, 0xE9);
-  EXPECT_EQ(out[2].x, '!');
+TEST_F(InputTranslate, TextBeyondAsciiBecomesEightBitCharacters) {
+  // a, e acute, the euro sign (no 8-bit code), !, y diaeresis
+  text("a\xC3\xA9\xE2\x82\xAC!\xC3\xBF");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, K::Char);
+  EXPECT_EQ(out[0].x, 0xE9);
+  EXPECT_EQ(out[1].x, 0xFF);
   out.clear();
   text("\xC3");  // cut short
   EXPECT_TRUE(out.empty());
