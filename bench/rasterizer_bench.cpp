@@ -7,7 +7,7 @@
 //                screen and perspective-correct colours, 16 and 32 bits.
 // Both cover every pixel of the screen once per iteration (checked before timing). avx2:0 forces
 // the four-pixel SSE2 kernels, avx2:1 lets the eight-pixel ones run where the processor has AVX2
-// (the depth-tested kernels are SSE2 either way).
+// for every case.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

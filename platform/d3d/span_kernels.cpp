@@ -214,8 +214,8 @@ void allowWideKernels(bool allow) {
 }
 
 SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular) {
-  if (depth == DepthFormat::None && wideKernels && haveAvx2())
-    if (SpanKernel k = selectAvx2SpanKernel(color, perspective, specular)) return k;
+  if (wideKernels && haveAvx2())
+    if (SpanKernel k = selectAvx2SpanKernel(color, depth, perspective, specular)) return k;
   switch (color) {
     case PixelFormat::Rgb565:
       return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);

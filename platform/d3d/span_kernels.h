@@ -52,7 +52,7 @@ using SpanKernel = void (*)(const SpanPlanes& planes, const SpanTargets& targets
 enum class DepthFormat : uint8_t { None, D16, D24, D32 };
 
 // Null for a colour format the rasterizer cannot write. Where the processor has AVX2, kernels
-// without a depth test work on eight pixels at a time.
+// for 16- and 32-bit targets work on eight pixels at a time.
 
 SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular);
 

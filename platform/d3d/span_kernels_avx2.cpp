@@ -1,6 +1,6 @@
-// Eight-pixel versions of the hottest kernels (no depth test, 16- and 32-bit targets) for
-// processors with AVX2. They compute exactly what the SSE2 kernels compute, eight lanes at a
-// time; selectSpanKernel uses them only when the processor says it has AVX2.
+// Eight-pixel versions of the kernels for 16- and 32-bit targets (with or without a depth test)
+// for processors with AVX2. They compute what the SSE2 kernels compute, eight lanes at a time;
+// selectSpanKernel uses them only when the processor says it has AVX2.
 #include "span_kernels_avx2.h"
 
 #include <immintrin.h>
@@ -11,14 +11,18 @@ namespace kestrova::d3d {
 
 namespace {
 
-#define KESTROVA_AVX2 __attribute__((target("avx2")))
+#define KESTROVA_AVX2 __attribute__((target("avx2"), always_inline)) inline
+#define KESTROVA_AVX2_ENTRY __attribute__((target("avx2")))
+
+constexpr float kDepth32Scale = 4294967040.0f;  // as in the SSE2 kernels
+constexpr float kDepth32Bias = 2147483648.0f;
 
 struct Lanes8 {
   __m256 v;
   __m256 step;
 };
 
-KESTROVA_AVX2 inline Lanes8 start8(const SpanPlanes& p, int k, double fx, double fy) {
+KESTROVA_AVX2 Lanes8 start8(const SpanPlanes& p, int k, double fx, double fy) {
   const float base = static_cast<float>(p.base[k] + p.ddx[k] * fx + p.ddy[k] * fy);
   const float d = static_cast<float>(p.ddx[k]);
   const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
@@ -26,94 +30,175 @@ KESTROVA_AVX2 inline Lanes8 start8(const SpanPlanes& p, int k, double fx, double
           _mm256_set1_ps(8 * d)};
 }
 
-KESTROVA_AVX2 inline __m256i channel(__m256 v) {
+KESTROVA_AVX2 __m256i channel(__m256 v) {
   // max() first: it turns NaN into 0.
   return _mm256_cvtps_epi32(
       _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
-template <PixelFormat F, bool Persp, bool Spec>
-KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0,
-                             int32_t x1) {
-  constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
-  const double fx = x0 - p.ox, fy = y - p.oy;
-  Lanes8 r = start8(p, kPlaneR, fx, fy), g = start8(p, kPlaneG, fx, fy),
-         b = start8(p, kPlaneB, fx, fy);
-  Lanes8 sr{}, sg{}, sb{}, w{};
-  if constexpr (Spec) {
-    sr = start8(p, kPlaneSR, fx, fy);
-    sg = start8(p, kPlaneSG, fx, fy);
-    sb = start8(p, kPlaneSB, fx, fy);
-  }
-  if constexpr (Persp) w = start8(p, kPlaneW, fx, fy);
+// Eight 32-bit lanes holding values 0..65535 as eight 16-bit values.
+KESTROVA_AVX2 __m128i pack16(__m256i v) {
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
+}
 
-  uint8_t* cp =
-      t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * kBpp;
-  for (int32_t x = x0; x < x1; x += 8) {
-    __m256 rr = r.v, gg = g.v, bb = b.v;
-    if constexpr (Persp) {
-      const __m256 estimate = _mm256_rcp_ps(w.v);
-      const __m256 inv = _mm256_mul_ps(
-          estimate, _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(w.v, estimate)));
-      rr = _mm256_mul_ps(rr, inv);
-      gg = _mm256_mul_ps(gg, inv);
-      bb = _mm256_mul_ps(bb, inv);
-      if constexpr (Spec) {
-        rr = _mm256_add_ps(rr, _mm256_mul_ps(sr.v, inv));
-        gg = _mm256_add_ps(gg, _mm256_mul_ps(sg.v, inv));
-        bb = _mm256_add_ps(bb, _mm256_mul_ps(sb.v, inv));
-      }
-    } else if constexpr (Spec) {
-      rr = _mm256_add_ps(rr, sr.v);
-      gg = _mm256_add_ps(gg, sg.v);
-      bb = _mm256_add_ps(bb, sb.v);
-    }
-    const __m256i ir = channel(rr), ig = channel(gg), ib = channel(bb);
-    const int32_t n = x1 - x;
-    if constexpr (F == PixelFormat::Xrgb8888) {
-      const __m256i px =
-          _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(ir, 16), _mm256_slli_epi32(ig, 8)), ib);
-      if (n >= 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), px);
-      } else {
-        alignas(32) uint8_t tmp[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(tmp), px);
-        std::memcpy(cp, tmp, static_cast<size_t>(n) * 4);
-      }
+// Eight 32-bit masks (all ones or zero) as eight 16-bit masks.
+KESTROVA_AVX2 __m128i mask16(__m256i m) {
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(m, m), 0x08));
+}
+
+struct Planes8 {
+  Lanes8 r, g, b, sr, sg, sb, w, z;
+};
+
+// Shades eight pixels at `cp` and tests (and writes) their depth at `dp`.
+template <PixelFormat F, DepthFormat D, bool Persp, bool Spec>
+KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp) {
+  __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
+  __m256 inv = _mm256_set1_ps(1.0f);
+  if constexpr (Persp) {
+    const __m256 estimate = _mm256_rcp_ps(l.w.v);
+    inv = _mm256_mul_ps(estimate,
+                        _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(l.w.v, estimate)));
+    rr = _mm256_mul_ps(rr, inv);
+    gg = _mm256_mul_ps(gg, inv);
+    bb = _mm256_mul_ps(bb, inv);
+  }
+  if constexpr (Spec) {
+    rr = _mm256_add_ps(rr, Persp ? _mm256_mul_ps(l.sr.v, inv) : l.sr.v);
+    gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
+    bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
+  }
+  const __m256i ir = channel(rr), ig = channel(gg), ib = channel(bb);
+
+  __m256i pass = _mm256_set1_epi32(-1);
+  if constexpr (D != DepthFormat::None) {
+    const __m256 zc =
+        _mm256_min_ps(_mm256_max_ps(l.z.v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    __m256i iz, old;
+    __m128i raw16 = _mm_setzero_si128();
+    __m256i raw32 = _mm256_setzero_si256();
+    if constexpr (D == DepthFormat::D16) {
+      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(65535.0f)));
+      raw16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+      old = _mm256_cvtepu16_epi32(raw16);
+    } else if constexpr (D == DepthFormat::D24) {
+      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(16777215.0f)));
+      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+      old = _mm256_and_si256(raw32, _mm256_set1_epi32(0x00FFFFFF));
     } else {
-      // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
-      const __m256i v = _mm256_or_si256(
-          _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(ir, _mm256_set1_epi32(0xF8)), 8),
-                          _mm256_slli_epi32(_mm256_and_si256(ig, _mm256_set1_epi32(0xFC)), 3)),
-          _mm256_srli_epi32(ib, 3));
-      // Values fit 16 bits: pack within each half, then bring the halves together.
-      const __m128i px =
-          _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
-      if (n >= 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cp), px);
-      } else {
-        alignas(16) uint8_t tmp[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(tmp), px);
-        std::memcpy(cp, tmp, static_cast<size_t>(n) * 2);
-      }
+      // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
+      iz = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth32Scale)),
+                                            _mm256_set1_ps(kDepth32Bias)));
+      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+      old = _mm256_xor_si256(raw32, _mm256_set1_epi32(INT32_MIN));
     }
-    cp += 8 * kBpp;
-    r.v = _mm256_add_ps(r.v, r.step);
-    g.v = _mm256_add_ps(g.v, g.step);
-    b.v = _mm256_add_ps(b.v, b.step);
-    if constexpr (Spec) {
-      sr.v = _mm256_add_ps(sr.v, sr.step);
-      sg.v = _mm256_add_ps(sg.v, sg.step);
-      sb.v = _mm256_add_ps(sb.v, sb.step);
+    const __m256i gt = _mm256_cmpgt_epi32(iz, old), eq = _mm256_cmpeq_epi32(iz, old);
+    const __m256i lt = _mm256_andnot_si256(_mm256_or_si256(gt, eq), _mm256_set1_epi32(-1));
+    pass = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, _mm256_set1_epi32(t.passLess)),
+                                           _mm256_and_si256(eq, _mm256_set1_epi32(t.passEqual))),
+                           _mm256_and_si256(gt, _mm256_set1_epi32(t.passGreater)));
+    const __m256i wmask = _mm256_and_si256(pass, _mm256_set1_epi32(t.depthWriteMask));
+    if constexpr (D == DepthFormat::D16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
+                       _mm_blendv_epi8(raw16, pack16(iz), mask16(wmask)));
+    } else if constexpr (D == DepthFormat::D24) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), _mm256_blendv_epi8(raw32, iz, wmask));
+    } else {
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(dp),
+          _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask));
     }
-    if constexpr (Persp) w.v = _mm256_add_ps(w.v, w.step);
+  }
+
+  if constexpr (F == PixelFormat::Xrgb8888) {
+    __m256i px =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(ir, 16), _mm256_slli_epi32(ig, 8)), ib);
+    if constexpr (D != DepthFormat::None)
+      px = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cp)), px, pass);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), px);
+  } else {
+    // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
+    const __m256i v = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(ir, _mm256_set1_epi32(0xF8)), 8),
+                        _mm256_slli_epi32(_mm256_and_si256(ig, _mm256_set1_epi32(0xFC)), 3)),
+        _mm256_srli_epi32(ib, 3));
+    __m128i px = pack16(v);
+    if constexpr (D != DepthFormat::None)
+      px = _mm_blendv_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cp)), px, mask16(pass));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cp), px);
   }
 }
 
-template <PixelFormat F>
+KESTROVA_AVX2 void advance(Lanes8& l) {
+  l.v = _mm256_add_ps(l.v, l.step);
+}
+
+template <PixelFormat F, DepthFormat D, bool Persp, bool Spec>
+KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0,
+                                   int32_t x1) {
+  constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
+  constexpr bool kDepth = D != DepthFormat::None;
+  constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
+  const double fx = x0 - p.ox, fy = y - p.oy;
+  Planes8 l{};
+  l.r = start8(p, kPlaneR, fx, fy);
+  l.g = start8(p, kPlaneG, fx, fy);
+  l.b = start8(p, kPlaneB, fx, fy);
+  if constexpr (Spec) {
+    l.sr = start8(p, kPlaneSR, fx, fy);
+    l.sg = start8(p, kPlaneSG, fx, fy);
+    l.sb = start8(p, kPlaneSB, fx, fy);
+  }
+  if constexpr (Persp) l.w = start8(p, kPlaneW, fx, fy);
+  if constexpr (kDepth) l.z = start8(p, kPlaneZ, fx, fy);
+
+  uint8_t* cp =
+      t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * kBpp;
+  uint8_t* dp = kDepth ? t.depth + static_cast<intptr_t>(y) * t.depthPitch +
+                             static_cast<intptr_t>(x0) * kDepthBytes
+                       : nullptr;
+  int32_t x = x0;
+  for (; x + 8 <= x1; x += 8) {
+    shade8<F, D, Persp, Spec>(l, t, cp, dp);
+    cp += 8 * kBpp;
+    if constexpr (kDepth) dp += 8 * kDepthBytes;
+    advance(l.r), advance(l.g), advance(l.b);
+    if constexpr (Spec) advance(l.sr), advance(l.sg), advance(l.sb);
+    if constexpr (Persp) advance(l.w);
+    if constexpr (kDepth) advance(l.z);
+  }
+  if (x < x1) {
+    // The last one to seven pixels go through a scratch copy so nothing past the run is touched.
+    const auto n = static_cast<size_t>(x1 - x);
+    alignas(32) uint8_t color[32] = {};
+    alignas(32) uint8_t depth[32] = {};
+    std::memcpy(color, cp, n * kBpp);
+    if constexpr (kDepth) std::memcpy(depth, dp, n * kDepthBytes);
+    shade8<F, D, Persp, Spec>(l, t, color, depth);
+    std::memcpy(cp, color, n * kBpp);
+    if constexpr (kDepth) std::memcpy(dp, depth, n * kDepthBytes);
+  }
+}
+
+template <PixelFormat F, DepthFormat D>
 SpanKernel pick8(bool perspective, bool specular) {
-  if (perspective) return specular ? &fillSpan8<F, true, true> : &fillSpan8<F, true, false>;
-  return specular ? &fillSpan8<F, false, true> : &fillSpan8<F, false, false>;
+  if (perspective) return specular ? &fillSpan8<F, D, true, true> : &fillSpan8<F, D, true, false>;
+  return specular ? &fillSpan8<F, D, false, true> : &fillSpan8<F, D, false, false>;
+}
+
+template <PixelFormat F>
+SpanKernel pickDepth8(DepthFormat depth, bool perspective, bool specular) {
+  switch (depth) {
+    case DepthFormat::None:
+      return pick8<F, DepthFormat::None>(perspective, specular);
+    case DepthFormat::D16:
+      return pick8<F, DepthFormat::D16>(perspective, specular);
+    case DepthFormat::D24:
+      return pick8<F, DepthFormat::D24>(perspective, specular);
+    case DepthFormat::D32:
+      return pick8<F, DepthFormat::D32>(perspective, specular);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -123,12 +208,13 @@ bool haveAvx2() {
   return have;
 }
 
-SpanKernel selectAvx2SpanKernel(PixelFormat color, bool perspective, bool specular) {
+SpanKernel selectAvx2SpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
+                                bool specular) {
   switch (color) {
     case PixelFormat::Rgb565:
-      return pick8<PixelFormat::Rgb565>(perspective, specular);
+      return pickDepth8<PixelFormat::Rgb565>(depth, perspective, specular);
     case PixelFormat::Xrgb8888:
-      return pick8<PixelFormat::Xrgb8888>(perspective, specular);
+      return pickDepth8<PixelFormat::Xrgb8888>(depth, perspective, specular);
     default:
       return nullptr;
   }

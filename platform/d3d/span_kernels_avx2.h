@@ -8,8 +8,9 @@ namespace kestrova::d3d {
 // Whether this processor has AVX2 (asked once).
 bool haveAvx2();
 
-// The eight-pixel kernel for a target without depth test, or null when there is none for this
-// format. Call only when haveAvx2().
-SpanKernel selectAvx2SpanKernel(PixelFormat color, bool perspective, bool specular);
+// The eight-pixel kernel, or null when there is none for this colour format (there are for 565
+// and XRGB8888). Call only when haveAvx2().
+SpanKernel selectAvx2SpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
+                                bool specular);
 
 }  // namespace kestrova::d3d

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "platform/d3d/span_kernels.h"
 #include "platform/d3d/target_fill.h"
@@ -326,8 +327,8 @@ TEST(Rasterizer, LinesAndPoints) {
 }
 
 // The eight-pixel kernels (used where the processor has AVX2) and the four-pixel ones cover the
-// same pixels and agree on every colour to within one step of the format (they may round a
-// value that sits on a half differently).
+// same pixels, pass the same depth tests and agree on every colour and depth to within one step
+// of the format (they may round a value that sits on a half differently).
 TEST(Rasterizer, WideAndNarrowKernelsAgree) {
   std::mt19937 rng(99);
   std::uniform_real_distribution<float> pos(-10.0f, 74.0f), col(0.0f, 255.0f), rhw(0.2f, 1.0f);
@@ -341,13 +342,23 @@ TEST(Rasterizer, WideAndNarrowKernelsAgree) {
           x.sr = col(rng) / 4, x.sg = col(rng) / 4, x.sb = col(rng) / 4;
         }
         Canvas wide(64, 64, f), narrow(64, 64, f);
-        for (auto [canvas, allow] : {std::pair{&wide, true}, std::pair{&narrow, false}}) {
+        Canvas wideDepth(64, 64, PixelFormat::Depth16), narrowDepth(64, 64, PixelFormat::Depth16);
+        for (auto [canvas, depth, allow] :
+             {std::tuple{&wide, &wideDepth, true}, std::tuple{&narrow, &narrowDepth, false}}) {
           d3d::allowWideKernels(allow);
           Rasterizer r;
           d3d::RasterConfig c = configFor(*canvas);
           c.addSpecular = specular;
+          if (round % 4 >= 2) {
+            // A slope in depth against a buffer half way: the test cuts the triangle.
+            d3d::fillDepth(depth->buffer, {0, 0, 64, 64}, 0.5f);
+            c.depth = depth->buffer;
+            c.depthTest = true;
+          }
           ASSERT_TRUE(r.configure(c));
-          r.drawTriangle(v[0], v[1], v[2]);
+          ScreenVertex u[3] = {v[0], v[1], v[2]};
+          u[0].z = 0.1f, u[1].z = 0.9f, u[2].z = 0.4f;
+          r.drawTriangle(u[0], u[1], u[2]);
         }
         d3d::allowWideKernels(true);
         const int step = f == PixelFormat::Rgb565 ? 8 : 1;
@@ -359,6 +370,11 @@ TEST(Rasterizer, WideAndNarrowKernelsAgree) {
                   << "pixel " << x << "," << y << " round " << round;
           }
         ASSERT_TRUE(wide.paddingUntouched());
+        ASSERT_TRUE(wideDepth.paddingUntouched());
+        for (int y = 0; y < 64; ++y)
+          for (int x = 0; x < 64; ++x)
+            ASSERT_LE(std::abs(int(wideDepth.value(x, y)) - int(narrowDepth.value(x, y))), 1)
+                << x << "," << y;
       }
     }
   }
