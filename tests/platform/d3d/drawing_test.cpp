@@ -138,6 +138,58 @@ TEST_F(Drawing, PointLightsAttenuateWithDistance) {
   EXPECT_EQ(pixel(target, 8, 8), 0x666666u);  // 255 * 0.4 = 102
 }
 
+struct SpotCase {
+  float turnDegrees;  // how far the spot's axis turns away from the quad
+  float thetaDegrees, phiDegrees, falloff;
+  int expected;
+};
+
+// A spot light 2 in front of a tiny quad, its axis turned away by a few degrees: full light inside
+// the inner cone (theta), none outside the outer one (phi), and in between
+// ((cos a - cos phi/2) / (cos theta/2 - cos phi/2)) ^ falloff.
+TEST_F(Drawing, SpotLightsFollowTheirCones) {
+  const SpotCase cases[] = {
+      {0, 20, 60, 1, 255},
+      {40, 20, 60, 1, 0},
+      {20, 20, 60, 1, 158},  // (0.9397 - 0.8660) / (0.9848 - 0.8660) = 0.620
+      {20, 20, 60, 2, 98},   // 0.620 squared
+  };
+  for (const SpotCase& c : cases) {
+    IDirect3DDevice7* d = make(16, 16);
+    D3DMATERIAL7 m;
+    std::memset(&m, 0, sizeof m);
+    m.dcvDiffuse = {1, 1, 1, 1};
+    ASSERT_EQ(d->SetMaterial(&m), D3D_OK);
+    const float rad = 3.14159265f / 180.0f;
+    D3DLIGHT7 l;
+    std::memset(&l, 0, sizeof l);
+    l.dltType = D3DLIGHT_SPOT;
+    l.dcvDiffuse = {1, 1, 1, 1};
+    l.dvPosition = {0, 0, -1.5f};
+    l.dvDirection = {std::sin(c.turnDegrees * rad), 0, std::cos(c.turnDegrees * rad)};
+    l.dvRange = 100;
+    l.dvAttenuation0 = 1;
+    l.dvTheta = c.thetaDegrees * rad;
+    l.dvPhi = c.phiDegrees * rad;
+    l.dvFalloff = c.falloff;
+    ASSERT_EQ(d->SetLight(0, &l), D3D_OK);
+    ASSERT_EQ(d->LightEnable(0, TRUE), D3D_OK);
+    const float e = 0.001f;
+    D3DVERTEX q[4] = {{-e, e, 0.5f, 0, 0, -1, 0, 0},
+                      {e, e, 0.5f, 0, 0, -1, 0, 0},
+                      {-e, -e, 0.5f, 0, 0, -1, 0, 0},
+                      {e, -e, 0.5f, 0, 0, -1, 0, 0}};
+    D3DMATRIX scale = identity();
+    scale._11 = scale._22 = 1000;
+    ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &scale), D3D_OK);
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, q, 4, 0), D3D_OK);
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+    EXPECT_NEAR(int(pixel(target, 8, 8) & 0xFF), c.expected, 1)
+        << c.turnDegrees << " " << c.falloff;
+  }
+}
+
 struct WindingCase {
   const char* name;
   D3DPRIMITIVETYPE type;
