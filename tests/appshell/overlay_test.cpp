@@ -87,10 +87,14 @@ TEST(Overlay, DrawsTheRateAndSizeInYellowAtTheTopLeft) {
     fill(back, kBackground);
   };
   kestrova::headless::Options options;
-  options.frames = 10;
+  // Frames at 0, 0.25, ... 3.5 s: the rate is computed at 1.25 s (six frames, the first counted
+  // too) and again at 2.5 s (five frames).
+  options.frames = 15;
   options.stepMs = 250;
   EXPECT_EQ(runApp(app, {}, Profile::builtinDefault(), options), 0);
-  ASSERT_EQ(shown.size(), 9u);
+  ASSERT_EQ(shown.size(), 14u);
+  EXPECT_EQ(shown[4], "   0.00 fps " + sizeText(app.backBufferDescription()));
+  EXPECT_EQ(shown[5], "   4.80 fps " + sizeText(app.backBufferDescription()));
   std::string size = sizeText(app.backBufferDescription());
   EXPECT_EQ(shown.front(), "   0.00 fps " + size);
   // In the steady state five frames 250 ms apart span each recomputation's 1.25 s.

@@ -122,16 +122,21 @@ void HeadlessHost::checkEndOfRun() {
 
 void HeadlessHost::pump(bool wait) {
   bool delivered = deliverNextStep();
+  if (delivered || activitySincePump_) quietPolls_ = 0;
   if (!delivered) {
-    if (wait || !presentedSincePump_) passIdleTime();
+    // Idle: the program blocks, or keeps polling with nothing presented or delivered in between
+    // (frames skipped, paused, minimised). One empty poll right after another is not yet idle:
+    // the message loop itself peeks twice before its first frame.
+    if (!activitySincePump_) ++quietPolls_;
+    if (wait || quietPolls_ >= 2) passIdleTime();
     checkEndOfRun();
   }
-  presentedSincePump_ = false;
+  activitySincePump_ = delivered;
 }
 
 void HeadlessHost::framePresented(const PresentedFrame& frame) {
   ++frames_;
-  presentedSincePump_ = true;
+  activitySincePump_ = true;
   Machine& m = machine();
   if (m.log.recordFrames) {
     m.log.add({{"event", "frame"},

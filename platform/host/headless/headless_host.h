@@ -66,7 +66,8 @@ class HeadlessHost : public Host {
   size_t next_ = 0;
   uint32_t frames_ = 0;
   uint64_t lastPresentMs_ = 0;
-  bool presentedSincePump_ = false;
+  uint32_t quietPolls_ = 0;
+  bool activitySincePump_ = true;  // a frame presented or a step delivered since the last pump
   bool closeSent_ = false;
   uint64_t pumpsAfterClose_ = 0;
   uint64_t idleTurns_ = 0;
