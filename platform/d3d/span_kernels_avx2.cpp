@@ -5,6 +5,7 @@
 
 #include <immintrin.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace kestrova::d3d {
@@ -204,7 +205,9 @@ SpanKernel pickDepth8(DepthFormat depth, bool perspective, bool specular) {
 }  // namespace
 
 bool haveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
+  // KESTROVA_NO_AVX2 in the environment runs everything on the SSE2 kernels, as a processor
+  // without AVX2 would.
+  static const bool have = __builtin_cpu_supports("avx2") && !std::getenv("KESTROVA_NO_AVX2");
   return have;
 }
 
