@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
 
   kestrova::Machine& m = kestrova::machine();
   m.reset(std::move(profile));
-  host.screenSize(&m.profile.desktop.width, &m.profile.desktop.height, &m.profile.desktop.bpp);
+  // The desktop is the real screen's size; its depth stays the profile's (a profile may ask for
+  // an 8-bit desktop, say).
+  uint32_t screenBpp = 0;
+  host.screenSize(&m.profile.desktop.width, &m.profile.desktop.height, &screenBpp);
   m.clock.useRealTime(true);
   if (!logFile.empty()) {
     if (!m.log.openFile(logFile)) {

@@ -7,25 +7,29 @@
 //
 // Implemented:
 //   - the program's window as a host window: caption, place and size follow the emulated window;
-//     moving, sizing, minimising, restoring and the close box become user actions;
+//     moving and sizing it (the minimum tracking size holds), minimising, restoring and the close
+//     box become user actions; an end request (SDL_QUIT) cancels open dialogs, then closes it;
 //   - presentation: the visible part of every presented frame goes to one streaming texture (one
 //     upload, no conversion for 16-, 24- and 32-bit pictures), no vertical-sync cap;
 //   - exclusive full screen: a borderless full-screen window showing the display mode scaled to
-//     fit with its aspect kept, the real screen's mode untouched; the window comes back at its
-//     place afterwards; losing the focus there is another application taking the screen, coming
-//     back gives it back;
-//   - keys as virtual-key codes with Alt/Ctrl/Shift, typed characters, mouse moves and buttons,
-//     right click for the context menu;
+//     fit with its aspect kept, the real screen's mode untouched (with or without a window
+//     manager); the window comes back at its place afterwards; losing the focus there is another
+//     application taking the screen, coming back gives it back;
+//   - keys as virtual-key codes with Alt/Ctrl/Shift (their characters come from TranslateMessage,
+//     characters beyond ASCII as Char), mouse moves and buttons, right click for the context menu;
+//   - the pointer hidden over the client area while the program's cursor is null (SetCursor);
 //   - the menu bar (mouse, Alt or F10 then arrows/Enter/Esc, Alt+mnemonic) and the popup menu of
 //     TrackPopupMenuEx, drawn with ImGui from the window system's view;
-//   - modal dialogs in their own windows (kept above a full-screen window): push buttons, check
-//     boxes, combo boxes, static text, group boxes; Enter and Esc;
-//   - message boxes with SDL's own box, icon and buttons from the MB_ type;
-//   - the pointer hidden over the client area while the program's cursor is null (SetCursor).
+//   - modal dialogs in their own windows (kept above a full-screen window, the keyboard given back
+//     to the owner afterwards): push buttons, check boxes, combo boxes, static text, group boxes;
+//     Enter and Esc;
+//   - message boxes with SDL's own box, icon and buttons from the MB_ type.
 // Not yet:
 //   - cursor shapes: any cursor but the null one shows as the ordinary pointer;
 //   - a drag of the frame arrives as a series of whole move or size loops, not as one loop;
-//   - edit controls are shown but cannot be typed into; window icons.
+//   - edit controls are shown but cannot be typed into; the window's icon;
+//   - popup menus stay inside the program's window (moved to fit it);
+//   - SDL's X11 message box draws no icon (the icon is asked for all the same).
 #pragma once
 
 #include <cstdint>
