@@ -1,11 +1,12 @@
 #include "target_fill.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "span_kernels.h"
+#include "span_kernels_avx2.h"
 
 namespace kestrova::d3d {
 
@@ -19,20 +20,40 @@ bool clipToBuffer(const PixelBuffer& b, IntRect& r) {
   return !b.empty() && r.left < r.right && r.top < r.bottom;
 }
 
-// Rows of 2- or 4-byte pixels: sixteen bytes at a time, then the rest one by one.
+// One row of 2- or 4-byte pixels: thirty-two bytes at a time where the processor has AVX2,
+// sixteen otherwise, then the rest one by one.
 template <typename T>
-void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
-  static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+__attribute__((target("avx2"))) void fillRowWide(T* row, int32_t n, T value) {
+  const __m256i pattern = sizeof(T) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(value))
+                                         : _mm256_set1_epi32(static_cast<int32_t>(value));
+  constexpr int32_t kPerStore = 32 / sizeof(T);
+  int32_t i = 0;
+  for (; i + kPerStore <= n; i += kPerStore)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), pattern);
+  for (; i < n; ++i) row[i] = value;
+}
+
+template <typename T>
+void fillRow(T* row, int32_t n, T value) {
   const __m128i pattern = sizeof(T) == 2 ? _mm_set1_epi16(static_cast<int16_t>(value))
                                          : _mm_set1_epi32(static_cast<int32_t>(value));
   constexpr int32_t kPerStore = 16 / sizeof(T);
+  int32_t i = 0;
+  for (; i + kPerStore <= n; i += kPerStore)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), pattern);
+  for (; i < n; ++i) row[i] = value;
+}
+
+template <typename T>
+void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+  const bool wide = haveAvx2();
   for (int32_t y = r.top; y < r.bottom; ++y) {
     T* row = reinterpret_cast<T*>(b.row(y)) + r.left;
-    const int32_t n = r.right - r.left;
-    int32_t i = 0;
-    for (; i + kPerStore <= n; i += kPerStore)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), pattern);
-    for (; i < n; ++i) row[i] = value;
+    if (wide)
+      fillRowWide(row, r.right - r.left, value);
+    else
+      fillRow(row, r.right - r.left, value);
   }
 }
 
