@@ -301,9 +301,14 @@ void deliverPending() {
     // The program runs its handlers now, and may come back into the host (frames, boxes,
     // dialogs, nested pumps); nothing of ours is held across this call.
     applyUserAction(action);
+    using K = UserAction::Kind;
     // A move makes the window system ask the program for its cursor (WM_SETCURSOR).
-    if (action.kind == UserAction::Kind::MouseMove) s.cursorKnown = true;
-    s.syncDue = true;
+    if (action.kind == K::MouseMove) s.cursorKnown = true;
+    // Window actions change the window at once; for keys and the mouse (many, and rarely moving
+    // a window) the periodic look is soon enough, and costs nothing per event.
+    bool input = action.kind == K::KeyDown || action.kind == K::KeyUp || action.kind == K::Char ||
+                 action.kind == K::MouseMove || action.kind == K::MouseButton;
+    if (!input) s.syncDue = true;
   }
 }
 
@@ -673,7 +678,7 @@ void handleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
     // Asked to end (the last window closed, a signal): the open dialogs are cancelled first,
     // then the program's window is closed, as a user would do it.
-    s.quitRequested = true;
+    if (s.modalDepth > 0) s.quitRequested = true;
     queue(simpleAction(UserAction::Kind::Close));
     return;
   }
@@ -813,9 +818,8 @@ void SdlHost::pump(bool wait) {
     s.quitRequested = false;
     queue(simpleAction(UserAction::Kind::Close));
   }
-  bool delivered = !s.pending.empty();
   deliverPending();
-  syncProgramWindow(delivered);
+  syncProgramWindow(false);
   updatePointer();
   if (wait) refreshModalUi();
   if (s.redrawDue || (wait && (s.popup || s.menuOpen))) render();
