@@ -77,6 +77,9 @@ bool Font::load() {
   ascent_ = int(face->size->metrics.ascender >> 6);
   lineHeight_ = int(face->size->metrics.height >> 6);
   pool_.reserve(256 * 64);
+  // The printable ASCII characters are rendered now: a line that changes from frame to frame
+  // (the frame rate) then meets no new glyph, and so no allocation, once the program runs.
+  for (int code = 0x20; code < 0x7F; ++code) render(uint8_t(code));
   return true;
 }
 

@@ -1,8 +1,9 @@
 // The default GDI font: DejaVu Sans through FreeType, rendered monochrome (not antialiased), about
 // 16 pixels a line, characters of the Windows-1252 code page.
 //
-// Glyphs are rendered the first time they are drawn and kept, so that drawing the same line again
-// (the frame-rate overlay, every frame) allocates nothing and costs only the pixel writes. A
+// The printable ASCII glyphs are rendered when the face is loaded, the others the first time they
+// are drawn, and all are kept, so that drawing a line again (the frame-rate overlay, every frame,
+// its figures changing) allocates nothing and costs only the pixel writes. A
 // missing or unreadable font file gives one note in the event log and no text, never a crash.
 // Deliberately not here: other faces, sizes, styles, kerning.
 #pragma once
