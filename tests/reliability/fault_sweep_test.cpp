@@ -257,6 +257,16 @@ const FaultCase kCases[] = {
      Ends::AfterAllFrames,
      0,
      Screen::FullScreen},
+    // The mode read for the desktop-depth test is cleared first, so a failed read counts as a
+    // desktop too shallow to run in.
+    {"DesktopModeCannotBeRead",
+     fault("IDirectDraw7::GetDisplayMode", "E_FAIL"),
+     Machine::Builtin,
+     {fallback(kDesktopDepth)},
+     {},
+     Ends::AfterAllFrames,
+     0,
+     Screen::FullScreen},
     {"EightBitDesktop",
      "",
      Machine::EightBitDesktop,
