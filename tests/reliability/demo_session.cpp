@@ -80,10 +80,11 @@ Session runProgram(const kestrova::Profile& profile, const std::string& script, 
 
 // What headless::run does, with the observing host in place of the plain one.
 Session runObserved(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
-                    uint32_t stepMs, Observer& observer) {
+                    uint32_t stepMs, Observer& observer, uint32_t clockStart) {
   auto steps = kestrova::headless::Script::fromJsonText(script, "generated-script.json");
   kestrova::Machine& m = kestrova::machine();
   m.reset(profile);
+  m.clock.set(clockStart);
   ObservingHost host(optionsFor(frames, stepMs), std::move(steps), observer);
   m.setHost(&host);
   host.applyStartupSteps();

@@ -52,9 +52,10 @@ class Observer {
   virtual void framePresented() {}
 };
 
-// The same run as runProgram, on the same headless host, with an observer attached.
+// The same run as runProgram, on the same headless host, with an observer attached; timeGetTime
+// reads `clockStart` when the run begins.
 Session runObserved(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
-                    uint32_t stepMs, Observer& observer);
+                    uint32_t stepMs, Observer& observer, uint32_t clockStart = 0);
 
 // The built-in machine without the 800 x 600 x 16 mode, so the program stays in its window.
 kestrova::Profile machineWithoutStartUpMode();

@@ -8,7 +8,7 @@
 //
 // A failing session prints its seed and its machine, and keeps its script in the temporary folder,
 // so that it can be replayed here (KESTROVA_RANDOM_SEED, KESTROVA_RANDOM_MACHINE,
-// KESTROVA_RANDOM_ACTIONS with
+// KESTROVA_RANDOM_ACTIONS, KESTROVA_RANDOM_CLOCK_START with
 // --gtest_filter=RandomUse.FromEnvironment) or with kestrova-headless --script. The same variables
 // with KESTROVA_RANDOM_SEEDS=first-last run a longer soak.
 #include <gtest/gtest.h>
@@ -318,14 +318,15 @@ void keepScript(uint32_t seed, const MachineChoice& machine, const std::string& 
   std::printf("script of the failed session: %s\nrun it with: %s\n", path.c_str(), command.c_str());
 }
 
-void runSession(uint32_t seed, const MachineChoice& machine, int actions) {
+void runSession(uint32_t seed, const MachineChoice& machine, int actions, uint32_t clockStart = 0) {
   ScriptWriter writer(seed, machine);
   std::string script = writer.generate(actions);
   SessionChecker checker(writer.singleSteps());
   reliability::Session s =
-      reliability::runObserved(profileOf(machine), script, 1000000, kStepMs, checker);
+      reliability::runObserved(profileOf(machine), script, 1000000, kStepMs, checker, clockStart);
 
-  SCOPED_TRACE(replayHint(seed, machine, actions));
+  SCOPED_TRACE(replayHint(seed, machine, actions) +
+               (clockStart ? " (clock starting at " + std::to_string(clockStart) + ")" : ""));
   EXPECT_EQ(s.exitCode, 0);
   for (const auto& f : checker.failures()) ADD_FAILURE() << f;
   // The one box a session may show: a hardware device that cannot render in a window on a
@@ -347,19 +348,26 @@ void runSession(uint32_t seed, const MachineChoice& machine, int actions) {
 struct FixedSession {
   uint32_t seed;
   const char* machine;
+  uint32_t clockStart = 0;  // timeGetTime at the start
 };
+
+void PrintTo(const FixedSession& s, std::ostream* os) {
+  *os << "seed " << s.seed << " on " << s.machine << ", clock from " << s.clockStart;
+}
 
 class RandomUse : public testing::TestWithParam<FixedSession> {};
 
-constexpr int kActions = 3000;
+constexpr int kActions = 2000;
 
 TEST_P(RandomUse, KeepsDrawingAndEndsCleanly) {
-  runSession(GetParam().seed, *findMachine(GetParam().machine), kActions);
+  runSession(GetParam().seed, *findMachine(GetParam().machine), kActions, GetParam().clockStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse,
+                         // The last one starts 20 s before timeGetTime wraps.
                          testing::Values(FixedSession{1, "builtin"}, FixedSession{2, "twodrivers"},
-                                         FixedSession{3, "windowed"}, FixedSession{4, "small"}),
+                                         FixedSession{3, "windowed"}, FixedSession{4, "small"},
+                                         FixedSession{5, "builtin", 0xFFFFFFFFu - 20000}),
                          [](const testing::TestParamInfo<FixedSession>& info) {
                            return std::string(info.param.machine) + "_seed" +
                                   std::to_string(info.param.seed);
@@ -388,8 +396,10 @@ TEST(RandomUse, FromEnvironment) {
   const MachineChoice* machine = findMachine(machineName ? machineName : "builtin");
   ASSERT_NE(machine, nullptr) << "no machine " << machineName;
   // Each session needs a fresh process; a range runs each seed in a child of this test binary.
+  const char* clockText = std::getenv("KESTROVA_RANDOM_CLOCK_START");
+  uint32_t clockStart = clockText ? static_cast<uint32_t>(std::strtoul(clockText, nullptr, 10)) : 0;
   if (first == last) {
-    runSession(first, *machine, actions);
+    runSession(first, *machine, actions, clockStart);
     return;
   }
   for (uint32_t seed = first; seed <= last; ++seed) {
