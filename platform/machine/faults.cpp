@@ -1,5 +1,6 @@
 #include "faults.h"
 
+#include <iterator>
 #include <utility>
 
 namespace kestrova {
@@ -13,18 +14,25 @@ void FaultRegistry::add(FaultRule rule) {
 void FaultRegistry::clear() {
   rules_.clear();
   calls_.clear();
+  for (Hint& h : hints_) h = Hint{};
+}
+
+uint32_t& FaultRegistry::countOf(std::string_view call) {
+  // The hint is only a place to look first: the name there is compared in full, so a text that
+  // happens to reuse an address finds its own entry all the same.
+  Hint& hint = hints_[(reinterpret_cast<uintptr_t>(call.data()) >> 3) % std::size(hints_)];
+  if (hint.text == call.data() && hint.index < calls_.size() && calls_[hint.index].first == call)
+    return calls_[hint.index].second;
+  uint32_t index = 0;
+  while (index < calls_.size() && calls_[index].first != call) ++index;
+  if (index == calls_.size()) calls_.emplace_back(std::string(call), 0u);
+  hint = Hint{call.data(), index};
+  return calls_[index].second;
 }
 
 int32_t FaultRegistry::check(std::string_view call, std::string_view argument) {
-  bool counted = false;
-  for (auto& entry : calls_) {
-    if (entry.first == call) {
-      ++entry.second;
-      counted = true;
-      break;
-    }
-  }
-  if (!counted) calls_.emplace_back(std::string(call), 1u);
+  ++countOf(call);
+  if (rules_.empty()) return 0;  // the usual case: nothing injected
 
   int32_t result = 0;
   for (auto& rule : rules_) {

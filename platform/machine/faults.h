@@ -39,8 +39,17 @@ class FaultRegistry {
   uint32_t callCount(std::string_view call) const;
 
  private:
+  uint32_t& countOf(std::string_view call);
+
   std::vector<FaultRule> rules_;
   std::vector<std::pair<std::string, uint32_t>> calls_;
+  // Where a call name was last found in calls_, by the address of the caller's text (a string
+  // literal, the same on every call): a frame's checks then cost one comparison each, not a search.
+  struct Hint {
+    const char* text = nullptr;
+    uint32_t index = 0;
+  };
+  Hint hints_[64];
 };
 
 // Names of HRESULTs a script may use in place of a number ("DDERR_OUTOFVIDEOMEMORY", "E_FAIL").
