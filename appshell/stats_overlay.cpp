@@ -2,8 +2,8 @@
 // the top-left corner of every frame, yellow on the back buffer and magenta on the left-eye one.
 //
 // The rate is recomputed only when more than a second has passed since the last computation; in
-// between a frame costs a counter increment, one formatting into a stack buffer and one device
-// context per surface. Nothing is allocated and nothing is reported.
+// between a frame costs a counter increment, a comparison with the figures last formatted and one
+// device context per surface. Nothing is allocated and nothing is reported.
 #include "appshell/app_shell.h"
 
 #include <cstdio>
@@ -34,10 +34,22 @@ void AppShell::showStats() {
     frameCount = 0;
   }
 
-  char text[80];
-  std::snprintf(text, sizeof text, "%7.02f fps (%dx%dx%d)", static_cast<double>(framesPerSecond),
-                static_cast<int>(backBufferDesc.dwWidth), static_cast<int>(backBufferDesc.dwHeight),
-                static_cast<int>(backBufferDesc.ddpfPixelFormat.dwRGBBitCount));
+  // The figures change about once a second: the line is formatted again only when one of them
+  // did, and otherwise drawn from the last formatting.
+  static char text[80];
+  static float shownRate = -1.0f;
+  static DWORD shownWidth, shownHeight, shownBits;
+  const DWORD width = backBufferDesc.dwWidth, height = backBufferDesc.dwHeight;
+  const DWORD bits = backBufferDesc.ddpfPixelFormat.dwRGBBitCount;
+  if (framesPerSecond != shownRate || width != shownWidth || height != shownHeight ||
+      bits != shownBits) {
+    std::snprintf(text, sizeof text, "%7.02f fps (%dx%dx%d)", static_cast<double>(framesPerSecond),
+                  static_cast<int>(width), static_cast<int>(height), static_cast<int>(bits));
+    shownRate = framesPerSecond;
+    shownWidth = width;
+    shownHeight = height;
+    shownBits = bits;
+  }
   drawText(0, 0, text);
 }
 

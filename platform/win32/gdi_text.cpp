@@ -38,9 +38,18 @@ void drawGlyph(const DeviceContext& dc, Font& font, const Glyph& g, int32_t penX
   if (box.right <= box.left || box.bottom <= box.top) return;
   const uint8_t* bits = font.bitmap(g);
   for (int32_t y = box.top; y < box.bottom; ++y) {
-    const uint8_t* row = bits + intptr_t(y - y0) * g.width;
-    for (int32_t x = box.left; x < box.right; ++x)
-      if (row[x - x0]) kestrova::ddraw::fillSpan(dc.target, x, y, 1, dc.textPixel);
+    const uint8_t* row = bits + intptr_t(y - y0) * g.width - x0;
+    // One span per run of set pixels, not one call per pixel.
+    for (int32_t x = box.left; x < box.right;) {
+      if (!row[x]) {
+        ++x;
+        continue;
+      }
+      int32_t end = x + 1;
+      while (end < box.right && row[end]) ++end;
+      kestrova::ddraw::fillSpan(dc.target, x, y, end - x, dc.textPixel);
+      x = end;
+    }
   }
 }
 
