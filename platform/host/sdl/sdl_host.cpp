@@ -790,6 +790,8 @@ void SdlHost::close() {
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Nothing else of SDL in use: let it take down what it started besides (its D-Bus link).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   s = HostState{};
 }
 

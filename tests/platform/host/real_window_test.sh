@@ -89,6 +89,8 @@ count_pixels() {
     END { printf "%d %d %d %d %d %d\n", all, blue, colourful, black, light, dark }'
 }
 
+# Under the sanitizers: what the system's own libraries keep is not a leak of ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$bin" >"$out/kestrova.log" 2>&1 &
 program_pid=$!
 
