@@ -34,8 +34,6 @@ constexpr int kIdleWaitMs = 100;
 constexpr char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
 constexpr float kFontPixels = 13.0f;
 
-constexpr uint32_t kWsCaption = 0x00C00000;
-
 bool nonEmptyEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -228,7 +226,7 @@ void applyView() {
       return;
     }
     if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
-    bool bordered = (w.style & kWsCaption) != 0;
+    bool bordered = (w.style & WS_CAPTION) != 0;
     if (bool(!(flags & SDL_WINDOW_BORDERLESS)) != bordered)
       SDL_SetWindowBordered(s.window, bordered ? SDL_TRUE : SDL_FALSE);
     SDL_Rect want = wantedRect(w);
