@@ -54,6 +54,9 @@ HRESULT AppShell::initEnvironment() {
     if (!deviceRecord->isHardware) return result;
 
     showError(result, ErrorKindSoftwareFallback);
+    // The box has no owner, so the window could be closed while it was up; clean-up has then
+    // deleted the framework and there is nothing left to try another device on.
+    if (framework == NULL) return result;
     HRESULT selected = selectDefaultDevice(&deviceRecord, SelectSoftwareOnly);
     // No software device: deviceRecord still names the device that just failed, so trying again
     // would fail the same way. Report why the switch could not be made.

@@ -121,6 +121,45 @@ TEST(SoftwareFallback, NotAttemptedWhenTheHookClosedTheWindow) {
   EXPECT_TRUE(frameEvents().empty());
 }
 
+// A box without an owner leaves the application's window usable, so the user can close it while
+// the fallback warning is up; this host does so from inside the warning box.
+class CloseDuringWarningHost : public kestrova::headless::HeadlessHost {
+ public:
+  CloseDuringWarningHost(kestrova::headless::Script steps, TestApp& app)
+      : HeadlessHost(kestrova::headless::Options{}, std::move(steps)), app_(app) {}
+
+  int32_t messageBox(const std::string& caption, const std::string& text, uint32_t type) override {
+    if ((type & MB_ICONMASK) == MB_ICONWARNING) SendMessageA(app_.windowHandle(), WM_CLOSE, 0, 0);
+    return HeadlessHost::messageBox(caption, text, type);
+  }
+
+ private:
+  TestApp& app_;
+};
+
+TEST(SoftwareFallback, WindowClosedDuringTheWarningTriesNoOtherDevice) {
+  TestApp app;
+  kestrova::Machine& m = kestrova::machine();
+  m.reset(Profile::builtinDefault());
+  CloseDuringWarningHost host(
+      script({atFrame(0, fault("IDirect3D7::CreateDevice", E_FAIL, "Direct3D T&L HAL", 0))}), app);
+  m.setHost(&host);
+  host.applyStartupSteps();
+  char commandLine[] = "";
+  HRESULT created = app.create(GetModuleHandleA(NULL), commandLine);
+  m.setHost(nullptr);
+
+  EXPECT_LT(created, 0);
+  EXPECT_FALSE(IsWindow(app.windowHandle()));
+  EXPECT_EQ(app.frameworkObject(), nullptr);
+  EXPECT_EQ(app.builds, 0);
+  EXPECT_EQ(m.faults.callCount("IDirect3D7::CreateDevice"), 1u);
+  auto boxes = messageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0]["icon"], "warning");
+  EXPECT_EQ(boxes[1]["icon"], "error");
+}
+
 TEST(StartUp, NoDeviceAtAllIsFatalAndTheLoopIsNotEntered) {
   TestApp app;
   EXPECT_EQ(runApp(app, {}, profileWithDevices({}), frames(10)), 0);
