@@ -87,6 +87,8 @@ struct HostState {
   bool quitRequested = false;  // SDL_QUIT came: close dialogs, then the program's window
   bool cursorKnown = false;    // a mouse move reached the program since the pointer came in
   bool pointerHidden = false;  // SDL_ShowCursor(SDL_DISABLE) is in force
+  SDL_Cursor* cursors[SDL_NUM_SYSTEM_CURSORS] = {};  // made when first shown
+  uintptr_t iconWindow = 0;                          // the window whose icon SDL has
 
   // Dialogs.
   std::vector<DialogWindow> dialogs;

@@ -166,6 +166,8 @@ void queue(UserAction action) {
   s.pending.push_back(std::move(action));
 }
 
+void updateIcon();
+
 // Where the SDL window goes for the emulated window: its client area with the menu bar on top.
 SDL_Rect wantedRect(const win32::WindowView& w) {
   int32_t top = w.menuBar.height() > 0 ? w.menuBar.top : w.client.top;
@@ -271,24 +273,67 @@ void syncProgramWindow(bool force) {
   s.programWindow = v->handle;
   s.view = std::move(v);
   applyView();
+  updateIcon();
 }
 
-// The pointer follows the program's SetCursor while it is over the client area: a null cursor
-// hides it there. Menus, dialogs and the rest of the screen always have a pointer.
+// The SDL pointer for one of the system cursors (an IDC_ number), made once.
+SDL_Cursor* systemCursor(int32_t shape) {
+  struct Row {
+    int32_t idc;
+    SDL_SystemCursor sdl;
+  };
+  static const Row kRows[] = {
+      {32512, SDL_SYSTEM_CURSOR_ARROW},     {32513, SDL_SYSTEM_CURSOR_IBEAM},
+      {32514, SDL_SYSTEM_CURSOR_WAIT},      {32515, SDL_SYSTEM_CURSOR_CROSSHAIR},
+      {32516, SDL_SYSTEM_CURSOR_ARROW},     {32642, SDL_SYSTEM_CURSOR_SIZENWSE},
+      {32643, SDL_SYSTEM_CURSOR_SIZENESW},  {32644, SDL_SYSTEM_CURSOR_SIZEWE},
+      {32645, SDL_SYSTEM_CURSOR_SIZENS},    {32646, SDL_SYSTEM_CURSOR_SIZEALL},
+      {32648, SDL_SYSTEM_CURSOR_NO},        {32649, SDL_SYSTEM_CURSOR_HAND},
+      {32650, SDL_SYSTEM_CURSOR_WAITARROW},
+  };
+  HostState& s = hostState();
+  SDL_SystemCursor which = SDL_SYSTEM_CURSOR_ARROW;
+  for (const Row& r : kRows)
+    if (r.idc == shape) which = r.sdl;
+  if (!s.cursors[which]) s.cursors[which] = SDL_CreateSystemCursor(which);
+  return s.cursors[which];
+}
+
+// The pointer follows the program's cursor while it is over the client area: its shape, and
+// none at all after SetCursor(NULL) or ShowCursor(FALSE). Menus, dialogs and the rest of the
+// screen have the ordinary pointer.
 void updatePointer() {
   HostState& s = hostState();
-  bool hide = false;
+  bool overClient = false;
   if (s.shown && s.cursorKnown && !s.menuOpen && !s.popup && s.dialogs.empty() &&
       SDL_GetMouseFocus() == s.window) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     int32_t sx, sy;
-    hide = toScreenPoint(s.geometry, x, y, &sx, &sy) && GetCursor() == nullptr;
+    overClient = toScreenPoint(s.geometry, x, y, &sx, &sy);
   }
+  win32::CursorView program = overClient ? win32::cursor() : win32::CursorView{};
+  bool hide = overClient && !program.visible;
+  SDL_Cursor* shape = systemCursor(overClient ? program.shape : 0);
+  if (shape && shape != SDL_GetCursor()) SDL_SetCursor(shape);
   if (hide != s.pointerHidden) {
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
     s.pointerHidden = hide;
   }
+}
+
+// The program window's icon (its class icon's picture), once per window.
+void updateIcon() {
+  HostState& s = hostState();
+  if (s.iconWindow == s.programWindow) return;
+  s.iconWindow = s.programWindow;
+  std::optional<win32::IconView> icon = win32::windowIcon(s.programWindow);
+  if (!icon || icon->size <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->argb.data(), icon->size, icon->size, 32, icon->size * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(s.window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 void deliverPending() {
@@ -783,6 +828,10 @@ void SdlHost::close() {
   if (!s.open) return;
   for (DialogWindow& d : s.dialogs) destroyDialogWindow(d);
   if (s.pointerHidden) SDL_ShowCursor(SDL_ENABLE);
+  for (SDL_Cursor*& c : s.cursors) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
   destroyImGui(s.imgui);
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);

@@ -17,7 +17,8 @@
 //     application taking the screen, coming back gives it back;
 //   - keys as virtual-key codes with Alt/Ctrl/Shift (their characters come from TranslateMessage,
 //     characters beyond ASCII as Char), mouse moves and buttons, right click for the context menu;
-//   - the pointer hidden over the client area while the program's cursor is null (SetCursor);
+//   - the pointer over the client area follows the program's cursor: its shape (the system
+//     cursors), and none after SetCursor(NULL) or ShowCursor(FALSE); the window has the class icon;
 //   - the menu bar (mouse, Alt or F10 then arrows/Enter/Esc, Alt+mnemonic) and the popup menu of
 //     TrackPopupMenuEx, drawn with ImGui from the window system's view;
 //   - modal dialogs in their own windows (kept above a full-screen window, the keyboard given back
@@ -25,9 +26,9 @@
 //     Enter and Esc;
 //   - message boxes with SDL's own box, icon and buttons from the MB_ type.
 // Not yet:
-//   - cursor shapes: any cursor but the null one shows as the ordinary pointer;
+//   - cursors of the program's own drawing (only the system cursors have shapes here);
 //   - a drag of the frame arrives as a series of whole move or size loops, not as one loop;
-//   - edit controls are shown but cannot be typed into; the window's icon;
+//   - edit controls are shown but cannot be typed into;
 //   - popup menus stay inside the program's window (moved to fit it);
 //   - SDL's X11 message box draws no icon (the icon is asked for all the same).
 #pragma once
