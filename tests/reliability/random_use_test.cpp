@@ -357,7 +357,12 @@ void PrintTo(const FixedSession& s, std::ostream* os) {
 
 class RandomUse : public testing::TestWithParam<FixedSession> {};
 
+// The sanitizer build runs the same sessions, shorter: each step costs it several times more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kActions = 600;
+#else
 constexpr int kActions = 2000;
+#endif
 
 TEST_P(RandomUse, KeepsDrawingAndEndsCleanly) {
   runSession(GetParam().seed, *findMachine(GetParam().machine), kActions, GetParam().clockStart);
