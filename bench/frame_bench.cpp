@@ -288,6 +288,8 @@ BENCHMARK(PeakMemory300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The console output as usual, and the results kept for the table at the end.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
+
   struct Result {
     double framesPerSecond = 0, pixelsPerSecond = 0, seconds = 0, peakMb = 0;
   };
@@ -362,7 +364,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], kProbeFlag) == 0) return firstFrameProbe();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TableReporter reporter;
+  // A reporter of one's own does not hear --benchmark_color: colour only on a terminal.
+  TableReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                               : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
