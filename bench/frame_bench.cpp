@@ -5,7 +5,8 @@
 //   DemoFrame/w/h/bpp:      the same demo whose start-up switch lands in the given mode instead;
 //   StartupToFirstFrame:    a fresh process (this program again, as a probe) from its start to its
 //                           first presented frame;
-//   PeakMemory300Frames:    the peak resident memory of `kestrova-headless --frames 300`.
+//   PeakMemory300Frames:    the peak resident memory of a 300-frame headless run (the runner's
+//                           own path, in a fresh process).
 // Each frame benchmark times only presented frames after a warm-up; start-up and shut-down of the
 // program fall outside the timing. At the end a short table gives frames/s, pixels/s, the ratio
 // of the demo to the floor, start-up time and peak memory.
@@ -42,6 +43,7 @@ using namespace kestrova;
 
 constexpr uint32_t kWarmupFrames = 20;
 constexpr const char* kProbeFlag = "--first-frame-probe";
+constexpr const char* kMemoryProbeFlag = "--peak-memory-probe";
 
 int64_t monotonicNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -269,17 +271,36 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The second probe: the runner's own path (headless::run with --frames 300 --quiet), then the
+// high-water mark of this process's memory since its exec (VmHWM; the parent's rusage would count
+// the memory of the process that spawned it, which the child shares until its exec).
+int peakMemoryProbe() {
+  headless::Options options;
+  options.frames = 300;
+  options.quiet = true;
+  if (headless::run(options, runWinMain) != 0) return 1;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 1;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  std::fclose(status);
+  std::printf("%ld\n", kib);
+  return kib > 0 ? 0 : 1;
+}
+
 void PeakMemory300Frames(benchmark::State& state) {
-  const std::string runner =
-      (std::filesystem::path(selfPath()).parent_path() / "kestrova-headless").string();
+  const std::string self = selfPath();
   double peakMb = 0;
   for (auto _ : state) {
-    Child child = runChild({runner, "--frames", "300", "--quiet"});
-    if (!child.started || child.status != 0) {
-      state.SkipWithError("kestrova-headless --frames 300 did not run (is it built?)");
+    Child child = runChild({self, kMemoryProbeFlag});
+    const long kib = std::atol(child.output.c_str());
+    if (!child.started || child.status != 0 || kib <= 0) {
+      state.SkipWithError("the 300-frame run did not complete");
       break;
     }
-    peakMb = std::max(peakMb, double(child.usage.ru_maxrss) / 1024.0);  // ru_maxrss is in KiB
+    peakMb = std::max(peakMb, double(kib) / 1024.0);
   }
   state.counters["peak_MB"] = peakMb;
 }
@@ -362,6 +383,7 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], kProbeFlag) == 0) return firstFrameProbe();
+  if (argc == 2 && std::strcmp(argv[1], kMemoryProbeFlag) == 0) return peakMemoryProbe();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // A reporter of one's own does not hear --benchmark_color: colour only on a terminal.

@@ -6,6 +6,4 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/frame_bench.cpp)
                                             kestrova_headless_host kestrova_platform benchmark::benchmark)
   target_include_directories(frame_bench PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(frame_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  # The peak-memory benchmark runs the headless runner next to it.
-  add_dependencies(frame_bench kestrova-headless)
 endif()
