@@ -5,6 +5,7 @@
 // cell; the baseline lies the font's ascent below y. Everything is clipped to the surface (and to
 // the rectangle with ETO_CLIPPED). An OPAQUE background fills the cell behind the text.
 #include <algorithm>
+#include <cstring>
 
 #include "../ddraw/pixel_format.h"
 #include "gdi_device_context.h"
@@ -31,25 +32,42 @@ void fillRect(const PixelBuffer& target, const IntRect& area, uint32_t pixel) {
     kestrova::ddraw::fillSpan(target, area.left, y, area.width(), pixel);
 }
 
+// A glyph's rows on a 2- or 4-byte target: every pixel of the box is a select between the text
+// colour and what is there, without a branch on the bitmap (whose pattern no predictor learns).
+template <typename T>
+void drawGlyphPixels(const PixelBuffer& target, const uint8_t* bits, int32_t pitch, int32_t x0,
+                     int32_t y0, const IntRect& box, T pixel) {
+  for (int32_t y = box.top; y < box.bottom; ++y) {
+    const uint8_t* row = bits + intptr_t(y - y0) * pitch - x0;
+    uint8_t* out = target.row(y);
+    for (int32_t x = box.left; x < box.right; ++x) {
+      T old;
+      std::memcpy(&old, out + intptr_t(x) * sizeof(T), sizeof(T));
+      const T value = row[x] ? pixel : old;
+      std::memcpy(out + intptr_t(x) * sizeof(T), &value, sizeof(T));
+    }
+  }
+}
+
 void drawGlyph(const DeviceContext& dc, Font& font, const Glyph& g, int32_t penX, int32_t baseline,
                const IntRect& clip) {
   int32_t x0 = penX + g.left, y0 = baseline - g.top;
   IntRect box = clipTo(IntRect{x0, y0, x0 + g.width, y0 + g.rows}, clip);
   if (box.right <= box.left || box.bottom <= box.top) return;
   const uint8_t* bits = font.bitmap(g);
+  switch (kestrova::bytesPerPixel(dc.target.format)) {
+    case 2:
+      return drawGlyphPixels<uint16_t>(dc.target, bits, g.width, x0, y0, box,
+                                       uint16_t(dc.textPixel));
+    case 4:
+      return drawGlyphPixels<uint32_t>(dc.target, bits, g.width, x0, y0, box, dc.textPixel);
+    default:
+      break;
+  }
   for (int32_t y = box.top; y < box.bottom; ++y) {
     const uint8_t* row = bits + intptr_t(y - y0) * g.width - x0;
-    // One span per run of set pixels, not one call per pixel.
-    for (int32_t x = box.left; x < box.right;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      int32_t end = x + 1;
-      while (end < box.right && row[end]) ++end;
-      kestrova::ddraw::fillSpan(dc.target, x, y, end - x, dc.textPixel);
-      x = end;
-    }
+    for (int32_t x = box.left; x < box.right; ++x)
+      if (row[x]) kestrova::ddraw::fillSpan(dc.target, x, y, 1, dc.textPixel);
   }
 }
 
