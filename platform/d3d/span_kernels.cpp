@@ -40,7 +40,7 @@ bool wideKernels = true;
 constexpr float kDepth32Scale = 4294967040.0f;  // the largest float below 2^32
 constexpr float kDepth32Bias = 2147483648.0f;
 
-template <PixelFormat F, DepthFormat D, bool Persp, bool Spec>
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
 void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, int32_t x1) {
   constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : F == PixelFormat::Rgb888 ? 3 : 4;
   constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
@@ -51,7 +51,7 @@ void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, 
   Lanes g = startLanes(p, kPlaneG, fx, fy);
   Lanes b = startLanes(p, kPlaneB, fx, fy);
   Lanes sr{}, sg{}, sb{}, w{}, z{};
-  if constexpr (Spec) {
+  if constexpr (Specular) {
     sr = startLanes(p, kPlaneSR, fx, fy);
     sg = startLanes(p, kPlaneSG, fx, fy);
     sb = startLanes(p, kPlaneSB, fx, fy);
@@ -80,7 +80,7 @@ void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, 
       gg = _mm_mul_ps(gg, inv);
       bb = _mm_mul_ps(bb, inv);
     }
-    if constexpr (Spec) {
+    if constexpr (Specular) {
       rr = _mm_add_ps(rr, Persp ? _mm_mul_ps(sr.v, inv) : sr.v);
       gg = _mm_add_ps(gg, Persp ? _mm_mul_ps(sg.v, inv) : sg.v);
       bb = _mm_add_ps(bb, Persp ? _mm_mul_ps(sb.v, inv) : sb.v);
@@ -156,7 +156,7 @@ void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, 
   };
   auto advance = [&] {
     r.advance(), g.advance(), b.advance();
-    if constexpr (Spec) sr.advance(), sg.advance(), sb.advance();
+    if constexpr (Specular) sr.advance(), sg.advance(), sb.advance();
     if constexpr (Persp) w.advance();
     if constexpr (kDepth) z.advance();
   };

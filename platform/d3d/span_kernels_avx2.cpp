@@ -52,7 +52,7 @@ struct Planes8 {
 };
 
 // Shades eight pixels at `cp` and tests (and writes) their depth at `dp`.
-template <PixelFormat F, DepthFormat D, bool Persp, bool Spec>
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
 KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp) {
   __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
   __m256 inv = _mm256_set1_ps(1.0f);
@@ -64,7 +64,7 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
     gg = _mm256_mul_ps(gg, inv);
     bb = _mm256_mul_ps(bb, inv);
   }
-  if constexpr (Spec) {
+  if constexpr (Specular) {
     rr = _mm256_add_ps(rr, Persp ? _mm256_mul_ps(l.sr.v, inv) : l.sr.v);
     gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
     bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
@@ -134,7 +134,7 @@ KESTROVA_AVX2 void advance(Lanes8& l) {
   l.v = _mm256_add_ps(l.v, l.step);
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, bool Spec>
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
 KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0,
                                    int32_t x1) {
   constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
@@ -145,7 +145,7 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
   l.r = start8(p, kPlaneR, fx, fy);
   l.g = start8(p, kPlaneG, fx, fy);
   l.b = start8(p, kPlaneB, fx, fy);
-  if constexpr (Spec) {
+  if constexpr (Specular) {
     l.sr = start8(p, kPlaneSR, fx, fy);
     l.sg = start8(p, kPlaneSG, fx, fy);
     l.sb = start8(p, kPlaneSB, fx, fy);
@@ -160,11 +160,11 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
                        : nullptr;
   int32_t x = x0;
   for (; x + 8 <= x1; x += 8) {
-    shade8<F, D, Persp, Spec>(l, t, cp, dp);
+    shade8<F, D, Persp, Specular>(l, t, cp, dp);
     cp += 8 * kBpp;
     if constexpr (kDepth) dp += 8 * kDepthBytes;
     advance(l.r), advance(l.g), advance(l.b);
-    if constexpr (Spec) advance(l.sr), advance(l.sg), advance(l.sb);
+    if constexpr (Specular) advance(l.sr), advance(l.sg), advance(l.sb);
     if constexpr (Persp) advance(l.w);
     if constexpr (kDepth) advance(l.z);
   }
@@ -175,7 +175,7 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
     alignas(32) uint8_t depth[32] = {};
     std::memcpy(color, cp, n * kBpp);
     if constexpr (kDepth) std::memcpy(depth, dp, n * kDepthBytes);
-    shade8<F, D, Persp, Spec>(l, t, color, depth);
+    shade8<F, D, Persp, Specular>(l, t, color, depth);
     std::memcpy(cp, color, n * kBpp);
     if constexpr (kDepth) std::memcpy(dp, depth, n * kDepthBytes);
   }

@@ -41,23 +41,25 @@ class Output {
   size_t n_ = 0;
 };
 
-struct Spec {
+struct FormatField {
   bool left = false, zero = false, alt = false, plus = false, space = false;
   int width = 0;
   int precision = -1;
 };
 
-void emitPadded(Output& out, const Spec& spec, std::string_view prefix, std::string_view body) {
+void emitPadded(Output& out, const FormatField& field, std::string_view prefix,
+                std::string_view body) {
   int len = int(prefix.size() + body.size());
-  int fill = spec.width > len ? spec.width - len : 0;
-  if (!spec.left && !spec.zero) out.pad(' ', fill);
+  int fill = field.width > len ? field.width - len : 0;
+  if (!field.left && !field.zero) out.pad(' ', fill);
   out.put(prefix);
-  if (!spec.left && spec.zero) out.pad('0', fill);
+  if (!field.left && field.zero) out.pad('0', fill);
   out.put(body);
-  if (spec.left) out.pad(' ', fill);
+  if (field.left) out.pad(' ', fill);
 }
 
-void emitNumber(Output& out, Spec spec, uint64_t magnitude, bool negative, int base, bool upper) {
+void emitNumber(Output& out, FormatField field, uint64_t magnitude, bool negative, int base,
+                bool upper) {
   char digits[32];
   int n = 0;
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -67,25 +69,25 @@ void emitNumber(Output& out, Spec spec, uint64_t magnitude, bool negative, int b
   } while (magnitude && n < 32);
   char body[96];
   int len = 0;
-  if (spec.precision >= 0) {
-    spec.zero = false;
-    for (int i = n; i < spec.precision && len < 64; ++i) body[len++] = '0';
-    if (spec.precision == 0 && n == 1 && digits[0] == '0') n = 0;
+  if (field.precision >= 0) {
+    field.zero = false;
+    for (int i = n; i < field.precision && len < 64; ++i) body[len++] = '0';
+    if (field.precision == 0 && n == 1 && digits[0] == '0') n = 0;
   }
   while (n > 0) body[len++] = digits[--n];
   char prefix[3];
   int plen = 0;
   if (negative)
     prefix[plen++] = '-';
-  else if (spec.plus && base == 10)
+  else if (field.plus && base == 10)
     prefix[plen++] = '+';
-  else if (spec.space && base == 10)
+  else if (field.space && base == 10)
     prefix[plen++] = ' ';
-  if (spec.alt && base == 16 && len) {
+  if (field.alt && base == 16 && len) {
     prefix[plen++] = '0';
     prefix[plen++] = upper ? 'X' : 'x';
   }
-  emitPadded(out, spec, std::string_view(prefix, size_t(plen)),
+  emitPadded(out, field, std::string_view(prefix, size_t(plen)),
              std::string_view(body, size_t(len)));
 }
 
@@ -105,30 +107,30 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
       out.put('%');
       continue;
     }
-    Spec spec;
+    FormatField field;
     for (;; ++p) {
       if (*p == '-')
-        spec.left = true;
+        field.left = true;
       else if (*p == '0')
-        spec.zero = true;
+        field.zero = true;
       else if (*p == '#')
-        spec.alt = true;
+        field.alt = true;
       else if (*p == '+')
-        spec.plus = true;
+        field.plus = true;
       else if (*p == ' ')
-        spec.space = true;
+        field.space = true;
       else
         break;
     }
     while (*p >= '0' && *p <= '9') {
-      if (spec.width < 10000) spec.width = spec.width * 10 + (*p - '0');
+      if (field.width < 10000) field.width = field.width * 10 + (*p - '0');
       ++p;
     }
     if (*p == '.') {
       ++p;
-      spec.precision = 0;
+      field.precision = 0;
       while (*p >= '0' && *p <= '9') {
-        if (spec.precision < 10000) spec.precision = spec.precision * 10 + (*p - '0');
+        if (field.precision < 10000) field.precision = field.precision * 10 + (*p - '0');
         ++p;
       }
     }
@@ -155,7 +157,7 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
                     : size == Short ? short(va_arg(args, int))
                                     : va_arg(args, int);
         uint64_t mag = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-        emitNumber(out, spec, mag, v < 0, 10, false);
+        emitNumber(out, field, mag, v < 0, 10, false);
         break;
       }
       case 'u':
@@ -164,14 +166,14 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
         uint64_t v = size == Wide    ? uint64_t(va_arg(args, unsigned long long))
                      : size == Short ? uint64_t(uint16_t(va_arg(args, unsigned)))
                                      : uint64_t(va_arg(args, unsigned));
-        emitNumber(out, spec, v, false, *p == 'u' ? 10 : 16, *p == 'X');
+        emitNumber(out, field, v, false, *p == 'u' ? 10 : 16, *p == 'X');
         break;
       }
       case 'p': {
-        Spec ps;
+        FormatField ps;
         ps.precision = int(sizeof(void*) * 2);
-        ps.width = spec.width;
-        ps.left = spec.left;
+        ps.width = field.width;
+        ps.left = field.left;
         emitNumber(out, ps, uint64_t(reinterpret_cast<uintptr_t>(va_arg(args, void*))), false, 16,
                    true);
         break;
@@ -179,7 +181,7 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
       case 'c':
       case 'C': {
         char c = char(va_arg(args, int));
-        emitPadded(out, spec, {}, c ? std::string_view(&c, 1) : std::string_view());
+        emitPadded(out, field, {}, c ? std::string_view(&c, 1) : std::string_view());
         break;
       }
       case 's':
@@ -187,9 +189,9 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
         const char* s = va_arg(args, const char*);
         if (!s) s = "(null)";
         size_t len = std::strlen(s);
-        if (spec.precision >= 0 && size_t(spec.precision) < len) len = size_t(spec.precision);
-        spec.zero = false;
-        emitPadded(out, spec, {}, std::string_view(s, len));
+        if (field.precision >= 0 && size_t(field.precision) < len) len = size_t(field.precision);
+        field.zero = false;
+        emitPadded(out, field, {}, std::string_view(s, len));
         break;
       }
       case '\0':
