@@ -16,6 +16,25 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/machine/machine.h"
 
+namespace {
+// Plain globals: the program runs on this one thread.
+bool counting = false;
+long allocations = 0;
+
+[[maybe_unused]] void noteAllocation() {
+  if (counting) ++allocations;
+}
+
+// Allocations are seen through these, so that the compiler cannot pair a malloc with its free
+// and leave both out.
+void* volatile kept[3];
+}  // namespace
+
+// AddressSanitizer brings its own allocator, which these replacements would bypass: under it the
+// counting tests are skipped (the ordinary build runs them).
+#ifndef __SANITIZE_ADDRESS__
+constexpr bool kCanCount = true;
+
 // glibc's own allocator behind the replacements.
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -24,20 +43,6 @@ void* __libc_realloc(void* p, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* p);
 }
-
-namespace {
-// Plain globals: the program runs on this one thread.
-bool counting = false;
-long allocations = 0;
-
-void noteAllocation() {
-  if (counting) ++allocations;
-}
-
-// Allocations are seen through these, so that the compiler cannot pair a malloc with its free
-// and leave both out.
-void* volatile kept[3];
-}  // namespace
 
 // Every allocation in the process (the platform, FreeType, libpng, the C++ library) comes through
 // here; operator new reaches malloc through the C++ library.
@@ -95,6 +100,9 @@ __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
 __attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
   free(p);
 }
+#else
+constexpr bool kCanCount = false;
+#endif
 
 namespace {
 
@@ -182,6 +190,7 @@ DemoRun runDemo(const Profile& profile) {
 }
 
 TEST(FrameAllocation, TheHookSeesAllocations) {
+  if (!kCanCount) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   allocations = 0;
   counting = true;
   kept[0] = malloc(16);
@@ -195,6 +204,7 @@ TEST(FrameAllocation, TheHookSeesAllocations) {
 }
 
 TEST(FrameAllocation, FullScreenFramesOfTheDemoAllocateNothing) {
+  if (!kCanCount) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   DemoRun run = runDemo(Profile::builtinDefault());
   ASSERT_EQ(run.countedFrames, kCountedFrames) << "the program ended before the counted frames";
   EXPECT_GT(run.startupAllocations, 0) << "the hook saw nothing of the start-up";
@@ -206,6 +216,7 @@ TEST(FrameAllocation, FullScreenFramesOfTheDemoAllocateNothing) {
 }
 
 TEST(FrameAllocation, WindowedFramesOfTheDemoAllocateNothing) {
+  if (!kCanCount) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   // Without an 800 x 600 x 16 mode the demo stays in its window and presents by a blit.
   Profile profile = Profile::builtinDefault();
   for (auto& driver : profile.drivers)
