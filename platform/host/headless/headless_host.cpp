@@ -117,6 +117,15 @@ void HeadlessHost::checkEndOfRun() {
   }
   bool framesDone = options_.frames > 0 && frames_ >= options_.frames;
   bool timeDone = !machine().clock.isRealTime() && machine().clock.elapsed() > endOfRunMs();
+  if (!framesDone && timeDone && !options_.quiet) {
+    // Say why the run ends early: the program waits for input the script no longer gives, or
+    // keeps going round its loop without drawing.
+    std::fprintf(stderr,
+                 "kestrova-headless: no frame for %u ms of machine time and no script step left "
+                 "to wait for; closing the window after %u of %u frames\n",
+                 options_.frames * std::max<uint32_t>(options_.stepMs, 1), frames_,
+                 options_.frames);
+  }
   if (framesDone || timeDone) closeWindow();
 }
 
