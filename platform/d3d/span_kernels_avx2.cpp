@@ -51,9 +51,29 @@ struct Planes8 {
   Lanes8 r, g, b, sr, sg, sb, w, z;
 };
 
-// Shades eight pixels at `cp` and tests (and writes) their depth at `dp`.
-template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
-KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp) {
+// Eight 32-bit lanes read and written whole, or (Masked) only the lanes whose mask is set: the
+// masked forms neither read nor write the other lanes' memory.
+template <bool Masked>
+KESTROVA_AVX2 __m256i load8x32(const uint8_t* p, __m256i lanes) {
+  if constexpr (Masked) return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+template <bool Masked>
+KESTROVA_AVX2 void store8x32(uint8_t* p, __m256i v, __m256i lanes) {
+  if constexpr (Masked) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, v);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  }
+}
+
+// Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
+// set in `lanes` are written; 32-bit lanes outside it are not touched at all, 16-bit ones are read
+// and written back unchanged (the caller makes sure all eight are inside the row).
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked = false>
+KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
+                          __m256i lanes = _mm256_set1_epi32(-1)) {
   __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
   __m256 inv = _mm256_set1_ps(1.0f);
   if constexpr (Persp) {
@@ -71,7 +91,7 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
   }
   const __m256i ir = channel(rr), ig = channel(gg), ib = channel(bb);
 
-  __m256i pass = _mm256_set1_epi32(-1);
+  __m256i pass = lanes;
   if constexpr (D != DepthFormat::None) {
     const __m256 zc =
         _mm256_min_ps(_mm256_max_ps(l.z.v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
@@ -84,13 +104,13 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
       old = _mm256_cvtepu16_epi32(raw16);
     } else if constexpr (D == DepthFormat::D24) {
       iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(16777215.0f)));
-      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+      raw32 = load8x32<Masked>(dp, lanes);
       old = _mm256_and_si256(raw32, _mm256_set1_epi32(0x00FFFFFF));
     } else {
       // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
       iz = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth32Scale)),
                                             _mm256_set1_ps(kDepth32Bias)));
-      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+      raw32 = load8x32<Masked>(dp, lanes);
       old = _mm256_xor_si256(raw32, _mm256_set1_epi32(INT32_MIN));
     }
     const __m256i gt = _mm256_cmpgt_epi32(iz, old), eq = _mm256_cmpeq_epi32(iz, old);
@@ -98,16 +118,17 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
     pass = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, _mm256_set1_epi32(t.passLess)),
                                            _mm256_and_si256(eq, _mm256_set1_epi32(t.passEqual))),
                            _mm256_and_si256(gt, _mm256_set1_epi32(t.passGreater)));
+    if constexpr (Masked) pass = _mm256_and_si256(pass, lanes);
     const __m256i wmask = _mm256_and_si256(pass, _mm256_set1_epi32(t.depthWriteMask));
     if constexpr (D == DepthFormat::D16) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
                        _mm_blendv_epi8(raw16, pack16(iz), mask16(wmask)));
     } else if constexpr (D == DepthFormat::D24) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), _mm256_blendv_epi8(raw32, iz, wmask));
+      store8x32<Masked>(dp, _mm256_blendv_epi8(raw32, iz, wmask), lanes);
     } else {
-      _mm256_storeu_si256(
-          reinterpret_cast<__m256i*>(dp),
-          _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask));
+      store8x32<Masked>(
+          dp, _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask),
+          lanes);
     }
   }
 
@@ -115,8 +136,8 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
     __m256i px =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(ir, 16), _mm256_slli_epi32(ig, 8)), ib);
     if constexpr (D != DepthFormat::None)
-      px = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cp)), px, pass);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), px);
+      px = _mm256_blendv_epi8(load8x32<Masked>(cp, lanes), px, pass);
+    store8x32<Masked>(cp, px, lanes);
   } else {
     // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
     const __m256i v = _mm256_or_si256(
@@ -124,10 +145,19 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
                         _mm256_slli_epi32(_mm256_and_si256(ig, _mm256_set1_epi32(0xFC)), 3)),
         _mm256_srli_epi32(ib, 3));
     __m128i px = pack16(v);
-    if constexpr (D != DepthFormat::None)
+    if constexpr (D != DepthFormat::None || Masked)
       px = _mm_blendv_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cp)), px, mask16(pass));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cp), px);
   }
+}
+
+// Fewer than 32 bytes (an even number) in fixed-size pieces, which compile to plain moves.
+KESTROVA_AVX2 void copySmall(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  int32_t at = 0;
+  if (bytes & 16) std::memcpy(dst + at, src + at, 16), at += 16;
+  if (bytes & 8) std::memcpy(dst + at, src + at, 8), at += 8;
+  if (bytes & 4) std::memcpy(dst + at, src + at, 4), at += 4;
+  if (bytes & 2) std::memcpy(dst + at, src + at, 2);
 }
 
 KESTROVA_AVX2 void advance(Lanes8& l) {
@@ -169,15 +199,26 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
     if constexpr (kDepth) advance(l.z);
   }
   if (x < x1) {
-    // The last one to seven pixels go through a scratch copy so nothing past the run is touched.
-    const auto n = static_cast<size_t>(x1 - x);
-    alignas(32) uint8_t color[32] = {};
-    alignas(32) uint8_t depth[32] = {};
-    std::memcpy(color, cp, n * kBpp);
-    if constexpr (kDepth) std::memcpy(depth, dp, n * kDepthBytes);
-    shade8<F, D, Persp, Specular>(l, t, color, depth);
-    std::memcpy(cp, color, n * kBpp);
-    if constexpr (kDepth) std::memcpy(dp, depth, n * kDepthBytes);
+    const int32_t n = x1 - x;
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    // 32-bit lanes are read and written under the mask; 16-bit ones need all eight inside the row.
+    const bool colorFits = kBpp == 4 || x + 8 <= t.colorPitch / kBpp;
+    const bool depthFits = D != DepthFormat::D16 || x + 8 <= t.depthPitch / kDepthBytes;
+    if (colorFits && depthFits) {
+      shade8<F, D, Persp, Specular, true>(l, t, cp, dp, lanes);
+    } else {
+      // At the very end of a row: through a scratch copy, so nothing past the row is touched.
+      alignas(32) uint8_t color[32] = {};
+      alignas(32) uint8_t depth[32] = {};
+      if constexpr (kDepth) {
+        copySmall(color, cp, n * kBpp);
+        copySmall(depth, dp, n * kDepthBytes);
+      }
+      shade8<F, D, Persp, Specular>(l, t, color, depth);
+      copySmall(cp, color, n * kBpp);
+      if constexpr (kDepth) copySmall(dp, depth, n * kDepthBytes);
+    }
   }
 }
 
