@@ -124,6 +124,9 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
           animating = animating ? FALSE : TRUE;
           if (animating) {
             baseTime += timeGetTime() - stopTime;
+            // Started while paused: the pause goes on holding the clock from now, so that its
+            // release does not add again the time the stop has just given back.
+            if (pauseCount > 0) stopTime = timeGetTime();
           } else {
             stopTime = timeGetTime();
           }

@@ -243,6 +243,32 @@ TEST_F(Clock, UnmatchedResumeStopsDrawingUntilTheNextPause) {
   EXPECT_FALSE(advancesAfter(power[1].now).empty());  // drawing again
 }
 
+// Stopped, then paused, then started while still paused, then resumed: the stop's hold was given
+// back by the start, so the resume must not give it back a second time (the animation time would
+// fall below zero and wrap to some 49 days).
+TEST_F(Clock, StartedDuringAPauseGoesOnFromWhereItStood) {
+  ASSERT_EQ(
+      runApp(app,
+             script({atFrame(5, command(CmdToggleAnimation)), atMs(1000, action(Kind::Suspend)),
+                     atMs(1500, command(CmdToggleAnimation)), atMs(2000, action(Kind::Resume))}),
+             kestrova::Profile::builtinDefault(), options),
+      0);
+  auto toggles = of(WM_COMMAND);
+  auto power = of(WM_POWERBROADCAST);
+  ASSERT_EQ(toggles.size(), 2u);
+  ASSERT_EQ(power.size(), 2u);
+  const DWORD standing = toggles[0].stopTime - toggles[0].baseTime;
+  auto after = advancesAfter(power[1].now);
+  ASSERT_FALSE(after.empty());
+  float previous = secondsFor(standing);
+  for (const auto& a : after) {
+    EXPECT_GE(a.seconds, previous) << "at " << a.now;
+    // Neither the stopped time nor the paused time counts: at most the frames since the resume.
+    EXPECT_LE(a.seconds, secondsFor(standing + (a.now - power[1].now))) << "at " << a.now;
+    previous = a.seconds;
+  }
+}
+
 TEST_F(Clock, ElapsedTimeSurvivesTheCounterWrapping) {
   options.clockStart = 0xFFFFFFFFu - 200u;
   options.frames = 40;
