@@ -51,6 +51,31 @@ struct Planes8 {
   Lanes8 r, g, b, sr, sg, sb, w, z;
 };
 
+struct Color8 {
+  __m256i r, g, b;  // 0..255 per lane
+};
+
+// The colour of eight pixels, as channels rounded and clamped to 0..255.
+template <bool Persp, bool Specular>
+KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
+  __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
+  __m256 inv = _mm256_set1_ps(1.0f);
+  if constexpr (Persp) {
+    const __m256 estimate = _mm256_rcp_ps(l.w.v);
+    inv = _mm256_mul_ps(estimate,
+                        _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(l.w.v, estimate)));
+    rr = _mm256_mul_ps(rr, inv);
+    gg = _mm256_mul_ps(gg, inv);
+    bb = _mm256_mul_ps(bb, inv);
+  }
+  if constexpr (Specular) {
+    rr = _mm256_add_ps(rr, Persp ? _mm256_mul_ps(l.sr.v, inv) : l.sr.v);
+    gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
+    bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
+  }
+  return {channel(rr), channel(gg), channel(bb)};
+}
+
 // Eight 32-bit lanes read and written whole, or (Masked) only the lanes whose mask is set: the
 // masked forms neither read nor write the other lanes' memory.
 template <bool Masked>
@@ -74,22 +99,8 @@ KESTROVA_AVX2 void store8x32(uint8_t* p, __m256i v, __m256i lanes) {
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked = false>
 KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
                           __m256i lanes = _mm256_set1_epi32(-1)) {
-  __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
-  __m256 inv = _mm256_set1_ps(1.0f);
-  if constexpr (Persp) {
-    const __m256 estimate = _mm256_rcp_ps(l.w.v);
-    inv = _mm256_mul_ps(estimate,
-                        _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(l.w.v, estimate)));
-    rr = _mm256_mul_ps(rr, inv);
-    gg = _mm256_mul_ps(gg, inv);
-    bb = _mm256_mul_ps(bb, inv);
-  }
-  if constexpr (Specular) {
-    rr = _mm256_add_ps(rr, Persp ? _mm256_mul_ps(l.sr.v, inv) : l.sr.v);
-    gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
-    bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
-  }
-  const __m256i ir = channel(rr), ig = channel(gg), ib = channel(bb);
+  const Color8 c = shadeColor8<Persp, Specular>(l);
+  const __m256i ir = c.r, ig = c.g, ib = c.b;
 
   __m256i pass = lanes;
   if constexpr (D != DepthFormat::None) {
@@ -164,6 +175,14 @@ KESTROVA_AVX2 void advance(Lanes8& l) {
   l.v = _mm256_add_ps(l.v, l.step);
 }
 
+template <bool Persp, bool Specular, bool Depth>
+KESTROVA_AVX2 void advanceAll(Planes8& l) {
+  advance(l.r), advance(l.g), advance(l.b);
+  if constexpr (Specular) advance(l.sr), advance(l.sg), advance(l.sb);
+  if constexpr (Persp) advance(l.w);
+  if constexpr (Depth) advance(l.z);
+}
+
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
 KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0,
                                    int32_t x1) {
@@ -189,14 +208,30 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
                              static_cast<intptr_t>(x0) * kDepthBytes
                        : nullptr;
   int32_t x = x0;
+  if constexpr (F == PixelFormat::Rgb565 && !kDepth) {
+    // Sixteen pixels per store: channels narrowed to 16-bit lanes (exact, they are 0..255),
+    // composed there, and put back in pixel order.
+    const __m256i keepR = _mm256_set1_epi16(0xF8), keepG = _mm256_set1_epi16(0xFC);
+    for (; x + 16 <= x1; x += 16) {
+      const Color8 a = shadeColor8<Persp, Specular>(l);
+      advanceAll<Persp, Specular, kDepth>(l);
+      const Color8 b = shadeColor8<Persp, Specular>(l);
+      advanceAll<Persp, Specular, kDepth>(l);
+      const __m256i r = _mm256_packus_epi32(a.r, b.r), g = _mm256_packus_epi32(a.g, b.g),
+                    bl = _mm256_packus_epi32(a.b, b.b);
+      const __m256i v =
+          _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, keepR), 8),
+                                          _mm256_slli_epi16(_mm256_and_si256(g, keepG), 3)),
+                          _mm256_srli_epi16(bl, 3));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), _mm256_permute4x64_epi64(v, 0xD8));
+      cp += 32;
+    }
+  }
   for (; x + 8 <= x1; x += 8) {
     shade8<F, D, Persp, Specular>(l, t, cp, dp);
     cp += 8 * kBpp;
     if constexpr (kDepth) dp += 8 * kDepthBytes;
-    advance(l.r), advance(l.g), advance(l.b);
-    if constexpr (Specular) advance(l.sr), advance(l.sg), advance(l.sb);
-    if constexpr (Persp) advance(l.w);
-    if constexpr (kDepth) advance(l.z);
+    advanceAll<Persp, Specular, kDepth>(l);
   }
   if (x < x1) {
     const int32_t n = x1 - x;
