@@ -23,12 +23,27 @@ struct Lanes8 {
   __m256 step;
 };
 
-KESTROVA_AVX2 Lanes8 start8(const SpanPlanes& p, int k, double fx, double fy) {
-  const float base = static_cast<float>(p.base[k] + p.ddx[k] * fx + p.ddy[k] * fy);
-  const float d = static_cast<float>(p.ddx[k]);
+// Four planes' values at (fx, fy) and their steps along x, in float, computed in double exactly as
+// static_cast<float>(base + ddx * fx + ddy * fy) would be (no fused multiply-add).
+struct Start4 {
+  __m128 base, d;
+};
+
+KESTROVA_AVX2 Start4 start4(const SpanPlanes& p, int k, double fx, double fy) {
+  const __m256d v =
+      _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(p.base + k),
+                                  _mm256_mul_pd(_mm256_loadu_pd(p.ddx + k), _mm256_set1_pd(fx))),
+                    _mm256_mul_pd(_mm256_loadu_pd(p.ddy + k), _mm256_set1_pd(fy)));
+  return {_mm256_cvtpd_ps(v), _mm256_cvtpd_ps(_mm256_loadu_pd(p.ddx + k))};
+}
+
+// Plane `i` of four as eight lanes along x.
+template <int i>
+KESTROVA_AVX2 Lanes8 lanes8(const Start4& s) {
+  const __m256 base = _mm256_broadcastss_ps(_mm_shuffle_ps(s.base, s.base, i));
+  const __m256 d = _mm256_broadcastss_ps(_mm_shuffle_ps(s.d, s.d, i));
   const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
-  return {_mm256_add_ps(_mm256_set1_ps(base), _mm256_mul_ps(_mm256_set1_ps(d), lane)),
-          _mm256_set1_ps(8 * d)};
+  return {_mm256_add_ps(base, _mm256_mul_ps(d, lane)), _mm256_mul_ps(d, _mm256_set1_ps(8.0f))};
 }
 
 KESTROVA_AVX2 __m256i channel(__m256 v) {
@@ -191,16 +206,21 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
   constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
   const double fx = x0 - p.ox, fy = y - p.oy;
   Planes8 l{};
-  l.r = start8(p, kPlaneR, fx, fy);
-  l.g = start8(p, kPlaneG, fx, fy);
-  l.b = start8(p, kPlaneB, fx, fy);
-  if constexpr (Specular) {
-    l.sr = start8(p, kPlaneSR, fx, fy);
-    l.sg = start8(p, kPlaneSG, fx, fy);
-    l.sb = start8(p, kPlaneSB, fx, fy);
+  static_assert(kPlaneR == 0 && kPlaneSR == 3 && kPlaneSG == 4 && kPlaneW == 6 && kPlaneZ == 7);
+  const Start4 first = start4(p, kPlaneR, fx, fy);
+  l.r = lanes8<0>(first);
+  l.g = lanes8<1>(first);
+  l.b = lanes8<2>(first);
+  if constexpr (Specular || Persp || kDepth) {
+    const Start4 second = start4(p, kPlaneSG, fx, fy);
+    if constexpr (Specular) {
+      l.sr = lanes8<3>(first);
+      l.sg = lanes8<0>(second);
+      l.sb = lanes8<1>(second);
+    }
+    if constexpr (Persp) l.w = lanes8<2>(second);
+    if constexpr (kDepth) l.z = lanes8<3>(second);
   }
-  if constexpr (Persp) l.w = start8(p, kPlaneW, fx, fy);
-  if constexpr (kDepth) l.z = start8(p, kPlaneZ, fx, fy);
 
   uint8_t* cp =
       t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * kBpp;
