@@ -46,6 +46,13 @@ KESTROVA_AVX2 Lanes8 lanes8(const Start4& s) {
   return {_mm256_add_ps(base, _mm256_mul_ps(d, lane)), _mm256_mul_ps(d, _mm256_set1_ps(8.0f))};
 }
 
+// As channel() where the lanes are narrowed with unsigned saturation afterwards, which does the
+// clamp below 0: min() with 255 first keeps NaN (which then converts to INT32_MIN) and sends
+// +inf to 255, so every value ends up as channel() would have it.
+KESTROVA_AVX2 __m256i channelBeforeNarrowing(__m256 v) {
+  return _mm256_cvtps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), v));
+}
+
 KESTROVA_AVX2 __m256i channel(__m256 v) {
   // max() first: it turns NaN into 0.
   return _mm256_cvtps_epi32(
@@ -71,7 +78,8 @@ struct Color8 {
 };
 
 // The colour of eight pixels, as channels rounded and clamped to 0..255.
-template <bool Persp, bool Specular>
+// Narrowed: as channelBeforeNarrowing(), for a caller that narrows with unsigned saturation.
+template <bool Persp, bool Specular, bool Narrowed = false>
 KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
   __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
   __m256 inv = _mm256_set1_ps(1.0f);
@@ -88,6 +96,8 @@ KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
     gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
     bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
   }
+  if constexpr (Narrowed)
+    return {channelBeforeNarrowing(rr), channelBeforeNarrowing(gg), channelBeforeNarrowing(bb)};
   return {channel(rr), channel(gg), channel(bb)};
 }
 
@@ -229,13 +239,13 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
                        : nullptr;
   int32_t x = x0;
   if constexpr (F == PixelFormat::Rgb565 && !kDepth) {
-    // Sixteen pixels per store: channels narrowed to 16-bit lanes (exact, they are 0..255),
-    // composed there, and put back in pixel order.
+    // Sixteen pixels per store: channels narrowed to 16-bit lanes with unsigned saturation
+    // (which does their clamp below 0), composed there, and put back in pixel order.
     const __m256i keepR = _mm256_set1_epi16(0xF8), keepG = _mm256_set1_epi16(0xFC);
     for (; x + 16 <= x1; x += 16) {
-      const Color8 a = shadeColor8<Persp, Specular>(l);
+      const Color8 a = shadeColor8<Persp, Specular, true>(l);
       advanceAll<Persp, Specular, kDepth>(l);
-      const Color8 b = shadeColor8<Persp, Specular>(l);
+      const Color8 b = shadeColor8<Persp, Specular, true>(l);
       advanceAll<Persp, Specular, kDepth>(l);
       const __m256i r = _mm256_packus_epi32(a.r, b.r), g = _mm256_packus_epi32(a.g, b.g),
                     bl = _mm256_packus_epi32(a.b, b.b);

@@ -380,6 +380,38 @@ TEST(Rasterizer, WideAndNarrowKernelsAgree) {
   }
 }
 
+// Colours far out of range, infinite or not numbers clamp alike in both kinds of kernel, on runs
+// long enough for the widest path (sixteen pixels at a time into 565).
+TEST(Rasterizer, WideAndNarrowKernelsClampExtremeColoursAlike) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {nan, inf, -inf, 1e30f, -1e30f, 300.0f, -5.0f, -0.4f, 255.4f, 128.0f};
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+    for (bool perspective : {false, true}) {
+      for (float value : values) {
+        Canvas wide(64, 8, f), narrow(64, 8, f);
+        for (auto [canvas, allow] : {std::pair{&wide, true}, std::pair{&narrow, false}}) {
+          d3d::allowWideKernels(allow);
+          Rasterizer r;
+          ASSERT_TRUE(r.configure(configFor(*canvas)));
+          ScreenVertex a = sv(-1, -1, 0, 0.5f, 1.0f), b = sv(70, -1, 0, 0.5f, 0.5f),
+                       c = sv(-1, 20, 0, 0.5f, perspective ? 0.25f : 1.0f);
+          if (!perspective) b.rhw = 1.0f;
+          for (ScreenVertex* v : {&a, &b, &c}) v->r = value, v->g = 64.0f, v->b = value;
+          r.drawTriangle(a, b, c);
+        }
+        d3d::allowWideKernels(true);
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(wide.rgb(x, y), narrow.rgb(x, y))
+                << "value " << value << " pixel " << x << "," << y << " perspective "
+                << perspective;
+        ASSERT_TRUE(wide.paddingUntouched());
+      }
+    }
+  }
+}
+
 TEST(TargetFill, ClearsRectanglesInTheTargetFormat) {
   Canvas c16(8, 8, PixelFormat::Rgb565);
   d3d::fillColor(c16.buffer, {2, 2, 6, 4}, 0xFF0000FF);
