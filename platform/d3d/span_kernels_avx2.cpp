@@ -200,6 +200,19 @@ KESTROVA_AVX2 void advance(Lanes8& l) {
   l.v = _mm256_add_ps(l.v, l.step);
 }
 
+// Sixteen 565 pixels in order from two groups of eight from shadeColor8<..., true>: channels
+// narrowed to 16-bit lanes with unsigned saturation (which does their clamp below 0), composed
+// there, and put back in pixel order.
+KESTROVA_AVX2 __m256i compose565(const Color8& a, const Color8& b) {
+  const __m256i r = _mm256_packus_epi32(a.r, b.r), g = _mm256_packus_epi32(a.g, b.g),
+                bl = _mm256_packus_epi32(a.b, b.b);
+  const __m256i v = _mm256_or_si256(
+      _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                      _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+      _mm256_srli_epi16(bl, 3));
+  return _mm256_permute4x64_epi64(v, 0xD8);
+}
+
 template <bool Persp, bool Specular, bool Depth>
 KESTROVA_AVX2 void advanceAll(Planes8& l) {
   advance(l.r), advance(l.g), advance(l.b);
@@ -239,22 +252,26 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
                        : nullptr;
   int32_t x = x0;
   if constexpr (F == PixelFormat::Rgb565 && !kDepth) {
-    // Sixteen pixels per store: channels narrowed to 16-bit lanes with unsigned saturation
-    // (which does their clamp below 0), composed there, and put back in pixel order.
-    const __m256i keepR = _mm256_set1_epi16(0xF8), keepG = _mm256_set1_epi16(0xFC);
+    // Sixteen pixels per store.
     for (; x + 16 <= x1; x += 16) {
       const Color8 a = shadeColor8<Persp, Specular, true>(l);
       advanceAll<Persp, Specular, kDepth>(l);
       const Color8 b = shadeColor8<Persp, Specular, true>(l);
       advanceAll<Persp, Specular, kDepth>(l);
-      const __m256i r = _mm256_packus_epi32(a.r, b.r), g = _mm256_packus_epi32(a.g, b.g),
-                    bl = _mm256_packus_epi32(a.b, b.b);
-      const __m256i v =
-          _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, keepR), 8),
-                                          _mm256_slli_epi16(_mm256_and_si256(g, keepG), 3)),
-                          _mm256_srli_epi16(bl, 3));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), _mm256_permute4x64_epi64(v, 0xD8));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), compose565(a, b));
       cp += 32;
+    }
+    if (x < x1 && x + 16 <= t.colorPitch / kBpp) {
+      // The last one to fifteen pixels in one go, blended into the row under a lane mask.
+      const Color8 a = shadeColor8<Persp, Specular, true>(l);
+      advanceAll<Persp, Specular, kDepth>(l);
+      const Color8 b = shadeColor8<Persp, Specular, true>(l);
+      const __m256i lanes = _mm256_cmpgt_epi16(
+          _mm256_set1_epi16(static_cast<int16_t>(x1 - x)),
+          _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+      __m256i* at = reinterpret_cast<__m256i*>(cp);
+      _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), compose565(a, b), lanes));
+      return;
     }
   }
   for (; x + 8 <= x1; x += 8) {
