@@ -149,11 +149,11 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
       raw32 = load8x32<Masked>(dp, lanes);
       old = _mm256_xor_si256(raw32, _mm256_set1_epi32(INT32_MIN));
     }
+    // The compare function as a choice between its three answers: greater, else equal, else less.
     const __m256i gt = _mm256_cmpgt_epi32(iz, old), eq = _mm256_cmpeq_epi32(iz, old);
-    const __m256i lt = _mm256_andnot_si256(_mm256_or_si256(gt, eq), _mm256_set1_epi32(-1));
-    pass = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, _mm256_set1_epi32(t.passLess)),
-                                           _mm256_and_si256(eq, _mm256_set1_epi32(t.passEqual))),
-                           _mm256_and_si256(gt, _mm256_set1_epi32(t.passGreater)));
+    pass = _mm256_blendv_epi8(
+        _mm256_blendv_epi8(_mm256_set1_epi32(t.passLess), _mm256_set1_epi32(t.passEqual), eq),
+        _mm256_set1_epi32(t.passGreater), gt);
     if constexpr (Masked) pass = _mm256_and_si256(pass, lanes);
     const __m256i wmask = _mm256_and_si256(pass, _mm256_set1_epi32(t.depthWriteMask));
     if constexpr (D == DepthFormat::D16) {
@@ -221,6 +221,65 @@ KESTROVA_AVX2 void advanceAll(Planes8& l) {
   if constexpr (Depth) advance(l.z);
 }
 
+// The depth test of sixteen 16-bit values at once, its answers read from the targets once per
+// span (stores through the pixel pointers could otherwise make the compiler read them again).
+struct DepthTest16 {
+  __m256i less, equal, greater, write;
+
+  KESTROVA_AVX2 explicit DepthTest16(const SpanTargets& t)
+      : less(_mm256_set1_epi16(static_cast<int16_t>(t.passLess))),
+        equal(_mm256_set1_epi16(static_cast<int16_t>(t.passEqual))),
+        greater(_mm256_set1_epi16(static_cast<int16_t>(t.passGreater))),
+        write(_mm256_set1_epi16(static_cast<int16_t>(t.depthWriteMask))) {}
+
+  // All ones where `incoming` passes against `stored` (both unsigned).
+  KESTROVA_AVX2 __m256i pass(__m256i incoming, __m256i stored) const {
+    const __m256i eq = _mm256_cmpeq_epi16(incoming, stored);
+    const __m256i le = _mm256_cmpeq_epi16(_mm256_min_epu16(incoming, stored), incoming);
+    return _mm256_blendv_epi8(greater, _mm256_blendv_epi8(less, equal, eq), le);
+  }
+};
+
+// Sixteen 16-bit depth values in pixel order from two groups of eight. Narrowing with unsigned
+// saturation does the clamp below 0 (NaN converts to INT32_MIN and so ends at 0 too), so only the
+// clamp above 1 is left: min() with 1 first keeps NaN and sends +inf to 1, as clamping would.
+KESTROVA_AVX2 __m256i depth16x16(__m256 a, __m256 b) {
+  const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(65535.0f);
+  const __m256i ia = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, a), scale));
+  const __m256i ib = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, b), scale));
+  return _mm256_permute4x64_epi64(_mm256_packus_epi32(ia, ib), 0xD8);
+}
+
+// Sixteen 565 pixels with 16-bit depth: shaded, tested and written in one store each. Masked:
+// only the lanes set in `lanes` may change; all sixteen must lie inside the row.
+template <bool Persp, bool Specular, bool Masked>
+KESTROVA_AVX2 void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* cp, uint8_t* dp,
+                                  __m256i lanes) {
+  const Color8 a = shadeColor8<Persp, Specular, true>(l);
+  const __m256 za = l.z.v;
+  advanceAll<Persp, Specular, true>(l);
+  const Color8 b = shadeColor8<Persp, Specular, true>(l);
+  const __m256 zb = l.z.v;
+  advanceAll<Persp, Specular, true>(l);
+  const __m256i incoming = depth16x16(za, zb);
+  __m256i* const depthAt = reinterpret_cast<__m256i*>(dp);
+  __m256i* const colorAt = reinterpret_cast<__m256i*>(cp);
+  const __m256i stored = _mm256_loadu_si256(depthAt);
+  __m256i pass = test.pass(incoming, stored);
+  if constexpr (Masked) pass = _mm256_and_si256(pass, lanes);
+  _mm256_storeu_si256(depthAt,
+                      _mm256_blendv_epi8(stored, incoming, _mm256_and_si256(pass, test.write)));
+  _mm256_storeu_si256(colorAt,
+                      _mm256_blendv_epi8(_mm256_loadu_si256(colorAt), compose565(a, b), pass));
+}
+
+// Lanes 0 .. n-1 of sixteen 16-bit lanes.
+KESTROVA_AVX2 __m256i firstLanes16(int32_t n) {
+  return _mm256_cmpgt_epi16(
+      _mm256_set1_epi16(static_cast<int16_t>(n)),
+      _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+}
+
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
 KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0,
                                    int32_t x1) {
@@ -266,11 +325,22 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
       const Color8 a = shadeColor8<Persp, Specular, true>(l);
       advanceAll<Persp, Specular, kDepth>(l);
       const Color8 b = shadeColor8<Persp, Specular, true>(l);
-      const __m256i lanes = _mm256_cmpgt_epi16(
-          _mm256_set1_epi16(static_cast<int16_t>(x1 - x)),
-          _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+      const __m256i lanes = firstLanes16(x1 - x);
       __m256i* at = reinterpret_cast<__m256i*>(cp);
       _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), compose565(a, b), lanes));
+      return;
+    }
+  }
+  if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::D16) {
+    const DepthTest16 test(t);
+    const __m256i all = _mm256_set1_epi16(-1);
+    for (; x + 16 <= x1; x += 16) {
+      shade16Depth16<Persp, Specular, false>(l, test, cp, dp, all);
+      cp += 32;
+      dp += 32;
+    }
+    if (x < x1 && x + 16 <= t.colorPitch / kBpp && x + 16 <= t.depthPitch / kDepthBytes) {
+      shade16Depth16<Persp, Specular, true>(l, test, cp, dp, firstLanes16(x1 - x));
       return;
     }
   }
