@@ -44,6 +44,22 @@ struct FloorStepper {
   }
 };
 
+// The runs of n rows bounded by one left and one right edge, both steppers moved on past them.
+// The steppers are copied in and out so that the loop keeps them in registers.
+void walkRows(FloorStepper& leftEdge, FloorStepper& rightEdge, int64_t minX, int64_t maxX,
+              SpanRow* out, int32_t n) {
+  FloorStepper l = leftEdge, r = rightEdge;
+  for (int32_t i = 0; i < n; ++i) {
+    const int64_t xl = std::max(minX, -l.q), xr = std::min(maxX, r.q);
+    l.step();
+    r.step();
+    // A row that is not empty lies inside the scissor, so its bounds fit 32 bits.
+    out[i] = xl <= xr ? SpanRow{static_cast<int32_t>(xl), static_cast<int32_t>(xr + 1)} : SpanRow{};
+  }
+  leftEdge = l;
+  rightEdge = r;
+}
+
 DepthFormat depthFormatOf(PixelFormat f) {
   switch (f) {
     case PixelFormat::Depth16:
@@ -163,20 +179,42 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   if (rowStart > rowEnd || s.left >= s.right) return;
 
   // The left and right bounds of each row: one or two edges on each side (two on the side that
-  // has the middle vertex), horizontal edges excepted.
-  FloorStepper left[2], right[2];
+  // has the middle vertex), horizontal edges excepted. Of two edges on one side the upper one
+  // bounds the rows above the middle vertex and the lower one the rest: the triangle is convex,
+  // so there the other edge's bound is never the tighter one (at the vertex itself both agree).
+  int edgesLeft[2], edgesRight[2];
   int lefts = 0, rights = 0;
   for (int i = 0; i < 3; ++i) {
-    if (side[i] == Side::Flat) continue;
-    // A = dx * (Py - Yi) + dy * Xi at the first row's pixel centres.
-    const int64_t a = dxs[i] * (rowStart * kSubPixelScale - Y[i]) + dys[i] * X[i];
-    const int64_t inc = dxs[i] * kSubPixelScale;
-    if (side[i] == Side::Right)
-      right[rights++].init(a - 1, dys[i] * kSubPixelScale, inc);  // px <= floor((A-1) / (dy*S))
-    else
-      left[lefts++].init(a, -dys[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy*S))
+    if (side[i] == Side::Left) edgesLeft[lefts++] = i;
+    if (side[i] == Side::Right) edgesRight[rights++] = i;
   }
   if (lefts == 0 || rights == 0) return;  // cannot happen with a non-zero area
+  auto top = [&](int i) { return std::min(Y[i], Y[(i + 1) % 3]); };
+  auto bottom = [&](int i) { return std::max(Y[i], Y[(i + 1) % 3]); };
+  int64_t rowMid = rowEnd + 1;  // the first row the lower edge bounds
+  if (lefts == 2) {
+    if (top(edgesLeft[1]) < top(edgesLeft[0])) std::swap(edgesLeft[0], edgesLeft[1]);
+    rowMid = ceilDiv(bottom(edgesLeft[0]), kSubPixelScale);
+  } else if (rights == 2) {
+    if (top(edgesRight[1]) < top(edgesRight[0])) std::swap(edgesRight[0], edgesRight[1]);
+    rowMid = ceilDiv(bottom(edgesRight[0]), kSubPixelScale);
+  }
+  auto stepperAt = [&](int i, int64_t row) {
+    // A = dx * (Py - Yi) + dy * Xi at the row's pixel centres.
+    const int64_t a = dxs[i] * (row * kSubPixelScale - Y[i]) + dys[i] * X[i];
+    const int64_t inc = dxs[i] * kSubPixelScale;
+    FloorStepper f;
+    if (side[i] == Side::Right)
+      f.init(a - 1, dys[i] * kSubPixelScale, inc);  // px <= floor((A-1) / (dy*S))
+    else
+      f.init(a, -dys[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy*S))
+    return f;
+  };
+  const int64_t lowerFrom = std::max(rowStart, rowMid);
+  FloorStepper left[2] = {stepperAt(edgesLeft[0], rowStart),
+                          lefts == 2 ? stepperAt(edgesLeft[1], lowerFrom) : FloorStepper{}};
+  FloorStepper right[2] = {stepperAt(edgesRight[0], rowStart),
+                           rights == 2 ? stepperAt(edgesRight[1], lowerFrom) : FloorStepper{}};
 
   // Attribute planes through the snapped vertices, relative to vertex 0.
   const double x0 = static_cast<double>(X[0]) / kSubPixelScale;
@@ -215,22 +253,21 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   plane(kPlaneZ, v[0]->z, v[1]->z, v[2]->z);
 
   const SpanKernel kernel = perspective ? perspective_ : affine_;
-  for (int64_t py = rowStart; py <= rowEnd; ++py) {
-    int64_t xl = std::max<int64_t>(s.left, -left[0].q);
-    int64_t xr = std::min<int64_t>(s.right - 1, right[0].q);
-    left[0].step();
-    right[0].step();
-    if (lefts == 2) {
-      xl = std::max(xl, -left[1].q);
-      left[1].step();
+  int32_t count = 0;
+  int64_t firstRow = rowStart;
+  for (int64_t py = rowStart; py <= rowEnd;) {
+    const bool upper = py < rowMid;
+    const int64_t last = upper ? std::min(rowEnd, rowMid - 1) : rowEnd;
+    const auto n = static_cast<int32_t>(std::min<int64_t>(last - py + 1, kRowsPerCall - count));
+    walkRows(left[upper ? 0 : lefts - 1], right[upper ? 0 : rights - 1], s.left, s.right - 1,
+             rows_ + count, n);
+    count += n;
+    py += n;
+    if (count == kRowsPerCall || py > rowEnd) {
+      kernel(planes, targets_, static_cast<int32_t>(firstRow), rows_, count);
+      firstRow = py;
+      count = 0;
     }
-    if (rights == 2) {
-      xr = std::min(xr, right[1].q);
-      right[1].step();
-    }
-    if (xl <= xr)
-      kernel(planes, targets_, static_cast<int32_t>(py), static_cast<int32_t>(xl),
-             static_cast<int32_t>(xr + 1));
   }
 }
 
@@ -248,7 +285,8 @@ void Rasterizer::fillConstant(const ScreenVertex& v, int32_t x, int32_t y) {
   planes.base[kPlaneSB] = v.sb;
   planes.base[kPlaneW] = 1;
   planes.base[kPlaneZ] = v.z;
-  affine_(planes, targets_, y, x, x + 1);
+  const SpanRow row{x, x + 1};
+  affine_(planes, targets_, y, &row, 1);
 }
 
 void Rasterizer::drawPoint(const ScreenVertex& v) {

@@ -33,10 +33,14 @@ class Rasterizer {
  private:
   void fillConstant(const ScreenVertex& v, int32_t x, int32_t y);
 
+  // The runs of the rows a kernel is handed at once (a taller triangle takes several calls).
+  static constexpr int32_t kRowsPerCall = 256;
+
   RasterConfig config_;
   SpanTargets targets_;
   SpanKernel affine_ = nullptr;
   SpanKernel perspective_ = nullptr;
+  SpanRow rows_[kRowsPerCall];
 };
 
 }  // namespace kestrova::d3d

@@ -186,10 +186,18 @@ void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, 
   }
 }
 
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
+              int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (rows[i].x0 < rows[i].x1)
+      fillSpan<F, D, Persp, Specular>(p, t, y + i, rows[i].x0, rows[i].x1);
+}
+
 template <PixelFormat F, DepthFormat D>
 SpanKernel pick(bool perspective, bool specular) {
-  if (perspective) return specular ? &fillSpan<F, D, true, true> : &fillSpan<F, D, true, false>;
-  return specular ? &fillSpan<F, D, false, true> : &fillSpan<F, D, false, false>;
+  if (perspective) return specular ? &fillRows<F, D, true, true> : &fillRows<F, D, true, false>;
+  return specular ? &fillRows<F, D, false, true> : &fillRows<F, D, false, false>;
 }
 
 template <PixelFormat F>

@@ -46,8 +46,15 @@ struct SpanTargets {
   int32_t depthWriteMask = 0;
 };
 
+// The pixels x0 .. x1-1 of one row; empty when x1 <= x0.
+struct SpanRow {
+  int32_t x0 = 0, x1 = 0;
+};
+
+// Fills the runs of `count` consecutive rows, rows[i] on row y + i. Taking a triangle's rows in
+// one call lets a kernel work out what the planes hold per draw once instead of once per row.
 using SpanKernel = void (*)(const SpanPlanes& planes, const SpanTargets& targets, int32_t y,
-                            int32_t x0, int32_t x1);
+                            const SpanRow* rows, int32_t count);
 
 enum class DepthFormat : uint8_t { None, D16, D24, D32 };
 

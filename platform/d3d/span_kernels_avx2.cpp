@@ -23,27 +23,37 @@ struct Lanes8 {
   __m256 step;
 };
 
-// Four planes' values at (fx, fy) and their steps along x, in float, computed in double exactly as
+// Four planes' values at (fx, fy), in float, computed in double exactly as
 // static_cast<float>(base + ddx * fx + ddy * fy) would be (no fused multiply-add).
-struct Start4 {
-  __m128 base, d;
-};
-
-KESTROVA_AVX2 Start4 start4(const SpanPlanes& p, int k, double fx, double fy) {
+KESTROVA_AVX2 __m128 start4(const SpanPlanes& p, int k, double fx, double fy) {
   const __m256d v =
       _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(p.base + k),
                                   _mm256_mul_pd(_mm256_loadu_pd(p.ddx + k), _mm256_set1_pd(fx))),
                     _mm256_mul_pd(_mm256_loadu_pd(p.ddy + k), _mm256_set1_pd(fy)));
-  return {_mm256_cvtpd_ps(v), _mm256_cvtpd_ps(_mm256_loadu_pd(p.ddx + k))};
+  return _mm256_cvtpd_ps(v);
 }
 
-// Plane `i` of four as eight lanes along x.
-template <int i>
-KESTROVA_AVX2 Lanes8 lanes8(const Start4& s) {
-  const __m256 base = _mm256_broadcastss_ps(_mm_shuffle_ps(s.base, s.base, i));
-  const __m256 d = _mm256_broadcastss_ps(_mm_shuffle_ps(s.d, s.d, i));
+// What a plane adds along x, worked out once per call: to each of eight lanes (ddx * lane, in
+// float) and from one group of eight to the next (ddx * 8).
+struct PlaneSteps {
+  __m256 lane[kPlaneCount];
+  __m256 step[kPlaneCount];
+};
+
+KESTROVA_AVX2 void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
   const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
-  return {_mm256_add_ps(base, _mm256_mul_ps(d, lane)), _mm256_mul_ps(d, _mm256_set1_ps(8.0f))};
+  for (int k = 0; k < kPlaneCount; ++k) {
+    const __m256 d = _mm256_set1_ps(static_cast<float>(p.ddx[k]));
+    s.lane[k] = _mm256_mul_ps(d, lane);
+    s.step[k] = _mm256_mul_ps(d, _mm256_set1_ps(8.0f));
+  }
+}
+
+// Plane k (the i-th of the four in `base`) as eight lanes along x.
+template <int i>
+KESTROVA_AVX2 Lanes8 lanes8(__m128 base, const PlaneSteps& s, int k) {
+  const __m256 b = _mm256_broadcastss_ps(_mm_shuffle_ps(base, base, i));
+  return {_mm256_add_ps(b, s.lane[k]), s.step[k]};
 }
 
 // As channel() where the lanes are narrowed with unsigned saturation afterwards, which does the
@@ -281,27 +291,27 @@ KESTROVA_AVX2 __m256i firstLanes16(int32_t n) {
 }
 
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
-KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0,
-                                   int32_t x1) {
+KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const SpanTargets& t,
+                             int32_t y, int32_t x0, int32_t x1) {
   constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
   constexpr bool kDepth = D != DepthFormat::None;
   constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
   const double fx = x0 - p.ox, fy = y - p.oy;
   Planes8 l{};
   static_assert(kPlaneR == 0 && kPlaneSR == 3 && kPlaneSG == 4 && kPlaneW == 6 && kPlaneZ == 7);
-  const Start4 first = start4(p, kPlaneR, fx, fy);
-  l.r = lanes8<0>(first);
-  l.g = lanes8<1>(first);
-  l.b = lanes8<2>(first);
+  const __m128 first = start4(p, kPlaneR, fx, fy);
+  l.r = lanes8<0>(first, steps, kPlaneR);
+  l.g = lanes8<1>(first, steps, kPlaneG);
+  l.b = lanes8<2>(first, steps, kPlaneB);
   if constexpr (Specular || Persp || kDepth) {
-    const Start4 second = start4(p, kPlaneSG, fx, fy);
+    const __m128 second = start4(p, kPlaneSG, fx, fy);
     if constexpr (Specular) {
-      l.sr = lanes8<3>(first);
-      l.sg = lanes8<0>(second);
-      l.sb = lanes8<1>(second);
+      l.sr = lanes8<3>(first, steps, kPlaneSR);
+      l.sg = lanes8<0>(second, steps, kPlaneSG);
+      l.sb = lanes8<1>(second, steps, kPlaneSB);
     }
-    if constexpr (Persp) l.w = lanes8<2>(second);
-    if constexpr (kDepth) l.z = lanes8<3>(second);
+    if constexpr (Persp) l.w = lanes8<2>(second, steps, kPlaneW);
+    if constexpr (kDepth) l.z = lanes8<3>(second, steps, kPlaneZ);
   }
 
   uint8_t* cp =
@@ -320,8 +330,18 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), compose565(a, b));
       cp += 32;
     }
+    if (x < x1 && x1 - x <= 8 && x + 8 <= t.colorPitch / kBpp) {
+      // The last one to eight pixels: one group shaded, blended into the row under a lane mask.
+      const Color8 a = shadeColor8<Persp, Specular, true>(l);
+      const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(x1 - x)),
+                                            _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+      __m128i* at = reinterpret_cast<__m128i*>(cp);
+      _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at),
+                                           _mm256_castsi256_si128(compose565(a, a)), lanes));
+      return;
+    }
     if (x < x1 && x + 16 <= t.colorPitch / kBpp) {
-      // The last one to fifteen pixels in one go, blended into the row under a lane mask.
+      // The last nine to fifteen pixels in one go, blended into the row under a lane mask.
       const Color8 a = shadeColor8<Persp, Specular, true>(l);
       advanceAll<Persp, Specular, kDepth>(l);
       const Color8 b = shadeColor8<Persp, Specular, true>(l);
@@ -374,10 +394,20 @@ KESTROVA_AVX2_ENTRY void fillSpan8(const SpanPlanes& p, const SpanTargets& t, in
   }
 }
 
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& p, const SpanTargets& t, int32_t y,
+                                   const SpanRow* rows, int32_t count) {
+  PlaneSteps steps;
+  prepareSteps(p, steps);
+  for (int32_t i = 0; i < count; ++i)
+    if (rows[i].x0 < rows[i].x1)
+      fillSpan8<F, D, Persp, Specular>(p, steps, t, y + i, rows[i].x0, rows[i].x1);
+}
+
 template <PixelFormat F, DepthFormat D>
 SpanKernel pick8(bool perspective, bool specular) {
-  if (perspective) return specular ? &fillSpan8<F, D, true, true> : &fillSpan8<F, D, true, false>;
-  return specular ? &fillSpan8<F, D, false, true> : &fillSpan8<F, D, false, false>;
+  if (perspective) return specular ? &fillRows8<F, D, true, true> : &fillRows8<F, D, true, false>;
+  return specular ? &fillRows8<F, D, false, true> : &fillRows8<F, D, false, false>;
 }
 
 template <PixelFormat F>
