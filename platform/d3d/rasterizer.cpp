@@ -96,8 +96,11 @@ bool Rasterizer::configure(const RasterConfig& config) {
     s.bottom = std::min(s.bottom, config.depth.height);
   }
 
-  affine_ = t.empty() ? nullptr : selectSpanKernel(t.format, depth, false, config.addSpecular);
-  perspective_ = t.empty() ? nullptr : selectSpanKernel(t.format, depth, true, config.addSpecular);
+  for (int perspective = 0; perspective < 2; ++perspective)
+    for (int inRange = 0; inRange < 2; ++inRange)
+      kernels_[perspective][inRange] =
+          t.empty() ? nullptr
+                    : selectSpanKernel(t.format, depth, perspective, config.addSpecular, inRange);
 
   targets_ = SpanTargets{};
   targets_.color = t.bits;
@@ -122,12 +125,12 @@ bool Rasterizer::configure(const RasterConfig& config) {
     targets_.passGreater = gt ? -1 : 0;
     targets_.depthWriteMask = config.depthWrite ? -1 : 0;
   }
-  return affine_ != nullptr;
+  return kernels_[0][0] != nullptr;
 }
 
 void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
                               const ScreenVertex& v2) {
-  if (!affine_) return;
+  if (!kernels_[0][0]) return;
   const ScreenVertex* v[3] = {&v0, &v1, &v2};
   for (const ScreenVertex* p : v)
     if (!usable(p->x) || !usable(p->y)) return;
@@ -252,7 +255,11 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   plane(kPlaneW, q0, q1, q2);
   plane(kPlaneZ, v[0]->z, v[1]->z, v[2]->z);
 
-  const SpanKernel kernel = perspective ? perspective_ : affine_;
+  auto inRange = [](float c) { return c >= 0.0f && c <= 255.0f; };  // false for NaN
+  bool coloursInRange = true;
+  for (const ScreenVertex* p : v)
+    coloursInRange = coloursInRange && inRange(p->r) && inRange(p->g) && inRange(p->b);
+  const SpanKernel kernel = kernels_[perspective][coloursInRange];
   int32_t count = 0;
   int64_t firstRow = rowStart;
   for (int64_t py = rowStart; py <= rowEnd;) {
@@ -286,18 +293,18 @@ void Rasterizer::fillConstant(const ScreenVertex& v, int32_t x, int32_t y) {
   planes.base[kPlaneW] = 1;
   planes.base[kPlaneZ] = v.z;
   const SpanRow row{x, x + 1};
-  affine_(planes, targets_, y, &row, 1);
+  kernels_[0][0](planes, targets_, y, &row, 1);
 }
 
 void Rasterizer::drawPoint(const ScreenVertex& v) {
-  if (!affine_ || !usable(v.x) || !usable(v.y)) return;
+  if (!kernels_[0][0] || !usable(v.x) || !usable(v.y)) return;
   // The pixel whose centre is nearest.
   fillConstant(v, static_cast<int32_t>(std::floor(v.x + 0.5f)),
                static_cast<int32_t>(std::floor(v.y + 0.5f)));
 }
 
 void Rasterizer::drawLine(const ScreenVertex& a, const ScreenVertex& b) {
-  if (!affine_ || !usable(a.x) || !usable(a.y) || !usable(b.x) || !usable(b.y)) return;
+  if (!kernels_[0][0] || !usable(a.x) || !usable(a.y) || !usable(b.x) || !usable(b.y)) return;
   const float dx = b.x - a.x, dy = b.y - a.y;
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
   const float major0 = xMajor ? a.x : a.y, major1 = xMajor ? b.x : b.y;

@@ -38,8 +38,8 @@ class Rasterizer {
 
   RasterConfig config_;
   SpanTargets targets_;
-  SpanKernel affine_ = nullptr;
-  SpanKernel perspective_ = nullptr;
+  // [perspective][colours in range]
+  SpanKernel kernels_[2][2] = {};
   SpanRow rows_[kRowsPerCall];
 };
 

@@ -221,9 +221,11 @@ void allowWideKernels(bool allow) {
   wideKernels = allow;
 }
 
-SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular) {
+SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular,
+                            bool coloursInRange) {
   if (wideKernels && haveAvx2())
-    if (SpanKernel k = selectAvx2SpanKernel(color, depth, perspective, specular)) return k;
+    if (SpanKernel k = selectAvx2SpanKernel(color, depth, perspective, specular, coloursInRange))
+      return k;
   switch (color) {
     case PixelFormat::Rgb565:
       return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);

@@ -61,7 +61,10 @@ enum class DepthFormat : uint8_t { None, D16, D24, D32 };
 // Null for a colour format the rasterizer cannot write. Where the processor has AVX2, kernels
 // for 16- and 32-bit targets work on eight pixels at a time.
 
-SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular);
+// coloursInRange: every colour the kernel will shade lies inside 0..255 (no specular, and the
+// triangle's vertex colours do), so a kernel may leave out the clamp.
+SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular,
+                            bool coloursInRange = false);
 
 // Whether selectSpanKernel may pick the AVX2 kernels (on by default; tests and benchmarks turn
 // it off to compare).

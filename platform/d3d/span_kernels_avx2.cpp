@@ -87,25 +87,30 @@ struct Color8 {
   __m256i r, g, b;  // 0..255 per lane
 };
 
-// The colour of eight pixels, as channels rounded and clamped to 0..255.
+// How a kernel's colours come about: the diffuse colour alone, either known to stay inside
+// 0..255 (every vertex of the triangle is, and a pixel's colour is a weighted mean of theirs) or
+// clamped; or diffuse plus specular, clamped.
+enum : int { kInRange, kClamped, kSpecular };
+
+// The colour of eight pixels, as channels rounded and clamped to 0..255 (kInRange: only rounded).
 // Narrowed: as channelBeforeNarrowing(), for a caller that narrows with unsigned saturation.
-template <bool Persp, bool Specular, bool Narrowed = false>
+template <bool Persp, int Colour, bool Narrowed = false>
 KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
   __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
   __m256 inv = _mm256_set1_ps(1.0f);
   if constexpr (Persp) {
-    const __m256 estimate = _mm256_rcp_ps(l.w.v);
-    inv = _mm256_mul_ps(estimate,
-                        _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(l.w.v, estimate)));
+    inv = _mm256_div_ps(_mm256_set1_ps(1.0f), l.w.v);
     rr = _mm256_mul_ps(rr, inv);
     gg = _mm256_mul_ps(gg, inv);
     bb = _mm256_mul_ps(bb, inv);
   }
-  if constexpr (Specular) {
+  if constexpr (Colour == kSpecular) {
     rr = _mm256_add_ps(rr, Persp ? _mm256_mul_ps(l.sr.v, inv) : l.sr.v);
     gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
     bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
   }
+  if constexpr (Colour == kInRange)
+    return {_mm256_cvtps_epi32(rr), _mm256_cvtps_epi32(gg), _mm256_cvtps_epi32(bb)};
   if constexpr (Narrowed)
     return {channelBeforeNarrowing(rr), channelBeforeNarrowing(gg), channelBeforeNarrowing(bb)};
   return {channel(rr), channel(gg), channel(bb)};
@@ -131,10 +136,10 @@ KESTROVA_AVX2 void store8x32(uint8_t* p, __m256i v, __m256i lanes) {
 // Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
 // set in `lanes` are written; 32-bit lanes outside it are not touched at all, 16-bit ones are read
 // and written back unchanged (the caller makes sure all eight are inside the row).
-template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked = false>
+template <PixelFormat F, DepthFormat D, bool Persp, int Colour, bool Masked = false>
 KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
                           __m256i lanes = _mm256_set1_epi32(-1)) {
-  const Color8 c = shadeColor8<Persp, Specular>(l);
+  const Color8 c = shadeColor8<Persp, Colour>(l);
   const __m256i ir = c.r, ig = c.g, ib = c.b;
 
   __m256i pass = lanes;
@@ -223,10 +228,10 @@ KESTROVA_AVX2 __m256i compose565(const Color8& a, const Color8& b) {
   return _mm256_permute4x64_epi64(v, 0xD8);
 }
 
-template <bool Persp, bool Specular, bool Depth>
+template <bool Persp, int Colour, bool Depth>
 KESTROVA_AVX2 void advanceAll(Planes8& l) {
   advance(l.r), advance(l.g), advance(l.b);
-  if constexpr (Specular) advance(l.sr), advance(l.sg), advance(l.sb);
+  if constexpr (Colour == kSpecular) advance(l.sr), advance(l.sg), advance(l.sb);
   if constexpr (Persp) advance(l.w);
   if constexpr (Depth) advance(l.z);
 }
@@ -262,15 +267,15 @@ KESTROVA_AVX2 __m256i depth16x16(__m256 a, __m256 b) {
 
 // Sixteen 565 pixels with 16-bit depth: shaded, tested and written in one store each. Masked:
 // only the lanes set in `lanes` may change; all sixteen must lie inside the row.
-template <bool Persp, bool Specular, bool Masked>
+template <bool Persp, int Colour, bool Masked>
 KESTROVA_AVX2 void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* cp, uint8_t* dp,
                                   __m256i lanes) {
-  const Color8 a = shadeColor8<Persp, Specular, true>(l);
+  const Color8 a = shadeColor8<Persp, Colour, true>(l);
   const __m256 za = l.z.v;
-  advanceAll<Persp, Specular, true>(l);
-  const Color8 b = shadeColor8<Persp, Specular, true>(l);
+  advanceAll<Persp, Colour, true>(l);
+  const Color8 b = shadeColor8<Persp, Colour, true>(l);
   const __m256 zb = l.z.v;
-  advanceAll<Persp, Specular, true>(l);
+  advanceAll<Persp, Colour, true>(l);
   const __m256i incoming = depth16x16(za, zb);
   __m256i* const depthAt = reinterpret_cast<__m256i*>(dp);
   __m256i* const colorAt = reinterpret_cast<__m256i*>(cp);
@@ -290,7 +295,7 @@ KESTROVA_AVX2 __m256i firstLanes16(int32_t n) {
       _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
 KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const SpanTargets& t,
                              int32_t y, int32_t x0, int32_t x1) {
   constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
@@ -303,9 +308,9 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
   l.r = lanes8<0>(first, steps, kPlaneR);
   l.g = lanes8<1>(first, steps, kPlaneG);
   l.b = lanes8<2>(first, steps, kPlaneB);
-  if constexpr (Specular || Persp || kDepth) {
+  if constexpr (Colour == kSpecular || Persp || kDepth) {
     const __m128 second = start4(p, kPlaneSG, fx, fy);
-    if constexpr (Specular) {
+    if constexpr (Colour == kSpecular) {
       l.sr = lanes8<3>(first, steps, kPlaneSR);
       l.sg = lanes8<0>(second, steps, kPlaneSG);
       l.sb = lanes8<1>(second, steps, kPlaneSB);
@@ -323,16 +328,16 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
   if constexpr (F == PixelFormat::Rgb565 && !kDepth) {
     // Sixteen pixels per store.
     for (; x + 16 <= x1; x += 16) {
-      const Color8 a = shadeColor8<Persp, Specular, true>(l);
-      advanceAll<Persp, Specular, kDepth>(l);
-      const Color8 b = shadeColor8<Persp, Specular, true>(l);
-      advanceAll<Persp, Specular, kDepth>(l);
+      const Color8 a = shadeColor8<Persp, Colour, true>(l);
+      advanceAll<Persp, Colour, kDepth>(l);
+      const Color8 b = shadeColor8<Persp, Colour, true>(l);
+      advanceAll<Persp, Colour, kDepth>(l);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), compose565(a, b));
       cp += 32;
     }
     if (x < x1 && x1 - x <= 8 && x + 8 <= t.colorPitch / kBpp) {
       // The last one to eight pixels: one group shaded, blended into the row under a lane mask.
-      const Color8 a = shadeColor8<Persp, Specular, true>(l);
+      const Color8 a = shadeColor8<Persp, Colour, true>(l);
       const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(x1 - x)),
                                             _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
       __m128i* at = reinterpret_cast<__m128i*>(cp);
@@ -342,9 +347,9 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
     }
     if (x < x1 && x + 16 <= t.colorPitch / kBpp) {
       // The last nine to fifteen pixels in one go, blended into the row under a lane mask.
-      const Color8 a = shadeColor8<Persp, Specular, true>(l);
-      advanceAll<Persp, Specular, kDepth>(l);
-      const Color8 b = shadeColor8<Persp, Specular, true>(l);
+      const Color8 a = shadeColor8<Persp, Colour, true>(l);
+      advanceAll<Persp, Colour, kDepth>(l);
+      const Color8 b = shadeColor8<Persp, Colour, true>(l);
       const __m256i lanes = firstLanes16(x1 - x);
       __m256i* at = reinterpret_cast<__m256i*>(cp);
       _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), compose565(a, b), lanes));
@@ -355,20 +360,20 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
     const DepthTest16 test(t);
     const __m256i all = _mm256_set1_epi16(-1);
     for (; x + 16 <= x1; x += 16) {
-      shade16Depth16<Persp, Specular, false>(l, test, cp, dp, all);
+      shade16Depth16<Persp, Colour, false>(l, test, cp, dp, all);
       cp += 32;
       dp += 32;
     }
     if (x < x1 && x + 16 <= t.colorPitch / kBpp && x + 16 <= t.depthPitch / kDepthBytes) {
-      shade16Depth16<Persp, Specular, true>(l, test, cp, dp, firstLanes16(x1 - x));
+      shade16Depth16<Persp, Colour, true>(l, test, cp, dp, firstLanes16(x1 - x));
       return;
     }
   }
   for (; x + 8 <= x1; x += 8) {
-    shade8<F, D, Persp, Specular>(l, t, cp, dp);
+    shade8<F, D, Persp, Colour>(l, t, cp, dp);
     cp += 8 * kBpp;
     if constexpr (kDepth) dp += 8 * kDepthBytes;
-    advanceAll<Persp, Specular, kDepth>(l);
+    advanceAll<Persp, Colour, kDepth>(l);
   }
   if (x < x1) {
     const int32_t n = x1 - x;
@@ -378,7 +383,7 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
     const bool colorFits = kBpp == 4 || x + 8 <= t.colorPitch / kBpp;
     const bool depthFits = D != DepthFormat::D16 || x + 8 <= t.depthPitch / kDepthBytes;
     if (colorFits && depthFits) {
-      shade8<F, D, Persp, Specular, true>(l, t, cp, dp, lanes);
+      shade8<F, D, Persp, Colour, true>(l, t, cp, dp, lanes);
     } else {
       // At the very end of a row: through a scratch copy, so nothing past the row is touched.
       alignas(32) uint8_t color[32] = {};
@@ -387,40 +392,46 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
         copySmall(color, cp, n * kBpp);
         copySmall(depth, dp, n * kDepthBytes);
       }
-      shade8<F, D, Persp, Specular>(l, t, color, depth);
+      shade8<F, D, Persp, Colour>(l, t, color, depth);
       copySmall(cp, color, n * kBpp);
       if constexpr (kDepth) copySmall(dp, depth, n * kDepthBytes);
     }
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
 KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& p, const SpanTargets& t, int32_t y,
                                    const SpanRow* rows, int32_t count) {
   PlaneSteps steps;
   prepareSteps(p, steps);
   for (int32_t i = 0; i < count; ++i)
     if (rows[i].x0 < rows[i].x1)
-      fillSpan8<F, D, Persp, Specular>(p, steps, t, y + i, rows[i].x0, rows[i].x1);
+      fillSpan8<F, D, Persp, Colour>(p, steps, t, y + i, rows[i].x0, rows[i].x1);
+}
+
+template <PixelFormat F, DepthFormat D, bool Persp>
+SpanKernel pick8(bool specular, bool coloursInRange) {
+  if (specular) return &fillRows8<F, D, Persp, kSpecular>;
+  return coloursInRange ? &fillRows8<F, D, Persp, kInRange> : &fillRows8<F, D, Persp, kClamped>;
 }
 
 template <PixelFormat F, DepthFormat D>
-SpanKernel pick8(bool perspective, bool specular) {
-  if (perspective) return specular ? &fillRows8<F, D, true, true> : &fillRows8<F, D, true, false>;
-  return specular ? &fillRows8<F, D, false, true> : &fillRows8<F, D, false, false>;
+SpanKernel pick8(bool perspective, bool specular, bool coloursInRange) {
+  return perspective ? pick8<F, D, true>(specular, coloursInRange)
+                     : pick8<F, D, false>(specular, coloursInRange);
 }
 
 template <PixelFormat F>
-SpanKernel pickDepth8(DepthFormat depth, bool perspective, bool specular) {
+SpanKernel pickDepth8(DepthFormat depth, bool perspective, bool specular, bool coloursInRange) {
   switch (depth) {
     case DepthFormat::None:
-      return pick8<F, DepthFormat::None>(perspective, specular);
+      return pick8<F, DepthFormat::None>(perspective, specular, coloursInRange);
     case DepthFormat::D16:
-      return pick8<F, DepthFormat::D16>(perspective, specular);
+      return pick8<F, DepthFormat::D16>(perspective, specular, coloursInRange);
     case DepthFormat::D24:
-      return pick8<F, DepthFormat::D24>(perspective, specular);
+      return pick8<F, DepthFormat::D24>(perspective, specular, coloursInRange);
     case DepthFormat::D32:
-      return pick8<F, DepthFormat::D32>(perspective, specular);
+      return pick8<F, DepthFormat::D32>(perspective, specular, coloursInRange);
   }
   return nullptr;
 }
@@ -435,12 +446,12 @@ bool haveAvx2() {
 }
 
 SpanKernel selectAvx2SpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
-                                bool specular) {
+                                bool specular, bool coloursInRange) {
   switch (color) {
     case PixelFormat::Rgb565:
-      return pickDepth8<PixelFormat::Rgb565>(depth, perspective, specular);
+      return pickDepth8<PixelFormat::Rgb565>(depth, perspective, specular, coloursInRange);
     case PixelFormat::Xrgb8888:
-      return pickDepth8<PixelFormat::Xrgb8888>(depth, perspective, specular);
+      return pickDepth8<PixelFormat::Xrgb8888>(depth, perspective, specular, coloursInRange);
     default:
       return nullptr;
   }

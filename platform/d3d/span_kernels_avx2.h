@@ -9,8 +9,8 @@ namespace kestrova::d3d {
 bool haveAvx2();
 
 // The eight-pixel kernel, or null when there is none for this colour format (there are for 565
-// and XRGB8888). Call only when haveAvx2().
+// and XRGB8888). Call only when haveAvx2(). coloursInRange: as for selectSpanKernel.
 SpanKernel selectAvx2SpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
-                                bool specular);
+                                bool specular, bool coloursInRange);
 
 }  // namespace kestrova::d3d
