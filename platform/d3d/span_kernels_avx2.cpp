@@ -12,8 +12,8 @@ namespace kestrova::d3d {
 
 namespace {
 
-#define KESTROVA_AVX2 __attribute__((target("avx2"), always_inline)) inline
-#define KESTROVA_AVX2_ENTRY __attribute__((target("avx2")))
+#define KESTROVA_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
+#define KESTROVA_AVX2_ENTRY __attribute__((target("avx2,fma")))
 
 constexpr float kDepth32Scale = 4294967040.0f;  // as in the SSE2 kernels
 constexpr float kDepth32Bias = 2147483648.0f;
@@ -23,21 +23,59 @@ struct Lanes8 {
   __m256 step;
 };
 
-// Four planes' values at (fx, fy), in float, computed in double exactly as
-// static_cast<float>(base + ddx * fx + ddy * fy) would be (no fused multiply-add).
-KESTROVA_AVX2 __m128 start4(const SpanPlanes& p, int k, double fx, double fy) {
-  const __m256d v =
-      _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(p.base + k),
-                                  _mm256_mul_pd(_mm256_loadu_pd(p.ddx + k), _mm256_set1_pd(fx))),
-                    _mm256_mul_pd(_mm256_loadu_pd(p.ddy + k), _mm256_set1_pd(fy)));
-  return _mm256_cvtpd_ps(v);
+// Where the rows of a batch start, worked out for all of them before any is drawn: plane k of
+// row i at value[k][i], in float, computed in double exactly as
+// static_cast<float>(base + ddx * fx + ddy * fy) would be (the file is built without fused
+// multiply-add contraction). Four rows per vector keep this off each row's critical path.
+constexpr int32_t kStartBatch = 64;
+
+struct RowStarts {
+  alignas(32) float value[kPlaneCount][kStartBatch];
+};
+
+KESTROVA_AVX2 void storeStarts(const SpanPlanes& p, int k, __m256d fx, __m256d fy, float* out) {
+  const __m256d v = _mm256_add_pd(
+      _mm256_add_pd(_mm256_set1_pd(p.base[k]), _mm256_mul_pd(_mm256_set1_pd(p.ddx[k]), fx)),
+      _mm256_mul_pd(_mm256_set1_pd(p.ddy[k]), fy));
+  _mm_store_ps(out, _mm256_cvtpd_ps(v));
+}
+
+// Rows y .. y+n-1 (n <= kStartBatch), each at its first pixel rows[i].x0; the planes the kernel
+// reads only.
+template <bool Specular, bool Persp, bool Depth>
+KESTROVA_AVX2 void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* rows, int32_t n,
+                                 RowStarts& s) {
+  for (int32_t i = 0; i < n; i += 4) {
+    // The x0 of up to four rows, read under a mask so that nothing past the last row is touched.
+    const __m256i have = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * (n - i)),
+                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i pairs = _mm256_maskload_epi32(reinterpret_cast<const int*>(rows + i), have);
+    const __m128i x0 = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    const __m256d fx = _mm256_sub_pd(_mm256_cvtepi32_pd(x0), _mm256_set1_pd(p.ox));
+    const __m256d fy = _mm256_sub_pd(
+        _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y + i), _mm_setr_epi32(0, 1, 2, 3))),
+        _mm256_set1_pd(p.oy));
+    storeStarts(p, kPlaneR, fx, fy, s.value[kPlaneR] + i);
+    storeStarts(p, kPlaneG, fx, fy, s.value[kPlaneG] + i);
+    storeStarts(p, kPlaneB, fx, fy, s.value[kPlaneB] + i);
+    if constexpr (Specular) {
+      storeStarts(p, kPlaneSR, fx, fy, s.value[kPlaneSR] + i);
+      storeStarts(p, kPlaneSG, fx, fy, s.value[kPlaneSG] + i);
+      storeStarts(p, kPlaneSB, fx, fy, s.value[kPlaneSB] + i);
+    }
+    if constexpr (Persp) storeStarts(p, kPlaneW, fx, fy, s.value[kPlaneW] + i);
+    if constexpr (Depth) storeStarts(p, kPlaneZ, fx, fy, s.value[kPlaneZ] + i);
+  }
 }
 
 // What a plane adds along x, worked out once per call: to each of eight lanes (ddx * lane, in
-// float) and from one group of eight to the next (ddx * 8).
+// float) and from one group of eight to the next (ddx * 8); for sixteen pixels taken as their
+// even and odd ones, to each lane of either group and from one sixteen to the next.
 struct PlaneSteps {
   __m256 lane[kPlaneCount];
   __m256 step[kPlaneCount];
+  __m256 even[kPlaneCount], odd[kPlaneCount], step16[kPlaneCount];
 };
 
 KESTROVA_AVX2 void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
@@ -46,14 +84,15 @@ KESTROVA_AVX2 void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
     const __m256 d = _mm256_set1_ps(static_cast<float>(p.ddx[k]));
     s.lane[k] = _mm256_mul_ps(d, lane);
     s.step[k] = _mm256_mul_ps(d, _mm256_set1_ps(8.0f));
+    s.even[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 2, 4, 6, 8, 10, 12, 14));
+    s.odd[k] = _mm256_mul_ps(d, _mm256_setr_ps(1, 3, 5, 7, 9, 11, 13, 15));
+    s.step16[k] = _mm256_mul_ps(d, _mm256_set1_ps(16.0f));
   }
 }
 
-// Plane k (the i-th of the four in `base`) as eight lanes along x.
-template <int i>
-KESTROVA_AVX2 Lanes8 lanes8(__m128 base, const PlaneSteps& s, int k) {
-  const __m256 b = _mm256_broadcastss_ps(_mm_shuffle_ps(base, base, i));
-  return {_mm256_add_ps(b, s.lane[k]), s.step[k]};
+// Plane k as eight lanes along x from the row's start value.
+KESTROVA_AVX2 Lanes8 lanes8(const float* start, const PlaneSteps& s, int k) {
+  return {_mm256_add_ps(_mm256_broadcast_ss(start), s.lane[k]), s.step[k]};
 }
 
 // As channel() where the lanes are narrowed with unsigned saturation afterwards, which does the
@@ -295,29 +334,137 @@ KESTROVA_AVX2 __m256i firstLanes16(int32_t n) {
       _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
+// Sixteen 565 pixels as two groups of eight lanes, the even pixels and the odd ones: rounded
+// channels of an even and an odd group then sit in the low and high halves of the 32-bit lanes
+// of one register already in pixel order, with no permute across lanes.
+struct Planes16 {
+  __m256 r[2], g[2], b[2], sr[2], sg[2], sb[2], w[2];
+};
+
+// Plane k's even and odd groups from the row's start values.
+KESTROVA_AVX2 void lanes16(__m256* v, const float* start, const PlaneSteps& s, int k) {
+  const __m256 b = _mm256_broadcast_ss(start + k * kStartBatch);
+  v[0] = _mm256_add_ps(b, s.even[k]);
+  v[1] = _mm256_add_ps(b, s.odd[k]);
+}
+
+template <bool Persp, int Colour>
+KESTROVA_AVX2 void startPlanes16(Planes16& q, const float* start, const PlaneSteps& s) {
+  lanes16(q.r, start, s, kPlaneR);
+  lanes16(q.g, start, s, kPlaneG);
+  lanes16(q.b, start, s, kPlaneB);
+  if constexpr (Colour == kSpecular) {
+    lanes16(q.sr, start, s, kPlaneSR);
+    lanes16(q.sg, start, s, kPlaneSG);
+    lanes16(q.sb, start, s, kPlaneSB);
+  }
+  if constexpr (Persp) lanes16(q.w, start, s, kPlaneW);
+}
+
+template <bool Persp, int Colour>
+KESTROVA_AVX2 void advance16(Planes16& q, const PlaneSteps& s) {
+  for (int i = 0; i < 2; ++i) {
+    q.r[i] = _mm256_add_ps(q.r[i], s.step16[kPlaneR]);
+    q.g[i] = _mm256_add_ps(q.g[i], s.step16[kPlaneG]);
+    q.b[i] = _mm256_add_ps(q.b[i], s.step16[kPlaneB]);
+    if constexpr (Colour == kSpecular) {
+      q.sr[i] = _mm256_add_ps(q.sr[i], s.step16[kPlaneSR]);
+      q.sg[i] = _mm256_add_ps(q.sg[i], s.step16[kPlaneSG]);
+      q.sb[i] = _mm256_add_ps(q.sb[i], s.step16[kPlaneSB]);
+    }
+    if constexpr (Persp) q.w[i] = _mm256_add_ps(q.w[i], s.step16[kPlaneW]);
+  }
+}
+
+// Adding 1.5 * 2^23 to a float in 0 .. 2^22 rounds it to an integer (to nearest, as the
+// conversion instructions do) and leaves that integer in the low bits of the sum's mantissa.
+constexpr float kRoundingBias = 12582912.0f;
+
+// One channel of eight pixels rounded to 0..255 in the low bits of each lane (the bits above
+// hold the bias). kInRange fuses the product with the rounding; the others clamp first, which
+// also turns NaN into 0 as channel() does.
+template <bool Persp, int Colour>
+KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 spec, __m256 inv) {
+  const __m256 bias = _mm256_set1_ps(kRoundingBias);
+  if constexpr (Colour == kInRange)
+    return _mm256_castps_si256(Persp ? _mm256_fmadd_ps(c, inv, bias) : _mm256_add_ps(c, bias));
+  if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, spec);
+  if constexpr (Persp) c = _mm256_mul_ps(c, inv);
+  c = _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  return _mm256_castps_si256(_mm256_add_ps(c, bias));
+}
+
+// An even group's channel and an odd group's as sixteen 16-bit lanes in pixel order.
+KESTROVA_AVX2 __m256i interleave16(__m256i even, __m256i odd) {
+  return _mm256_blend_epi16(even, _mm256_slli_epi32(odd, 16), 0xAA);
+}
+
+template <bool Persp, int Colour>
+KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
+  __m256 inv[2] = {_mm256_set1_ps(1.0f), _mm256_set1_ps(1.0f)};
+  if constexpr (Persp) {
+    inv[0] = _mm256_div_ps(_mm256_set1_ps(1.0f), q.w[0]);
+    inv[1] = _mm256_div_ps(_mm256_set1_ps(1.0f), q.w[1]);
+  }
+  __m256i c[3][2];
+  for (int i = 0; i < 2; ++i) {
+    c[0][i] = roundedChannel<Persp, Colour>(q.r[i], q.sr[i], inv[i]);
+    c[1][i] = roundedChannel<Persp, Colour>(q.g[i], q.sg[i], inv[i]);
+    c[2][i] = roundedChannel<Persp, Colour>(q.b[i], q.sb[i], inv[i]);
+  }
+  const __m256i r = interleave16(c[0][0], c[0][1]), g = interleave16(c[1][0], c[1][1]),
+                b = interleave16(c[2][0], c[2][1]);
+  // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                      _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+      _mm256_srli_epi16(b, 3));
+}
+
+// A 565 span without depth: sixteen pixels per store, the last one to fifteen blended into the
+// row under a lane mask (through a scratch copy at the very end of a row).
+template <bool Persp, int Colour>
+KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, const SpanTargets& t, const float* start,
+                               int32_t y, int32_t x0, int32_t x1) {
+  Planes16 q{};
+  startPlanes16<Persp, Colour>(q, start, steps);
+  uint8_t* cp = t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * 2;
+  int32_t x = x0;
+  for (; x + 16 <= x1; x += 16) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), shade565x16<Persp, Colour>(q));
+    advance16<Persp, Colour>(q, steps);
+    cp += 32;
+  }
+  if (x >= x1) return;
+  if (x + 16 <= t.colorPitch / 2) {
+    __m256i* at = reinterpret_cast<__m256i*>(cp);
+    _mm256_storeu_si256(at,
+                        _mm256_blendv_epi8(_mm256_loadu_si256(at), shade565x16<Persp, Colour>(q),
+                                           firstLanes16(x1 - x)));
+  } else {
+    alignas(32) uint8_t px[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(px), shade565x16<Persp, Colour>(q));
+    copySmall(cp, px, (x1 - x) * 2);
+  }
+}
+
 template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
-KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const SpanTargets& t,
+KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, const float* start,
                              int32_t y, int32_t x0, int32_t x1) {
   constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
   constexpr bool kDepth = D != DepthFormat::None;
   constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
-  const double fx = x0 - p.ox, fy = y - p.oy;
   Planes8 l{};
-  static_assert(kPlaneR == 0 && kPlaneSR == 3 && kPlaneSG == 4 && kPlaneW == 6 && kPlaneZ == 7);
-  const __m128 first = start4(p, kPlaneR, fx, fy);
-  l.r = lanes8<0>(first, steps, kPlaneR);
-  l.g = lanes8<1>(first, steps, kPlaneG);
-  l.b = lanes8<2>(first, steps, kPlaneB);
-  if constexpr (Colour == kSpecular || Persp || kDepth) {
-    const __m128 second = start4(p, kPlaneSG, fx, fy);
-    if constexpr (Colour == kSpecular) {
-      l.sr = lanes8<3>(first, steps, kPlaneSR);
-      l.sg = lanes8<0>(second, steps, kPlaneSG);
-      l.sb = lanes8<1>(second, steps, kPlaneSB);
-    }
-    if constexpr (Persp) l.w = lanes8<2>(second, steps, kPlaneW);
-    if constexpr (kDepth) l.z = lanes8<3>(second, steps, kPlaneZ);
+  l.r = lanes8(start + kPlaneR * kStartBatch, steps, kPlaneR);
+  l.g = lanes8(start + kPlaneG * kStartBatch, steps, kPlaneG);
+  l.b = lanes8(start + kPlaneB * kStartBatch, steps, kPlaneB);
+  if constexpr (Colour == kSpecular) {
+    l.sr = lanes8(start + kPlaneSR * kStartBatch, steps, kPlaneSR);
+    l.sg = lanes8(start + kPlaneSG * kStartBatch, steps, kPlaneSG);
+    l.sb = lanes8(start + kPlaneSB * kStartBatch, steps, kPlaneSB);
   }
+  if constexpr (Persp) l.w = lanes8(start + kPlaneW * kStartBatch, steps, kPlaneW);
+  if constexpr (kDepth) l.z = lanes8(start + kPlaneZ * kStartBatch, steps, kPlaneZ);
 
   uint8_t* cp =
       t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * kBpp;
@@ -325,37 +472,6 @@ KESTROVA_AVX2 void fillSpan8(const SpanPlanes& p, const PlaneSteps& steps, const
                              static_cast<intptr_t>(x0) * kDepthBytes
                        : nullptr;
   int32_t x = x0;
-  if constexpr (F == PixelFormat::Rgb565 && !kDepth) {
-    // Sixteen pixels per store.
-    for (; x + 16 <= x1; x += 16) {
-      const Color8 a = shadeColor8<Persp, Colour, true>(l);
-      advanceAll<Persp, Colour, kDepth>(l);
-      const Color8 b = shadeColor8<Persp, Colour, true>(l);
-      advanceAll<Persp, Colour, kDepth>(l);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), compose565(a, b));
-      cp += 32;
-    }
-    if (x < x1 && x1 - x <= 8 && x + 8 <= t.colorPitch / kBpp) {
-      // The last one to eight pixels: one group shaded, blended into the row under a lane mask.
-      const Color8 a = shadeColor8<Persp, Colour, true>(l);
-      const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(x1 - x)),
-                                            _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-      __m128i* at = reinterpret_cast<__m128i*>(cp);
-      _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at),
-                                           _mm256_castsi256_si128(compose565(a, a)), lanes));
-      return;
-    }
-    if (x < x1 && x + 16 <= t.colorPitch / kBpp) {
-      // The last nine to fifteen pixels in one go, blended into the row under a lane mask.
-      const Color8 a = shadeColor8<Persp, Colour, true>(l);
-      advanceAll<Persp, Colour, kDepth>(l);
-      const Color8 b = shadeColor8<Persp, Colour, true>(l);
-      const __m256i lanes = firstLanes16(x1 - x);
-      __m256i* at = reinterpret_cast<__m256i*>(cp);
-      _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), compose565(a, b), lanes));
-      return;
-    }
-  }
   if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::D16) {
     const DepthTest16 test(t);
     const __m256i all = _mm256_set1_epi16(-1);
@@ -404,9 +520,21 @@ KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& p, const SpanTargets& t, in
                                    const SpanRow* rows, int32_t count) {
   PlaneSteps steps;
   prepareSteps(p, steps);
-  for (int32_t i = 0; i < count; ++i)
-    if (rows[i].x0 < rows[i].x1)
-      fillSpan8<F, D, Persp, Colour>(p, steps, t, y + i, rows[i].x0, rows[i].x1);
+  RowStarts starts;
+  for (int32_t first = 0; first < count; first += kStartBatch) {
+    const int32_t n = count - first < kStartBatch ? count - first : kStartBatch;
+    computeStarts<Colour == kSpecular, Persp, D != DepthFormat::None>(p, y + first, rows + first, n,
+                                                                      starts);
+    for (int32_t i = 0; i < n; ++i) {
+      const SpanRow row = rows[first + i];
+      if (row.x0 >= row.x1) continue;
+      const float* start = &starts.value[0][i];
+      if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None)
+        fillSpan565<Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
+      else
+        fillSpan8<F, D, Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
+    }
+  }
 }
 
 template <PixelFormat F, DepthFormat D, bool Persp>
@@ -439,9 +567,11 @@ SpanKernel pickDepth8(DepthFormat depth, bool perspective, bool specular, bool c
 }  // namespace
 
 bool haveAvx2() {
-  // KESTROVA_NO_AVX2 in the environment runs everything on the SSE2 kernels, as a processor
-  // without AVX2 would.
-  static const bool have = __builtin_cpu_supports("avx2") && !std::getenv("KESTROVA_NO_AVX2");
+  // The kernels use fused multiply-add too, which every processor with AVX2 has but which has
+  // its own feature bit. KESTROVA_NO_AVX2 in the environment runs everything on the SSE2
+  // kernels, as a processor without AVX2 would.
+  static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                           !std::getenv("KESTROVA_NO_AVX2");
   return have;
 }
 
