@@ -10,56 +10,6 @@ namespace kestrova::d3d {
 
 namespace {
 
-// floor(n / d) for d > 0.
-int64_t floorDiv(int64_t n, int64_t d) {
-  int64_t q = n / d;
-  if (n % d != 0 && n < 0) --q;
-  return q;
-}
-
-int64_t ceilDiv(int64_t n, int64_t d) {
-  return -floorDiv(-n, d);
-}
-
-// floor(n / d) along the rows of a triangle, where n grows by `inc` from one row to the next:
-// a quotient and remainder carried forward instead of a division per row.
-struct FloorStepper {
-  int64_t q = 0, r = 0, d = 1, dq = 0, dr = 0;
-
-  void init(int64_t n, int64_t den, int64_t inc) {
-    d = den;
-    q = floorDiv(n, d);
-    r = n - q * d;
-    dq = floorDiv(inc, d);
-    dr = inc - dq * d;
-  }
-  // Without a branch: whether the remainder carries follows the edge's slope, which a branch
-  // predictor cannot learn.
-  void step() {
-    q += dq;
-    r += dr;
-    const int64_t carry = r >= d;
-    q += carry;
-    r -= d & -carry;
-  }
-};
-
-// The runs of n rows bounded by one left and one right edge, both steppers moved on past them.
-// The steppers are copied in and out so that the loop keeps them in registers.
-void walkRows(FloorStepper& leftEdge, FloorStepper& rightEdge, int64_t minX, int64_t maxX,
-              SpanRow* out, int32_t n) {
-  FloorStepper l = leftEdge, r = rightEdge;
-  for (int32_t i = 0; i < n; ++i) {
-    const int64_t xl = std::max(minX, -l.q), xr = std::min(maxX, r.q);
-    l.step();
-    r.step();
-    // A row that is not empty lies inside the scissor, so its bounds fit 32 bits.
-    out[i] = xl <= xr ? SpanRow{static_cast<int32_t>(xl), static_cast<int32_t>(xr + 1)} : SpanRow{};
-  }
-  leftEdge = l;
-  rightEdge = r;
-}
-
 DepthFormat depthFormatOf(PixelFormat f) {
   switch (f) {
     case PixelFormat::Depth16:
@@ -96,6 +46,7 @@ bool Rasterizer::configure(const RasterConfig& config) {
     s.bottom = std::min(s.bottom, config.depth.height);
   }
 
+  walk_ = selectRowWalker();
   for (int perspective = 0; perspective < 2; ++perspective)
     for (int inRange = 0; inRange < 2; ++inRange)
       kernels_[perspective][inRange] =
@@ -266,8 +217,8 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
     const bool upper = py < rowMid;
     const int64_t last = upper ? std::min(rowEnd, rowMid - 1) : rowEnd;
     const auto n = static_cast<int32_t>(std::min<int64_t>(last - py + 1, kRowsPerCall - count));
-    walkRows(left[upper ? 0 : lefts - 1], right[upper ? 0 : rights - 1], s.left, s.right - 1,
-             rows_ + count, n);
+    walk_(left[upper ? 0 : lefts - 1], right[upper ? 0 : rights - 1], s.left, s.right - 1,
+          rows_ + count, n);
     count += n;
     py += n;
     if (count == kRowsPerCall || py > rowEnd) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "edge_walk.h"
 #include "raster_types.h"
 #include "span_kernels.h"
 
@@ -40,6 +41,7 @@ class Rasterizer {
   SpanTargets targets_;
   // [perspective][colours in range]
   SpanKernel kernels_[2][2] = {};
+  RowWalker walk_ = walkRows;
   SpanRow rows_[kRowsPerCall];
 };
 

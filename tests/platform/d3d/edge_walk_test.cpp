@@ -1,0 +1,55 @@
+// The row bounds of edges walked four rows at a time (where the processor has AVX2) agree with
+// the row-by-row walk: the same runs, empty rows and clamping, and the steppers left where the
+// row-by-row walk leaves them, for edges of every slope and direction.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/d3d/edge_walk.h"
+#include "platform/d3d/span_kernels_avx2.h"
+
+namespace kestrova::d3dtest {
+namespace {
+
+using d3d::FloorStepper;
+using d3d::SpanRow;
+
+TEST(EdgeWalk, FourRowsAtATimeMatchesRowByRow) {
+  if (!d3d::haveAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  std::mt19937_64 rng(7);
+  // Edge functions as the rasterizer builds them: subpixel positions up to 2^20 pixels, slopes
+  // from flat to steep in both directions.
+  std::uniform_int_distribution<int64_t> position(-(int64_t{1} << 28), int64_t{1} << 28);
+  std::uniform_int_distribution<int64_t> delta(1, int64_t{1} << 24);
+  std::uniform_int_distribution<int32_t> rows(0, 300), bound(-50, 900);
+  for (int round = 0; round < 2000; ++round) {
+    FloorStepper l, r;
+    const int64_t s = 256;
+    const int64_t dyl = delta(rng) % (round % 3 ? 4096 : int64_t{1} << 24) + 1;
+    const int64_t dyr = delta(rng) % (round % 2 ? 4096 : int64_t{1} << 24) + 1;
+    const int64_t dxl = (delta(rng) % (round % 5 ? 8192 : int64_t{1} << 24)) * (rng() % 2 ? 1 : -1);
+    const int64_t dxr = (delta(rng) % (round % 7 ? 8192 : int64_t{1} << 24)) * (rng() % 2 ? 1 : -1);
+    l.init(position(rng) * dyl / 4096, dyl * s, dxl * s);
+    r.init(position(rng) * dyr / 4096, dyr * s, dxr * s);
+    int32_t minX = bound(rng), maxX = bound(rng);
+    if (minX > maxX) std::swap(minX, maxX);
+    const int32_t n = rows(rng);
+
+    std::vector<SpanRow> byRow(n + 1, SpanRow{-7, -7}), byFour(n + 1, SpanRow{-7, -7});
+    FloorStepper l1 = l, r1 = r, l4 = l, r4 = r;
+    d3d::walkRows(l1, r1, minX, maxX, byRow.data(), n);
+    d3d::walkRowsAvx2(l4, r4, minX, maxX, byFour.data(), n);
+    for (int32_t i = 0; i <= n; ++i) {
+      ASSERT_EQ(byFour[i].x0, byRow[i].x0) << "round " << round << " row " << i;
+      ASSERT_EQ(byFour[i].x1, byRow[i].x1) << "round " << round << " row " << i;
+    }
+    EXPECT_EQ(byFour[n].x0, -7) << "a row past the last was written";
+    EXPECT_EQ(l4.q, l1.q);
+    EXPECT_EQ(l4.r, l1.r);
+    EXPECT_EQ(r4.q, r1.q);
+    EXPECT_EQ(r4.r, r1.r);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::d3dtest
