@@ -354,7 +354,11 @@ class TableReporter : public benchmark::ConsoleReporter {
     row("fill + copy 800x600x16", floor16, nullptr);
     row("fill + copy 800x600x32", floor32, nullptr);
     row("demo (WinMain) 800x600x16", find("DemoWinMain"), floor16);
-    double lowest = 0, highest = 0;
+    // Linear cost means the same pixels/s at every size; a 32-bit pixel moves twice the bytes of
+    // a 16-bit one, so sizes are compared within a depth.
+    struct Spread {
+      double lowest = 0, highest = 0;
+    } spread16, spread32;
     for (const auto& [name, r] : results_) {
       if (name.rfind("DemoFrame/", 0) != 0) continue;
       int w = 0, h = 0, bpp = 0;
@@ -362,12 +366,14 @@ class TableReporter : public benchmark::ConsoleReporter {
       char label[40];
       std::snprintf(label, sizeof label, "demo %dx%dx%d", w, h, bpp);
       row(label, &r, w == 800 && h == 600 ? (bpp == 16 ? floor16 : floor32) : nullptr);
-      lowest = lowest == 0 ? r.pixelsPerSecond : std::min(lowest, r.pixelsPerSecond);
-      highest = std::max(highest, r.pixelsPerSecond);
+      Spread& sp = bpp == 16 ? spread16 : spread32;
+      sp.lowest = sp.lowest == 0 ? r.pixelsPerSecond : std::min(sp.lowest, r.pixelsPerSecond);
+      sp.highest = std::max(sp.highest, r.pixelsPerSecond);
     }
-    if (lowest > 0)
-      std::printf("pixels/s across sizes: highest %.0f%% above lowest\n",
-                  100.0 * (highest / lowest - 1));
+    for (auto [bpp, sp] : {std::pair{16, spread16}, std::pair{32, spread32}})
+      if (sp.lowest > 0)
+        std::printf("pixels/s across sizes, %d bits: highest %.0f%% above lowest\n", bpp,
+                    100.0 * (sp.highest / sp.lowest - 1));
     if (const Result* s = find("StartupToFirstFrame"))
       std::printf("start-up to first frame: %.1f ms\n", s->seconds * 1e3);
     if (const Result* p = find("PeakMemory300Frames"))
