@@ -380,25 +380,57 @@ KESTROVA_AVX2 void advance16(Planes16& q, const PlaneSteps& s) {
 // conversion instructions do) and leaves that integer in the low bits of the sum's mantissa.
 constexpr float kRoundingBias = 12582912.0f;
 
-// One channel of eight pixels rounded to 0..255 in the low bits of each lane (the bits above
-// hold the bias). kInRange fuses the product with the rounding; the others clamp first, which
-// also turns NaN into 0 as channel() does.
+// The 565 kernels take each colour channel straight to its 5 or 6 bits. Rounding a channel c to
+// 8 bits and keeping its top n bits is floor((c + 0.5) / 2^(8-n)), which is c / 2^(8-n) - (1/2 -
+// 1/2^(9-n)) rounded to nearest (apart from values exactly on a half, which may round to the
+// neighbour, as the wide and narrow kernels may anyway). That is a scale and an offset per
+// channel, and with perspective the offset is taken times the w plane, since the colour planes
+// hold colour * rhw: the planes themselves are rescaled once per call.
+struct Channel565 {
+  double scale, offset;
+  float low, high;  // the range a clamped channel is held to, in the scaled units
+};
+constexpr Channel565 kRed565{1.0 / 8, 7.0 / 16, -7.0f / 16, 255.0f / 8 - 7.0f / 16};
+constexpr Channel565 kGreen565{1.0 / 4, 3.0 / 8, -3.0f / 8, 255.0f / 4 - 3.0f / 8};
+constexpr Channel565 kBlue565 = kRed565;
+
+inline void rescalePlane(SpanPlanes& p, int k, const Channel565& c, bool persp, bool offset) {
+  const double o = offset ? c.offset : 0.0;
+  p.base[k] = p.base[k] * c.scale - o * (persp ? p.base[kPlaneW] : 1.0);
+  p.ddx[k] = p.ddx[k] * c.scale - o * (persp ? p.ddx[kPlaneW] : 0.0);
+  p.ddy[k] = p.ddy[k] * c.scale - o * (persp ? p.ddy[kPlaneW] : 0.0);
+}
+
+inline SpanPlanes planesFor565(const SpanPlanes& given, bool persp, bool specular) {
+  SpanPlanes p = given;
+  rescalePlane(p, kPlaneR, kRed565, persp, true);
+  rescalePlane(p, kPlaneG, kGreen565, persp, true);
+  rescalePlane(p, kPlaneB, kBlue565, persp, true);
+  if (specular) {
+    // Added to the diffuse channel before rounding: scaled, without a second offset.
+    rescalePlane(p, kPlaneSR, kRed565, persp, false);
+    rescalePlane(p, kPlaneSG, kGreen565, persp, false);
+    rescalePlane(p, kPlaneSB, kBlue565, persp, false);
+  }
+  return p;
+}
+
+// One rescaled channel of eight pixels rounded to its 5 or 6 bits in the low bits of each lane
+// (the bits above hold the bias). kInRange fuses the product with the rounding; the others clamp
+// first, which also turns NaN into 0 as channel() does.
 template <bool Persp, int Colour>
-KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 spec, __m256 inv) {
+KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 spec, __m256 inv, const Channel565& range) {
   const __m256 bias = _mm256_set1_ps(kRoundingBias);
   if constexpr (Colour == kInRange)
     return _mm256_castps_si256(Persp ? _mm256_fmadd_ps(c, inv, bias) : _mm256_add_ps(c, bias));
   if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, spec);
   if constexpr (Persp) c = _mm256_mul_ps(c, inv);
-  c = _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  c = _mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(range.low)), _mm256_set1_ps(range.high));
   return _mm256_castps_si256(_mm256_add_ps(c, bias));
 }
 
-// An even group's channel and an odd group's as sixteen 16-bit lanes in pixel order.
-KESTROVA_AVX2 __m256i interleave16(__m256i even, __m256i odd) {
-  return _mm256_blend_epi16(even, _mm256_slli_epi32(odd, 16), 0xAA);
-}
-
+// Sixteen 565 pixels. Shifted left, the 5- and 6-bit channels leave the bias's bits behind past
+// bit 31: an even pixel is composed in the low half of its lane, an odd one in the high half.
 template <bool Persp, int Colour>
 KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
   __m256 inv[2] = {_mm256_set1_ps(1.0f), _mm256_set1_ps(1.0f)};
@@ -408,17 +440,16 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
   }
   __m256i c[3][2];
   for (int i = 0; i < 2; ++i) {
-    c[0][i] = roundedChannel<Persp, Colour>(q.r[i], q.sr[i], inv[i]);
-    c[1][i] = roundedChannel<Persp, Colour>(q.g[i], q.sg[i], inv[i]);
-    c[2][i] = roundedChannel<Persp, Colour>(q.b[i], q.sb[i], inv[i]);
+    c[0][i] = roundedChannel<Persp, Colour>(q.r[i], q.sr[i], inv[i], kRed565);
+    c[1][i] = roundedChannel<Persp, Colour>(q.g[i], q.sg[i], inv[i], kGreen565);
+    c[2][i] = roundedChannel<Persp, Colour>(q.b[i], q.sb[i], inv[i], kBlue565);
   }
-  const __m256i r = interleave16(c[0][0], c[0][1]), g = interleave16(c[1][0], c[1][1]),
-                b = interleave16(c[2][0], c[2][1]);
-  // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
-  return _mm256_or_si256(
-      _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
-                      _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
-      _mm256_srli_epi16(b, 3));
+  const __m256i even = _mm256_or_si256(
+      _mm256_or_si256(_mm256_slli_epi32(c[0][0], 11), _mm256_slli_epi32(c[1][0], 5)), c[2][0]);
+  const __m256i odd = _mm256_or_si256(
+      _mm256_or_si256(_mm256_slli_epi32(c[0][1], 27), _mm256_slli_epi32(c[1][1], 21)),
+      _mm256_slli_epi32(c[2][1], 16));
+  return _mm256_blend_epi16(even, odd, 0xAA);
 }
 
 // A 565 span without depth: sixteen pixels per store, the last one to fifteen blended into the
@@ -516,8 +547,12 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
 }
 
 template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
-KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& p, const SpanTargets& t, int32_t y,
+KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t, int32_t y,
                                    const SpanRow* rows, int32_t count) {
+  constexpr bool k565 = F == PixelFormat::Rgb565 && D == DepthFormat::None;
+  SpanPlanes rescaled;
+  if constexpr (k565) rescaled = planesFor565(given, Persp, Colour == kSpecular);
+  const SpanPlanes& p = k565 ? rescaled : given;
   PlaneSteps steps;
   prepareSteps(p, steps);
   RowStarts starts;
@@ -529,7 +564,7 @@ KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& p, const SpanTargets& t, in
       const SpanRow row = rows[first + i];
       if (row.x0 >= row.x1) continue;
       const float* start = &starts.value[0][i];
-      if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None)
+      if constexpr (k565)
         fillSpan565<Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
       else
         fillSpan8<F, D, Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
