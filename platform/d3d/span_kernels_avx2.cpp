@@ -5,6 +5,7 @@
 
 #include <immintrin.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,20 +25,42 @@ struct Lanes8 {
 };
 
 // Where the rows of a batch start, worked out for all of them before any is drawn: plane k of
-// row i at value[k][i], in float, computed in double exactly as
-// static_cast<float>(base + ddx * fx + ddy * fy) would be (the file is built without fused
-// multiply-add contraction). Four rows per vector keep this off each row's critical path.
+// row i at value[k][i]. Eight rows per vector keep this off each row's critical path.
+//
+// The colour and w planes are evaluated in float with fused multiply-adds: x - ox and y - oy are
+// exact there for any position on a screen (ox is split into its whole pixels, subtracted as
+// integers, and its fraction, a multiple of 1/256), which leaves a few units in the last place
+// of a start value, far below one step of any format. Depth keeps the SSE2 kernels' exact
+// static_cast<float>(base + ddx * fx + ddy * fy) in double (the file is built without fused
+// multiply-add contraction), so that wide and narrow kernels store the same depths.
 constexpr int32_t kStartBatch = 64;
 
 struct RowStarts {
   alignas(32) float value[kPlaneCount][kStartBatch];
 };
 
-KESTROVA_AVX2 void storeStarts(const SpanPlanes& p, int k, __m256d fx, __m256d fy, float* out) {
+KESTROVA_AVX2 void storeStarts(const SpanPlanes& p, int k, __m256 fx, __m256 fy, float* out) {
+  const __m256 fromY = _mm256_fmadd_ps(_mm256_set1_ps(static_cast<float>(p.ddy[k])), fy,
+                                       _mm256_set1_ps(static_cast<float>(p.base[k])));
+  _mm256_store_ps(out, _mm256_fmadd_ps(_mm256_set1_ps(static_cast<float>(p.ddx[k])), fx, fromY));
+}
+
+KESTROVA_AVX2 void storeExactStarts(const SpanPlanes& p, int k, __m128i x0, __m128i y, float* out) {
+  const __m256d fx = _mm256_sub_pd(_mm256_cvtepi32_pd(x0), _mm256_set1_pd(p.ox));
+  const __m256d fy = _mm256_sub_pd(_mm256_cvtepi32_pd(y), _mm256_set1_pd(p.oy));
   const __m256d v = _mm256_add_pd(
       _mm256_add_pd(_mm256_set1_pd(p.base[k]), _mm256_mul_pd(_mm256_set1_pd(p.ddx[k]), fx)),
       _mm256_mul_pd(_mm256_set1_pd(p.ddy[k]), fy));
   _mm_store_ps(out, _mm256_cvtpd_ps(v));
+}
+
+// n - base (n an integer) in float, exact while it is below 2^16 in size: the whole part of
+// base is taken away as an integer first.
+KESTROVA_AVX2 __m256 offsetFrom(__m256i n, double base) {
+  const double whole = std::floor(base);
+  const float fraction = static_cast<float>(base - whole);
+  const __m256i d = _mm256_sub_epi32(n, _mm256_set1_epi32(static_cast<int32_t>(whole)));
+  return _mm256_sub_ps(_mm256_cvtepi32_ps(d), _mm256_set1_ps(fraction));
 }
 
 // Rows y .. y+n-1 (n <= kStartBatch), each at its first pixel rows[i].x0; the planes the kernel
@@ -45,17 +68,27 @@ KESTROVA_AVX2 void storeStarts(const SpanPlanes& p, int k, __m256d fx, __m256d f
 template <bool Specular, bool Persp, bool Depth>
 KESTROVA_AVX2 void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* rows, int32_t n,
                                  RowStarts& s) {
-  for (int32_t i = 0; i < n; i += 4) {
-    // The x0 of up to four rows, read under a mask so that nothing past the last row is touched.
-    const __m256i have = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * (n - i)),
-                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i pairs = _mm256_maskload_epi32(reinterpret_cast<const int*>(rows + i), have);
-    const __m128i x0 = _mm256_castsi256_si128(
-        _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-    const __m256d fx = _mm256_sub_pd(_mm256_cvtepi32_pd(x0), _mm256_set1_pd(p.ox));
-    const __m256d fy = _mm256_sub_pd(
-        _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y + i), _mm_setr_epi32(0, 1, 2, 3))),
-        _mm256_set1_pd(p.oy));
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t i = 0; i < n; i += 8) {
+    // The x0 of up to eight rows, the last ones read under a mask so that nothing past the last
+    // row is touched.
+    __m256i low, high;
+    if (n - i >= 8) {
+      low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + i));
+      high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + i + 4));
+    } else {
+      const __m256i left = _mm256_set1_epi32(2 * (n - i));
+      low = _mm256_maskload_epi32(reinterpret_cast<const int*>(rows + i),
+                                  _mm256_cmpgt_epi32(left, lane));
+      high = _mm256_maskload_epi32(
+          reinterpret_cast<const int*>(rows + i + 4),
+          _mm256_cmpgt_epi32(left, _mm256_add_epi32(lane, _mm256_set1_epi32(8))));
+    }
+    const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m256i x0 = _mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(low, pick),
+                                                 _mm256_permutevar8x32_epi32(high, pick), 0x20);
+    const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(y + i), lane);
+    const __m256 fx = offsetFrom(x0, p.ox), fy = offsetFrom(py, p.oy);
     storeStarts(p, kPlaneR, fx, fy, s.value[kPlaneR] + i);
     storeStarts(p, kPlaneG, fx, fy, s.value[kPlaneG] + i);
     storeStarts(p, kPlaneB, fx, fy, s.value[kPlaneB] + i);
@@ -65,7 +98,12 @@ KESTROVA_AVX2 void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* 
       storeStarts(p, kPlaneSB, fx, fy, s.value[kPlaneSB] + i);
     }
     if constexpr (Persp) storeStarts(p, kPlaneW, fx, fy, s.value[kPlaneW] + i);
-    if constexpr (Depth) storeStarts(p, kPlaneZ, fx, fy, s.value[kPlaneZ] + i);
+    if constexpr (Depth) {
+      storeExactStarts(p, kPlaneZ, _mm256_castsi256_si128(x0), _mm256_castsi256_si128(py),
+                       s.value[kPlaneZ] + i);
+      storeExactStarts(p, kPlaneZ, _mm256_extracti128_si256(x0, 1), _mm256_extracti128_si256(py, 1),
+                       s.value[kPlaneZ] + i + 4);
+    }
   }
 }
 
