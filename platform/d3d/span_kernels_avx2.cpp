@@ -1,6 +1,7 @@
-// Eight-pixel versions of the kernels for 16- and 32-bit targets (with or without a depth test)
-// for processors with AVX2. They compute what the SSE2 kernels compute, eight lanes at a time;
-// selectSpanKernel uses them only when the processor says it has AVX2.
+// The kernels for 16- and 32-bit targets (with or without a depth test) for processors with AVX2
+// and FMA: eight pixels to a vector, sixteen to a store for 565. They compute what the SSE2
+// kernels compute to within one step of the format (a value that sits on a half may round either
+// way); selectSpanKernel uses them only when the processor says it has both.
 #include "span_kernels_avx2.h"
 
 #include <immintrin.h>

@@ -5,7 +5,8 @@
 
 namespace kestrova::d3d {
 
-// Whether this processor has AVX2 (asked once; KESTROVA_NO_AVX2 in the environment says no).
+// Whether this processor has AVX2 and FMA (asked once; KESTROVA_NO_AVX2 in the environment says
+// no).
 bool haveAvx2();
 
 // The eight-pixel kernel, or null when there is none for this colour format (there are for 565
