@@ -306,7 +306,10 @@ void PeakMemory300Frames(benchmark::State& state) {
 }
 BENCHMARK(PeakMemory300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The console output as usual, and the results kept for the table at the end.
+// The console output as usual, and the results kept for the table at the end. Run with
+// repetitions (scripts/bench interleaves them at random), a benchmark keeps its best figures:
+// on a shared machine a slow spell only ever makes a run slower, so the best run is the closest
+// to what the program itself costs. Peak memory keeps the highest.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   using ConsoleReporter::ConsoleReporter;
@@ -328,7 +331,7 @@ class TableReporter : public benchmark::ConsoleReporter {
       r.pixelsPerSecond = counter("pixels/s");
       r.peakMb = counter("peak_MB");
       r.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      results_.emplace_back(run.benchmark_name(), r);  // in the order they ran
+      keepBest(run.benchmark_name(), r);
     }
   }
 
@@ -359,16 +362,27 @@ class TableReporter : public benchmark::ConsoleReporter {
     struct Spread {
       double lowest = 0, highest = 0;
     } spread16, spread32;
+    struct Size {
+      int w, h, bpp;
+      const Result* r;
+    };
+    std::vector<Size> sizes;
     for (const auto& [name, r] : results_) {
-      if (name.rfind("DemoFrame/", 0) != 0) continue;
-      int w = 0, h = 0, bpp = 0;
-      if (std::sscanf(name.c_str(), "DemoFrame/w:%d/h:%d/bpp:%d", &w, &h, &bpp) != 3) continue;
+      Size z{0, 0, 0, &r};
+      if (std::sscanf(name.c_str(), "DemoFrame/w:%d/h:%d/bpp:%d", &z.w, &z.h, &z.bpp) == 3)
+        sizes.push_back(z);
+    }
+    std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) {
+      return a.w * a.h != b.w * b.h ? a.w * a.h < b.w * b.h : a.bpp < b.bpp;
+    });
+    for (const Size& z : sizes) {
       char label[40];
-      std::snprintf(label, sizeof label, "demo %dx%dx%d", w, h, bpp);
-      row(label, &r, w == 800 && h == 600 ? (bpp == 16 ? floor16 : floor32) : nullptr);
-      Spread& sp = bpp == 16 ? spread16 : spread32;
-      sp.lowest = sp.lowest == 0 ? r.pixelsPerSecond : std::min(sp.lowest, r.pixelsPerSecond);
-      sp.highest = std::max(sp.highest, r.pixelsPerSecond);
+      std::snprintf(label, sizeof label, "demo %dx%dx%d", z.w, z.h, z.bpp);
+      row(label, z.r, z.w == 800 && z.h == 600 ? (z.bpp == 16 ? floor16 : floor32) : nullptr);
+      Spread& sp = z.bpp == 16 ? spread16 : spread32;
+      const double rate = z.r->pixelsPerSecond;
+      sp.lowest = sp.lowest == 0 ? rate : std::min(sp.lowest, rate);
+      sp.highest = std::max(sp.highest, rate);
     }
     for (auto [bpp, sp] : {std::pair{16, spread16}, std::pair{32, spread32}})
       if (sp.lowest > 0)
@@ -382,6 +396,18 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  void keepBest(const std::string& name, const Result& r) {
+    for (auto& [known, best] : results_) {
+      if (known != name) continue;
+      best.framesPerSecond = std::max(best.framesPerSecond, r.framesPerSecond);
+      best.pixelsPerSecond = std::max(best.pixelsPerSecond, r.pixelsPerSecond);
+      best.seconds = std::min(best.seconds, r.seconds);
+      best.peakMb = std::max(best.peakMb, r.peakMb);
+      return;
+    }
+    results_.emplace_back(name, r);
+  }
+
   std::vector<std::pair<std::string, Result>> results_;
 };
 
