@@ -194,26 +194,9 @@ KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
   return {channel(rr), channel(gg), channel(bb)};
 }
 
-// Eight 32-bit lanes read and written whole, or (Masked) only the lanes whose mask is set: the
-// masked forms neither read nor write the other lanes' memory.
-template <bool Masked>
-KESTROVA_AVX2 __m256i load8x32(const uint8_t* p, __m256i lanes) {
-  if constexpr (Masked) return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-template <bool Masked>
-KESTROVA_AVX2 void store8x32(uint8_t* p, __m256i v, __m256i lanes) {
-  if constexpr (Masked) {
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, v);
-  } else {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-  }
-}
-
 // Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
-// set in `lanes` are written; 32-bit lanes outside it are not touched at all, 16-bit ones are read
-// and written back unchanged (the caller makes sure all eight are inside the row).
+// set in `lanes` change; the others are read and written back unchanged, so all eight must lie
+// inside the row (a blend and a whole store cost far less than a masked store).
 template <PixelFormat F, DepthFormat D, bool Persp, int Colour, bool Masked = false>
 KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
                           __m256i lanes = _mm256_set1_epi32(-1)) {
@@ -233,13 +216,13 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
       old = _mm256_cvtepu16_epi32(raw16);
     } else if constexpr (D == DepthFormat::D24) {
       iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(16777215.0f)));
-      raw32 = load8x32<Masked>(dp, lanes);
+      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
       old = _mm256_and_si256(raw32, _mm256_set1_epi32(0x00FFFFFF));
     } else {
       // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
       iz = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth32Scale)),
                                             _mm256_set1_ps(kDepth32Bias)));
-      raw32 = load8x32<Masked>(dp, lanes);
+      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
       old = _mm256_xor_si256(raw32, _mm256_set1_epi32(INT32_MIN));
     }
     // The compare function as a choice between its three answers: greater, else equal, else less.
@@ -253,20 +236,21 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
                        _mm_blendv_epi8(raw16, pack16(iz), mask16(wmask)));
     } else if constexpr (D == DepthFormat::D24) {
-      store8x32<Masked>(dp, _mm256_blendv_epi8(raw32, iz, wmask), lanes);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), _mm256_blendv_epi8(raw32, iz, wmask));
     } else {
-      store8x32<Masked>(
-          dp, _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask),
-          lanes);
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(dp),
+          _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask));
     }
   }
 
   if constexpr (F == PixelFormat::Xrgb8888) {
     __m256i px =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(ir, 16), _mm256_slli_epi32(ig, 8)), ib);
-    if constexpr (D != DepthFormat::None)
-      px = _mm256_blendv_epi8(load8x32<Masked>(cp, lanes), px, pass);
-    store8x32<Masked>(cp, px, lanes);
+    __m256i* const at = reinterpret_cast<__m256i*>(cp);
+    if constexpr (D != DepthFormat::None || Masked)
+      px = _mm256_blendv_epi8(_mm256_loadu_si256(at), px, pass);
+    _mm256_storeu_si256(at, px);
   } else {
     // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
     const __m256i v = _mm256_or_si256(
@@ -565,9 +549,8 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
     const int32_t n = x1 - x;
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-    // 32-bit lanes are read and written under the mask; 16-bit ones need all eight inside the row.
-    const bool colorFits = kBpp == 4 || x + 8 <= t.colorPitch / kBpp;
-    const bool depthFits = D != DepthFormat::D16 || x + 8 <= t.depthPitch / kDepthBytes;
+    const bool colorFits = x + 8 <= t.colorPitch / kBpp;
+    const bool depthFits = !kDepth || x + 8 <= t.depthPitch / kDepthBytes;
     if (colorFits && depthFits) {
       shade8<F, D, Persp, Colour, true>(l, t, cp, dp, lanes);
     } else {

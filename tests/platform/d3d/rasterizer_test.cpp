@@ -327,8 +327,9 @@ TEST(Rasterizer, LinesAndPoints) {
 }
 
 // The eight-pixel kernels (used where the processor has AVX2) and the four-pixel ones cover the
-// same pixels, pass the same depth tests and agree on every colour and depth to within one step
-// of the format (they may round a value that sits on a half differently).
+// same pixels, pass the same depth tests and agree on every colour to within one step of the
+// format (they may round a value that sits on a half differently) and every depth to within what
+// float steps along a row can differ by, in each depth format.
 TEST(Rasterizer, WideAndNarrowKernelsAgree) {
   std::mt19937 rng(99);
   std::uniform_real_distribution<float> pos(-10.0f, 74.0f), col(0.0f, 255.0f), rhw(0.2f, 1.0f);
@@ -341,8 +342,11 @@ TEST(Rasterizer, WideAndNarrowKernelsAgree) {
           x.r = col(rng), x.g = col(rng), x.b = col(rng);
           x.sr = col(rng) / 4, x.sg = col(rng) / 4, x.sb = col(rng) / 4;
         }
+        const PixelFormat depthFormats[] = {PixelFormat::Depth16, PixelFormat::Depth24,
+                                            PixelFormat::Depth32};
+        const PixelFormat df = depthFormats[(round / 4) % 3];
         Canvas wide(64, 64, f), narrow(64, 64, f);
-        Canvas wideDepth(64, 64, PixelFormat::Depth16), narrowDepth(64, 64, PixelFormat::Depth16);
+        Canvas wideDepth(64, 64, df), narrowDepth(64, 64, df);
         for (auto [canvas, depth, allow] :
              {std::tuple{&wide, &wideDepth, true}, std::tuple{&narrow, &narrowDepth, false}}) {
           d3d::allowWideKernels(allow);
@@ -371,10 +375,17 @@ TEST(Rasterizer, WideAndNarrowKernelsAgree) {
           }
         ASSERT_TRUE(wide.paddingUntouched());
         ASSERT_TRUE(wideDepth.paddingUntouched());
+        // The two step z along a row in float by different strides, so they may part by a few
+        // units in the last place of a float (2^-24 each): one step at 16 bits, a few at 24,
+        // a few times 2^8 at 32. A wrong pixel, format or test is off by far more.
+        const int64_t depthTolerance = df == PixelFormat::Depth16   ? 1
+                                       : df == PixelFormat::Depth24 ? 16
+                                                                    : 16 << 8;
         for (int y = 0; y < 64; ++y)
           for (int x = 0; x < 64; ++x)
-            ASSERT_LE(std::abs(int(wideDepth.value(x, y)) - int(narrowDepth.value(x, y))), 1)
-                << x << "," << y;
+            ASSERT_LE(std::abs(int64_t(wideDepth.value(x, y)) - int64_t(narrowDepth.value(x, y))),
+                      depthTolerance)
+                << x << "," << y << " depth format " << int(df);
       }
     }
   }
