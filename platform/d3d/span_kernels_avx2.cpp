@@ -194,15 +194,42 @@ KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
   return {channel(rr), channel(gg), channel(bb)};
 }
 
+// Adding 1.5 * 2^23 to a float in 0 .. 2^22 rounds it to an integer (to nearest, as the
+// conversion instructions do) and leaves that integer in the low bits of the sum's mantissa.
+constexpr float kRoundingBias = 12582912.0f;
+
+// One channel of eight pixels rounded to an integer in the low bits of each lane (the bits above
+// hold the bias), held to low .. high first unless it is known to be in range. kInRange fuses the
+// product with the rounding; the clamp also turns NaN into low, as channel() turns it into 0.
+template <bool Persp, int Colour>
+KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 spec, __m256 inv, float low, float high) {
+  const __m256 bias = _mm256_set1_ps(kRoundingBias);
+  if constexpr (Colour == kInRange)
+    return _mm256_castps_si256(Persp ? _mm256_fmadd_ps(c, inv, bias) : _mm256_add_ps(c, bias));
+  if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, spec);
+  if constexpr (Persp) c = _mm256_mul_ps(c, inv);
+  c = _mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(low)), _mm256_set1_ps(high));
+  return _mm256_castps_si256(_mm256_add_ps(c, bias));
+}
+
+// Eight XRGB8888 pixels from rounded 8-bit channels: red shifted past the bias's bits, blue's
+// low half, green's second byte.
+template <bool Persp, int Colour>
+KESTROVA_AVX2 __m256i shade8888(const Planes8& l) {
+  const __m256 inv = Persp ? _mm256_div_ps(_mm256_set1_ps(1.0f), l.w.v) : _mm256_set1_ps(1.0f);
+  const __m256i r = roundedChannel<Persp, Colour>(l.r.v, l.sr.v, inv, 0.0f, 255.0f);
+  const __m256i g = roundedChannel<Persp, Colour>(l.g.v, l.sg.v, inv, 0.0f, 255.0f);
+  const __m256i b = roundedChannel<Persp, Colour>(l.b.v, l.sb.v, inv, 0.0f, 255.0f);
+  const __m256i redBlue = _mm256_blend_epi16(_mm256_slli_epi32(r, 16), b, 0x55);
+  return _mm256_blendv_epi8(redBlue, _mm256_slli_epi32(g, 8), _mm256_set1_epi32(0x0000FF00));
+}
+
 // Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
 // set in `lanes` change; the others are read and written back unchanged, so all eight must lie
 // inside the row (a blend and a whole store cost far less than a masked store).
 template <PixelFormat F, DepthFormat D, bool Persp, int Colour, bool Masked = false>
 KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
                           __m256i lanes = _mm256_set1_epi32(-1)) {
-  const Color8 c = shadeColor8<Persp, Colour>(l);
-  const __m256i ir = c.r, ig = c.g, ib = c.b;
-
   __m256i pass = lanes;
   if constexpr (D != DepthFormat::None) {
     const __m256 zc =
@@ -245,13 +272,14 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
   }
 
   if constexpr (F == PixelFormat::Xrgb8888) {
-    __m256i px =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(ir, 16), _mm256_slli_epi32(ig, 8)), ib);
+    __m256i px = shade8888<Persp, Colour>(l);
     __m256i* const at = reinterpret_cast<__m256i*>(cp);
     if constexpr (D != DepthFormat::None || Masked)
       px = _mm256_blendv_epi8(_mm256_loadu_si256(at), px, pass);
     _mm256_storeu_si256(at, px);
   } else {
+    const Color8 c = shadeColor8<Persp, Colour>(l);
+    const __m256i ir = c.r, ig = c.g, ib = c.b;
     // 8-bit channels (already rounded) keep their top 5, 6 and 5 bits.
     const __m256i v = _mm256_or_si256(
         _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(ir, _mm256_set1_epi32(0xF8)), 8),
@@ -399,10 +427,6 @@ KESTROVA_AVX2 void advance16(Planes16& q, const PlaneSteps& s) {
   }
 }
 
-// Adding 1.5 * 2^23 to a float in 0 .. 2^22 rounds it to an integer (to nearest, as the
-// conversion instructions do) and leaves that integer in the low bits of the sum's mantissa.
-constexpr float kRoundingBias = 12582912.0f;
-
 // The 565 kernels take each colour channel straight to its 5 or 6 bits. Rounding a channel c to
 // 8 bits and keeping its top n bits is floor((c + 0.5) / 2^(8-n)), which is c / 2^(8-n) - (1/2 -
 // 1/2^(9-n)) rounded to nearest (apart from values exactly on a half, which may round to the
@@ -438,20 +462,6 @@ inline SpanPlanes planesFor565(const SpanPlanes& given, bool persp, bool specula
   return p;
 }
 
-// One rescaled channel of eight pixels rounded to its 5 or 6 bits in the low bits of each lane
-// (the bits above hold the bias). kInRange fuses the product with the rounding; the others clamp
-// first, which also turns NaN into 0 as channel() does.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 spec, __m256 inv, const Channel565& range) {
-  const __m256 bias = _mm256_set1_ps(kRoundingBias);
-  if constexpr (Colour == kInRange)
-    return _mm256_castps_si256(Persp ? _mm256_fmadd_ps(c, inv, bias) : _mm256_add_ps(c, bias));
-  if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, spec);
-  if constexpr (Persp) c = _mm256_mul_ps(c, inv);
-  c = _mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(range.low)), _mm256_set1_ps(range.high));
-  return _mm256_castps_si256(_mm256_add_ps(c, bias));
-}
-
 // Sixteen 565 pixels. Shifted left, the 5- and 6-bit channels leave the bias's bits behind past
 // bit 31: an even pixel is composed in the low half of its lane, an odd one in the high half.
 template <bool Persp, int Colour>
@@ -463,9 +473,9 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
   }
   __m256i c[3][2];
   for (int i = 0; i < 2; ++i) {
-    c[0][i] = roundedChannel<Persp, Colour>(q.r[i], q.sr[i], inv[i], kRed565);
-    c[1][i] = roundedChannel<Persp, Colour>(q.g[i], q.sg[i], inv[i], kGreen565);
-    c[2][i] = roundedChannel<Persp, Colour>(q.b[i], q.sb[i], inv[i], kBlue565);
+    c[0][i] = roundedChannel<Persp, Colour>(q.r[i], q.sr[i], inv[i], kRed565.low, kRed565.high);
+    c[1][i] = roundedChannel<Persp, Colour>(q.g[i], q.sg[i], inv[i], kGreen565.low, kGreen565.high);
+    c[2][i] = roundedChannel<Persp, Colour>(q.b[i], q.sb[i], inv[i], kBlue565.low, kBlue565.high);
   }
   const __m256i even = _mm256_or_si256(
       _mm256_or_si256(_mm256_slli_epi32(c[0][0], 11), _mm256_slli_epi32(c[1][0], 5)), c[2][0]);
