@@ -202,11 +202,11 @@ constexpr float kRoundingBias = 12582912.0f;
 // hold the bias), held to low .. high first unless it is known to be in range. kInRange fuses the
 // product with the rounding; the clamp also turns NaN into low, as channel() turns it into 0.
 template <bool Persp, int Colour>
-KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 spec, __m256 inv, float low, float high) {
+KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 specular, __m256 inv, float low, float high) {
   const __m256 bias = _mm256_set1_ps(kRoundingBias);
   if constexpr (Colour == kInRange)
     return _mm256_castps_si256(Persp ? _mm256_fmadd_ps(c, inv, bias) : _mm256_add_ps(c, bias));
-  if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, spec);
+  if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, specular);
   if constexpr (Persp) c = _mm256_mul_ps(c, inv);
   c = _mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(low)), _mm256_set1_ps(high));
   return _mm256_castps_si256(_mm256_add_ps(c, bias));
