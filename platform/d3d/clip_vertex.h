@@ -20,6 +20,7 @@ enum ClipPlaneBit : uint32_t {
   kClipFar = 1u << 5,     // z > w
 };
 inline constexpr int kClipPlaneCount = 6;
+inline constexpr uint32_t kClipSides = kClipLeft | kClipRight | kClipBottom | kClipTop;
 
 inline uint32_t outcodeOf(const Vec4& c) {
   uint32_t code = 0;

@@ -10,9 +10,16 @@ inline constexpr int kSubPixelBits = 8;
 inline constexpr int64_t kSubPixelScale = int64_t{1} << kSubPixelBits;
 
 // Triangles with a vertex farther than this from the origin (in pixels) are not rasterized:
-// clipping keeps every vertex inside the viewport, so only broken input reaches it, and the
-// fixed-point edge arithmetic stays well inside 64 bits.
+// clipping keeps every vertex inside the guard band below, so only broken input reaches it, and
+// the fixed-point edge arithmetic stays well inside 64 bits.
 inline constexpr float kMaxScreenCoordinate = 1 << 20;
+
+// A triangle whose vertices all lie within this many half-widths (and half-heights) of the
+// viewport's centre is not cut at the viewport's sides: the rasterizer's scissor leaves out the
+// same pixels, and the triangle stays whole instead of becoming a fan of thinner ones, each of
+// which costs a span on every row it crosses. Vertices stay within a few viewports of the screen,
+// where the kernels' offsets from a vertex are exact in float.
+inline constexpr float kGuardBand = 8.0f;
 
 // Lights a device can hold and use at once (D3DDEVICEDESC7::dwMaxActiveLights).
 inline constexpr uint32_t kMaxLights = 8;

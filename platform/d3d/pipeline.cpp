@@ -1,8 +1,20 @@
 #include "pipeline.h"
 
+#include <cmath>
+
 #include "config.h"
 
 namespace kestrova::d3d {
+
+namespace {
+
+// False for a position at or behind the eye and for one that is not a number.
+bool insideGuardBand(const Vec4& c) {
+  const float band = kGuardBand * c.w;
+  return c.w > 0 && std::fabs(c.x) <= band && std::fabs(c.y) <= band;
+}
+
+}  // namespace
 
 Pipeline::Pipeline() {
   vertices_.resize(kInitialVertexCapacity);
@@ -56,8 +68,13 @@ void Pipeline::triangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t provokin
       v->screen.sr = p.sr, v->screen.sg = p.sg, v->screen.sb = p.sb;
     }
   }
-  const uint32_t planes = a.outcode | b.outcode | c.outcode;
+  uint32_t planes = a.outcode | b.outcode | c.outcode;
+  if ((planes & kClipSides) && insideGuardBand(a.clip) && insideGuardBand(b.clip) &&
+      insideGuardBand(c.clip))
+    planes &= ~kClipSides;
   if (planes == 0) {
+    for (ClipVertex* v : {&a, &b, &c})
+      if (!v->projected) projectVertex(config_->viewport, *v);
     rasterize(a, b, c);
     return;
   }

@@ -59,6 +59,53 @@ TEST_F(Drawing, PretransformedVerticesAreClippedToTheViewport) {
   EXPECT_EQ(pixel(target, 30, 29), 0u);
 }
 
+// Triangles reaching past the viewport's sides fill exactly its pixels, whether they lie within a
+// few viewports of it (drawn whole, the viewport cutting them pixel by pixel) or far beyond (cut
+// into smaller triangles first); the colours inside are those of the whole triangle.
+TEST_F(Drawing, GeometryPastTheViewportSidesFillsExactlyTheViewport) {
+  struct Case {
+    const char* name;
+    float halfSize;  // of a wall square at depth 5, where the view is 2.5 wide either way
+  };
+  const Case cases[] = {{"a few viewports wide", 10}, {"far wider", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDirect3DDevice7* d = make(64, 64);
+    D3DVIEWPORT7 vp{10, 10, 20, 20, 0.0f, 1.0f};
+    ASSERT_EQ(d->SetViewport(&vp), D3D_OK);
+    D3DMATRIX p = demoProjection();
+    ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &p), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+    struct V {
+      float x, y, z;
+      D3DCOLOR c;
+    };
+    const float s = c.halfSize;
+    V wall[4] = {{-s, s, 5, 0xFFFF0000},
+                 {s, s, 5, 0xFF00FF00},
+                 {-s, -s, 5, 0xFF0000FF},
+                 {s, -s, 5, 0xFF00FF00}};
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_DIFFUSE, wall, 4, 0),
+              D3D_OK);
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+    EXPECT_EQ(countNot(target, 0), 20 * 20);
+    EXPECT_NE(pixel(target, 10, 10), 0u);
+    EXPECT_NE(pixel(target, 29, 29), 0u);
+    EXPECT_EQ(pixel(target, 30, 29), 0u);
+    EXPECT_EQ(pixel(target, 9, 10), 0u);
+    // The view sees the middle of the wall, halfway along the diagonal from the green corner to
+    // the blue one: about (0, 128, 128).
+    const uint32_t mid = pixel(target, 20, 20);
+    EXPECT_LE(mid >> 16, 2u);
+    EXPECT_NEAR(double((mid >> 8) & 0xFF), 128, 4);
+    EXPECT_NEAR(double(mid & 0xFF), 128, 4);
+    devices.pop_back();
+    EXPECT_EQ(d->Release(), 0u);
+  }
+}
+
 struct LitCase {
   const char* name;
   D3DVECTOR direction;
