@@ -117,16 +117,28 @@ struct PlaneSteps {
   __m256 even[kPlaneCount], odd[kPlaneCount], step16[kPlaneCount];
 };
 
+KESTROVA_AVX2 void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
+  const __m256 d = _mm256_set1_ps(static_cast<float>(p.ddx[k]));
+  s.lane[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+  s.step[k] = _mm256_mul_ps(d, _mm256_set1_ps(8.0f));
+  s.even[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 2, 4, 6, 8, 10, 12, 14));
+  s.odd[k] = _mm256_mul_ps(d, _mm256_setr_ps(1, 3, 5, 7, 9, 11, 13, 15));
+  s.step16[k] = _mm256_mul_ps(d, _mm256_set1_ps(16.0f));
+}
+
+// Only the planes the kernel reads: a triangle is often only a few rows long.
+template <bool Specular, bool Persp, bool Depth>
 KESTROVA_AVX2 void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
-  const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
-  for (int k = 0; k < kPlaneCount; ++k) {
-    const __m256 d = _mm256_set1_ps(static_cast<float>(p.ddx[k]));
-    s.lane[k] = _mm256_mul_ps(d, lane);
-    s.step[k] = _mm256_mul_ps(d, _mm256_set1_ps(8.0f));
-    s.even[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 2, 4, 6, 8, 10, 12, 14));
-    s.odd[k] = _mm256_mul_ps(d, _mm256_setr_ps(1, 3, 5, 7, 9, 11, 13, 15));
-    s.step16[k] = _mm256_mul_ps(d, _mm256_set1_ps(16.0f));
+  prepareStepsOf(p, kPlaneR, s);
+  prepareStepsOf(p, kPlaneG, s);
+  prepareStepsOf(p, kPlaneB, s);
+  if constexpr (Specular) {
+    prepareStepsOf(p, kPlaneSR, s);
+    prepareStepsOf(p, kPlaneSG, s);
+    prepareStepsOf(p, kPlaneSB, s);
   }
+  if constexpr (Persp) prepareStepsOf(p, kPlaneW, s);
+  if constexpr (Depth) prepareStepsOf(p, kPlaneZ, s);
 }
 
 // Plane k as eight lanes along x from the row's start value.
@@ -586,7 +598,7 @@ KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t
   if constexpr (k565) rescaled = planesFor565(given, Persp, Colour == kSpecular);
   const SpanPlanes& p = k565 ? rescaled : given;
   PlaneSteps steps;
-  prepareSteps(p, steps);
+  prepareSteps<Colour == kSpecular, Persp, D != DepthFormat::None>(p, steps);
   RowStarts starts;
   for (int32_t first = 0; first < count; first += kStartBatch) {
     const int32_t n = count - first < kStartBatch ? count - first : kStartBatch;
