@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "span_kernels.h"
@@ -48,12 +49,19 @@ template <typename T>
 void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
   static_assert(sizeof(T) == 2 || sizeof(T) == 4);
   const bool wide = haveAvx2();
-  for (int32_t y = r.top; y < r.bottom; ++y) {
+  int32_t width = r.right - r.left, rows = r.bottom - r.top;
+  // Whole rows of a buffer without padding are one run: a full-screen clear is one loop.
+  if (r.left == 0 && width == b.width && int64_t(b.pitch) == int64_t(width) * int64_t(sizeof(T)) &&
+      int64_t(width) * rows <= INT32_MAX) {
+    width *= rows;
+    rows = 1;
+  }
+  for (int32_t y = r.top; y < r.top + rows; ++y) {
     T* row = reinterpret_cast<T*>(b.row(y)) + r.left;
     if (wide)
-      fillRowWide(row, r.right - r.left, value);
+      fillRowWide(row, width, value);
     else
-      fillRow(row, r.right - r.left, value);
+      fillRow(row, width, value);
   }
 }
 
