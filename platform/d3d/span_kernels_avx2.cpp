@@ -453,15 +453,15 @@ constexpr Channel565 kRed565{1.0 / 8, 7.0 / 16, -7.0f / 16, 255.0f / 8 - 7.0f / 
 constexpr Channel565 kGreen565{1.0 / 4, 3.0 / 8, -3.0f / 8, 255.0f / 4 - 3.0f / 8};
 constexpr Channel565 kBlue565 = kRed565;
 
-inline void rescalePlane(SpanPlanes& p, int k, const Channel565& c, bool persp, bool offset) {
+KESTROVA_AVX2 void rescalePlane(SpanPlanes& p, int k, const Channel565& c, bool persp,
+                                bool offset) {
   const double o = offset ? c.offset : 0.0;
   p.base[k] = p.base[k] * c.scale - o * (persp ? p.base[kPlaneW] : 1.0);
   p.ddx[k] = p.ddx[k] * c.scale - o * (persp ? p.ddx[kPlaneW] : 0.0);
   p.ddy[k] = p.ddy[k] * c.scale - o * (persp ? p.ddy[kPlaneW] : 0.0);
 }
 
-inline SpanPlanes planesFor565(const SpanPlanes& given, bool persp, bool specular) {
-  SpanPlanes p = given;
+KESTROVA_AVX2 void rescaleFor565(SpanPlanes& p, bool persp, bool specular) {
   rescalePlane(p, kPlaneR, kRed565, persp, true);
   rescalePlane(p, kPlaneG, kGreen565, persp, true);
   rescalePlane(p, kPlaneB, kBlue565, persp, true);
@@ -471,7 +471,6 @@ inline SpanPlanes planesFor565(const SpanPlanes& given, bool persp, bool specula
     rescalePlane(p, kPlaneSG, kGreen565, persp, false);
     rescalePlane(p, kPlaneSB, kBlue565, persp, false);
   }
-  return p;
 }
 
 // Sixteen 565 pixels. Shifted left, the 5- and 6-bit channels leave the bias's bits behind past
@@ -591,12 +590,8 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
 }
 
 template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
-KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t, int32_t y,
-                                   const SpanRow* rows, int32_t count) {
-  constexpr bool k565 = F == PixelFormat::Rgb565 && D == DepthFormat::None;
-  SpanPlanes rescaled;
-  if constexpr (k565) rescaled = planesFor565(given, Persp, Colour == kSpecular);
-  const SpanPlanes& p = k565 ? rescaled : given;
+KESTROVA_AVX2 void fillRowsWith(const SpanPlanes& p, const SpanTargets& t, int32_t y,
+                                const SpanRow* rows, int32_t count) {
   PlaneSteps steps;
   prepareSteps<Colour == kSpecular, Persp, D != DepthFormat::None>(p, steps);
   RowStarts starts;
@@ -608,11 +603,23 @@ KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t
       const SpanRow row = rows[first + i];
       if (row.x0 >= row.x1) continue;
       const float* start = &starts.value[0][i];
-      if constexpr (k565)
+      if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None)
         fillSpan565<Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
       else
         fillSpan8<F, D, Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
     }
+  }
+}
+
+template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
+KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t, int32_t y,
+                                   const SpanRow* rows, int32_t count) {
+  if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None) {
+    SpanPlanes rescaled = given;
+    rescaleFor565(rescaled, Persp, Colour == kSpecular);
+    fillRowsWith<F, D, Persp, Colour>(rescaled, t, y, rows, count);
+  } else {
+    fillRowsWith<F, D, Persp, Colour>(given, t, y, rows, count);
   }
 }
 
