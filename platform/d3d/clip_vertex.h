@@ -2,8 +2,10 @@
 // known, its screen position (the ScreenVertex the rasterizer takes).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "config.h"
 #include "raster_types.h"
 #include "vector_math.h"
 
@@ -35,9 +37,18 @@ inline uint32_t outcodeOf(const Vec4& c) {
   return code;
 }
 
+// Whether a position lies within kGuardBand half-viewports of the centre, in front of the eye
+// (false for one that is not a number): there a triangle need not be cut at the viewport's sides.
+inline bool insideGuardBand(const Vec4& c) {
+  const float band = kGuardBand * c.w;
+  return c.w > 0 && std::fabs(c.x) <= band && std::fabs(c.y) <= band;
+}
+
 struct ClipVertex {
   Vec4 clip;
-  ScreenVertex screen;  // colours always; position only when `projected`
+  // Colours always; the position once `projected`: every pre-transformed vertex, and every other
+  // one inside the guard band, is projected when it is transformed.
+  ScreenVertex screen;
   uint32_t outcode = 0;
   bool projected = false;  // screen position is final (given, or mapped through the viewport)
 };

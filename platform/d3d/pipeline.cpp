@@ -1,20 +1,8 @@
 #include "pipeline.h"
 
-#include <cmath>
-
 #include "config.h"
 
 namespace kestrova::d3d {
-
-namespace {
-
-// False for a position at or behind the eye and for one that is not a number.
-bool insideGuardBand(const Vec4& c) {
-  const float band = kGuardBand * c.w;
-  return c.w > 0 && std::fabs(c.x) <= band && std::fabs(c.y) <= band;
-}
-
-}  // namespace
 
 Pipeline::Pipeline() {
   vertices_.resize(kInitialVertexCapacity);
@@ -59,8 +47,18 @@ void Pipeline::draw(const DrawCall& call, const VertexConfig& config, Rasterizer
 }
 
 void Pipeline::triangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t provoking) {
-  ClipVertex a = vertices_[i0], b = vertices_[i1], c = vertices_[i2];
-  if (a.outcode & b.outcode & c.outcode) return;  // wholly outside one plane
+  const ClipVertex &given0 = vertices_[i0], &given1 = vertices_[i1], &given2 = vertices_[i2];
+  if (given0.outcode & given1.outcode & given2.outcode) return;  // wholly outside one plane
+  uint32_t planes = given0.outcode | given1.outcode | given2.outcode;
+  if ((planes & kClipSides) && insideGuardBand(given0.clip) && insideGuardBand(given1.clip) &&
+      insideGuardBand(given2.clip))
+    planes &= ~kClipSides;
+  // The common case draws the vertices as they are: inside the guard band they are projected.
+  if (planes == 0 && !flat_) {
+    rasterize(given0, given1, given2);
+    return;
+  }
+  ClipVertex a = given0, b = given1, c = given2;
   if (flat_) {
     const ScreenVertex& p = vertices_[provoking].screen;
     for (ClipVertex* v : {&a, &b, &c}) {
@@ -68,13 +66,7 @@ void Pipeline::triangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t provokin
       v->screen.sr = p.sr, v->screen.sg = p.sg, v->screen.sb = p.sb;
     }
   }
-  uint32_t planes = a.outcode | b.outcode | c.outcode;
-  if ((planes & kClipSides) && insideGuardBand(a.clip) && insideGuardBand(b.clip) &&
-      insideGuardBand(c.clip))
-    planes &= ~kClipSides;
   if (planes == 0) {
-    for (ClipVertex* v : {&a, &b, &c})
-      if (!v->projected) projectVertex(config_->viewport, *v);
     rasterize(a, b, c);
     return;
   }

@@ -158,7 +158,7 @@ void processVertices(const VertexConfig& c, const VertexLayout& layout, const ui
     else
       setColors(o.screen, diffuse, specular);
     o.projected = false;
-    if (o.outcode == 0) projectVertex(vp, o);
+    if (insideGuardBand(o.clip)) projectVertex(vp, o);
   }
 }
 
