@@ -1,5 +1,7 @@
 #include "rasterizer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -21,6 +23,13 @@ DepthFormat depthFormatOf(PixelFormat f) {
     default:
       return DepthFormat::None;
   }
+}
+
+// As std::llrint under the default rounding mode (to nearest, ties to even), without a call: the
+// conversion instruction rounds as the floating-point control word says. Only for values well
+// inside the 64-bit range.
+int64_t roundToInt64(double v) {
+  return _mm_cvtsd_si64(_mm_set_sd(v));
 }
 
 bool usable(float v) {
@@ -88,8 +97,8 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
 
   int64_t X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    X[i] = std::llrint(static_cast<double>(v[i]->x) * kSubPixelScale);
-    Y[i] = std::llrint(static_cast<double>(v[i]->y) * kSubPixelScale);
+    X[i] = roundToInt64(static_cast<double>(v[i]->x) * kSubPixelScale);
+    Y[i] = roundToInt64(static_cast<double>(v[i]->y) * kSubPixelScale);
   }
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return;
@@ -202,6 +211,8 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
     plane(kPlaneSR, v[0]->sr * q0, v[1]->sr * q1, v[2]->sr * q2);
     plane(kPlaneSG, v[0]->sg * q0, v[1]->sg * q1, v[2]->sg * q2);
     plane(kPlaneSB, v[0]->sb * q0, v[1]->sb * q1, v[2]->sb * q2);
+  } else {
+    for (int k : {kPlaneSR, kPlaneSG, kPlaneSB}) planes.base[k] = planes.ddx[k] = planes.ddy[k] = 0;
   }
   plane(kPlaneW, q0, q1, q2);
   plane(kPlaneZ, v[0]->z, v[1]->z, v[2]->z);
@@ -232,7 +243,7 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
 void Rasterizer::fillConstant(const ScreenVertex& v, int32_t x, int32_t y) {
   const IntRect& s = config_.scissor;
   if (x < s.left || x >= s.right || y < s.top || y >= s.bottom) return;
-  SpanPlanes planes;
+  SpanPlanes planes{};
   planes.ox = x;
   planes.oy = y;
   planes.base[kPlaneR] = v.r;

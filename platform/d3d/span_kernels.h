@@ -27,11 +27,13 @@ enum SpanPlane : int {
   kPlaneCount
 };
 
+// Left uninitialised by default (a triangle sets every plane itself, and zeroing it would cost
+// more than setting it up); `SpanPlanes planes{}` starts from all zeros.
 struct SpanPlanes {
-  double ox = 0, oy = 0;
-  double base[kPlaneCount] = {};
-  double ddx[kPlaneCount] = {};
-  double ddy[kPlaneCount] = {};
+  double ox, oy;
+  double base[kPlaneCount];
+  double ddx[kPlaneCount];
+  double ddy[kPlaneCount];
 };
 
 // Where a kernel writes, and how it tests depth. The three compare masks are all ones or zero and
