@@ -125,6 +125,8 @@ void Font::render(uint8_t code) {
     const uint8_t* row = bm.buffer + int(y) * bm.pitch;
     for (unsigned x = 0; x < bm.width; ++x) pool_.push_back((row[x >> 3] >> (7 - (x & 7))) & 1);
   }
+  // Whoever reads a bitmap several bytes at a time may read this far past its last row.
+  pool_.insert(pool_.end(), kBitmapSlack, 0);
 }
 
 }  // namespace kestrova::gdi

@@ -35,7 +35,9 @@ class Font {
   int lineHeight();
   // Null when the font is not available.
   const Glyph* glyph(uint8_t code);
+  // One byte per pixel, row after row, followed by kBitmapSlack bytes that may be read.
   const uint8_t* bitmap(const Glyph& g) const { return pool_.data() + g.offset; }
+  static constexpr int kBitmapSlack = 16;
 
   ~Font();
 

@@ -4,6 +4,8 @@
 // Text is placed as GDI's default alignment places it: (x, y) is the top-left corner of the line's
 // cell; the baseline lies the font's ascent below y. Everything is clipped to the surface (and to
 // the rectangle with ETO_CLIPPED). An OPAQUE background fills the cell behind the text.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,15 +34,43 @@ void fillRect(const PixelBuffer& target, const IntRect& area, uint32_t pixel) {
     kestrova::ddraw::fillSpan(target, area.left, y, area.width(), pixel);
 }
 
-// A glyph's rows on a 2- or 4-byte target: every pixel of the box is a select between the text
-// colour and what is there, without a branch on the bitmap (whose pattern no predictor learns).
+// A glyph's rows on a 2- or 4-byte target, sixteen bytes of pixels at a time: the bitmap's bytes
+// widened into lane masks (inside the box only), the text colour blended in under them, without a
+// branch on the bitmap (whose pattern no predictor learns). Pixels at the very end of a row go one
+// by one, so that nothing past the row is touched.
 template <typename T>
 void drawGlyphPixels(const PixelBuffer& target, const uint8_t* bits, int32_t pitch, int32_t x0,
                      int32_t y0, const IntRect& box, T pixel) {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+  constexpr int32_t kLanes = 16 / sizeof(T);
+  static_assert(kLanes <= Font::kBitmapSlack);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour =
+      sizeof(T) == 2 ? _mm_set1_epi16(int16_t(pixel)) : _mm_set1_epi32(int32_t(pixel));
+  const __m128i lane =
+      sizeof(T) == 2 ? _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7) : _mm_setr_epi32(0, 1, 2, 3);
   for (int32_t y = box.top; y < box.bottom; ++y) {
     const uint8_t* row = bits + intptr_t(y - y0) * pitch - x0;
     uint8_t* out = target.row(y);
-    for (int32_t x = box.left; x < box.right; ++x) {
+    int32_t x = box.left;
+    for (; x < box.right && x + kLanes <= target.width; x += kLanes) {
+      __m128i ink;
+      if constexpr (sizeof(T) == 2) {
+        ink = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)), zero);
+        ink = _mm_and_si128(_mm_cmpgt_epi16(ink, zero),
+                            _mm_cmpgt_epi16(_mm_set1_epi16(int16_t(box.right - x)), lane));
+      } else {
+        int32_t four;
+        std::memcpy(&four, row + x, sizeof four);
+        ink = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+        ink = _mm_and_si128(_mm_cmpgt_epi32(ink, zero),
+                            _mm_cmpgt_epi32(_mm_set1_epi32(box.right - x), lane));
+      }
+      __m128i* at = reinterpret_cast<__m128i*>(out + intptr_t(x) * sizeof(T));
+      const __m128i old = _mm_loadu_si128(at);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(ink, colour), _mm_andnot_si128(ink, old)));
+    }
+    for (; x < box.right; ++x) {
       T old;
       std::memcpy(&old, out + intptr_t(x) * sizeof(T), sizeof(T));
       const T value = row[x] ? pixel : old;

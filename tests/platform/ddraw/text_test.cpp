@@ -92,6 +92,37 @@ INSTANTIATE_TEST_SUITE_P(Formats, TextInFormat,
                                            FormatCase{24, 0xFFFF00}, FormatCase{32, 0xFFFF00}),
                          [](const auto& info) { return std::to_string(info.param.bpp) + "bits"; });
 
+// The 16- and 32-bit targets, drawn many pixels at a time, ink exactly the pixels that the 24-bit
+// one, drawn pixel by pixel, inks: across the whole line, at the surface's left and right edges
+// and where glyphs overlap the pixels already there.
+TEST_F(Text, EveryFormatInksTheSamePixels) {
+  auto inkOf = [&](DWORD bpp, int x) {
+    PixelBuffer px = make(bpp, 61, 20);
+    HDC dc = nullptr;
+    EXPECT_EQ(surface->GetDC(&dc), DD_OK);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    EXPECT_TRUE(ExtTextOutA(dc, x, 2, 0, nullptr, "Wm@0%|jy", 8, nullptr));
+    SetTextColor(dc, RGB(255, 0, 0));
+    EXPECT_TRUE(ExtTextOutA(dc, x + 3, 3, 0, nullptr, "W1", 2, nullptr));
+    surface->ReleaseDC(dc);
+    std::vector<uint32_t> ink;
+    for (int32_t y = 0; y < px.height; ++y)
+      for (int32_t i = 0; i < px.width; ++i) ink.push_back(readRgb(px, i, y));
+    surface->Release();
+    surface = nullptr;
+    return ink;
+  };
+  for (int x : {-4, 0, 3, 30}) {
+    const std::vector<uint32_t> reference = inkOf(24, x);
+    EXPECT_NE(std::count(reference.begin(), reference.end(), 0xFFFFFFu), 0) << x;
+    EXPECT_EQ(inkOf(32, x), reference) << "at " << x;
+    std::vector<uint32_t> sixteen = inkOf(16, x);
+    // 565 keeps white and red exactly.
+    EXPECT_EQ(sixteen, reference) << "at " << x;
+  }
+}
+
 TEST_F(Text, OpaqueTextFillsItsCellAndEverythingIsClippedToTheSurface) {
   PixelBuffer px = make(32, 60, 30);
   HDC dc = nullptr;
