@@ -65,9 +65,12 @@ bool Rasterizer::configure(const RasterConfig& config) {
   targets_ = SpanTargets{};
   targets_.color = t.bits;
   targets_.colorPitch = t.pitch;
+  targets_.colorEnd = t.bits + static_cast<intptr_t>(t.height) * t.pitch;
   if (depth != DepthFormat::None) {
     targets_.depth = config.depth.bits;
     targets_.depthPitch = config.depth.pitch;
+    targets_.depthEnd =
+        config.depth.bits + static_cast<intptr_t>(config.depth.height) * config.depth.pitch;
     const bool lt = config.depthCompare == DepthCompare::Less ||
                     config.depthCompare == DepthCompare::LessEqual ||
                     config.depthCompare == DepthCompare::NotEqual ||

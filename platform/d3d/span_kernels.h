@@ -44,6 +44,10 @@ struct SpanTargets {
   int32_t colorPitch = 0;
   uint8_t* depth = nullptr;
   int32_t depthPitch = 0;
+  // One past the last row of each buffer (height * pitch from its start): a kernel may read and
+  // write back unchanged bytes past a row's end up to here.
+  uint8_t* colorEnd = nullptr;
+  uint8_t* depthEnd = nullptr;
   int32_t passLess = 0, passEqual = 0, passGreater = 0;
   int32_t depthWriteMask = 0;
 };

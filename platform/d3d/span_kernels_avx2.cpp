@@ -238,7 +238,7 @@ KESTROVA_AVX2 __m256i shade8888(const Planes8& l) {
 
 // Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
 // set in `lanes` change; the others are read and written back unchanged, so all eight must lie
-// inside the row (a blend and a whole store cost far less than a masked store).
+// inside the buffer (a blend and a whole store cost far less than a masked store).
 template <PixelFormat F, DepthFormat D, bool Persp, int Colour, bool Masked = false>
 KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
                           __m256i lanes = _mm256_set1_epi32(-1)) {
@@ -368,7 +368,7 @@ KESTROVA_AVX2 __m256i depth16x16(__m256 a, __m256 b) {
 }
 
 // Sixteen 565 pixels with 16-bit depth: shaded, tested and written in one store each. Masked:
-// only the lanes set in `lanes` may change; all sixteen must lie inside the row.
+// only the lanes set in `lanes` may change; all sixteen must lie inside the buffers.
 template <bool Persp, int Colour, bool Masked>
 KESTROVA_AVX2 void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* cp, uint8_t* dp,
                                   __m256i lanes) {
@@ -497,7 +497,7 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
 }
 
 // A 565 span without depth: sixteen pixels per store, the last one to fifteen blended into the
-// row under a lane mask (through a scratch copy at the very end of a row).
+// row under a lane mask (through a scratch copy at the very end of the buffer).
 template <bool Persp, int Colour>
 KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, const SpanTargets& t, const float* start,
                                int32_t y, int32_t x0, int32_t x1) {
@@ -511,7 +511,7 @@ KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, const SpanTargets& t, co
     cp += 32;
   }
   if (x >= x1) return;
-  if (x + 16 <= t.colorPitch / 2) {
+  if (cp + 32 <= t.colorEnd) {
     __m256i* at = reinterpret_cast<__m256i*>(cp);
     _mm256_storeu_si256(at,
                         _mm256_blendv_epi8(_mm256_loadu_si256(at), shade565x16<Persp, Colour>(q),
@@ -555,7 +555,7 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
       cp += 32;
       dp += 32;
     }
-    if (x < x1 && x + 16 <= t.colorPitch / kBpp && x + 16 <= t.depthPitch / kDepthBytes) {
+    if (x < x1 && cp + 32 <= t.colorEnd && dp + 32 <= t.depthEnd) {
       shade16Depth16<Persp, Colour, true>(l, test, cp, dp, firstLanes16(x1 - x));
       return;
     }
@@ -570,12 +570,12 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
     const int32_t n = x1 - x;
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-    const bool colorFits = x + 8 <= t.colorPitch / kBpp;
-    const bool depthFits = !kDepth || x + 8 <= t.depthPitch / kDepthBytes;
+    const bool colorFits = cp + 8 * kBpp <= t.colorEnd;
+    const bool depthFits = !kDepth || dp + 8 * kDepthBytes <= t.depthEnd;
     if (colorFits && depthFits) {
       shade8<F, D, Persp, Colour, true>(l, t, cp, dp, lanes);
     } else {
-      // At the very end of a row: through a scratch copy, so nothing past the row is touched.
+      // At the very end of the buffer: through a scratch copy, so nothing past it is touched.
       alignas(32) uint8_t color[32] = {};
       alignas(32) uint8_t depth[32] = {};
       if constexpr (kDepth) {
