@@ -32,6 +32,33 @@ int64_t roundToInt64(double v) {
   return _mm_cvtsd_si64(_mm_set_sd(v));
 }
 
+// Narrows rows first .. last (inclusive) to those on which the triangle (vertices in sub-pixels)
+// can reach the pixel columns left .. right, where it reaches past them: its rows beyond would
+// all be empty. Conservative by a row at either end; false when no row is left.
+bool rowsMeetingColumns(const int64_t* X, const int64_t* Y, int64_t left, int64_t right,
+                        int64_t& first, int64_t& last) {
+  const int64_t lo = (left - 1) * kSubPixelScale, hi = (right + 1) * kSubPixelScale;
+  if (X[0] >= lo && X[1] >= lo && X[2] >= lo && X[0] <= hi && X[1] <= hi && X[2] <= hi) return true;
+  double top = INFINITY, bottom = -INFINITY;
+  auto reach = [&](double y) {
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  };
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    if (X[i] >= lo && X[i] <= hi) reach(static_cast<double>(Y[i]));
+    for (const int64_t side : {lo, hi})
+      if ((X[i] < side) != (X[j] < side) && X[i] != side && X[j] != side)
+        reach(static_cast<double>(Y[i]) + static_cast<double>(Y[j] - Y[i]) *
+                                              static_cast<double>(side - X[i]) /
+                                              static_cast<double>(X[j] - X[i]));
+  }
+  if (!(top <= bottom)) return false;
+  first = std::max<int64_t>(first, static_cast<int64_t>(std::floor(top / kSubPixelScale)) - 1);
+  last = std::min<int64_t>(last, static_cast<int64_t>(std::ceil(bottom / kSubPixelScale)) + 1);
+  return first <= last;
+}
+
 bool usable(float v) {
   return std::isfinite(v) && std::fabs(v) < kMaxScreenCoordinate;
 }
@@ -143,6 +170,7 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   rowStart = std::max<int64_t>(rowStart, s.top);
   rowEnd = std::min<int64_t>(rowEnd, s.bottom - 1);
   if (rowStart > rowEnd || s.left >= s.right) return;
+  if (!rowsMeetingColumns(X, Y, s.left, s.right - 1, rowStart, rowEnd)) return;
 
   // The left and right bounds of each row: one or two edges on each side (two on the side that
   // has the middle vertex), horizontal edges excepted. Of two edges on one side the upper one

@@ -199,6 +199,35 @@ TEST(Rasterizer, StaysInsideTheScissor) {
   EXPECT_EQ(canvas.value(19, 9), 0u);
 }
 
+// A scissor cuts a triangle pixel for pixel: drawn through a narrow scissor, triangles reaching
+// far past its sides (thin ones, steep ones, ones with a vertex just beside it) fill exactly the
+// pixels inside it that the same triangle fills without one.
+TEST(Rasterizer, AScissorKeepsExactlyThePixelsInsideIt) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> wide(-200.0f, 264.0f), near(10.0f, 54.0f);
+  const IntRect scissor{20, 2, 44, 62};
+  for (int round = 0; round < 300; ++round) {
+    ScreenVertex v[3];
+    for (ScreenVertex& p : v) p = sv(round % 3 == 0 ? near(rng) : wide(rng), near(rng));
+    v[round % 3] = sv(wide(rng), wide(rng));
+    Canvas whole(64, 64, PixelFormat::Rgb565), cut(64, 64, PixelFormat::Rgb565);
+    Rasterizer r;
+    ASSERT_TRUE(r.configure(configFor(whole)));
+    r.drawTriangle(v[0], v[1], v[2]);
+    d3d::RasterConfig c = configFor(cut);
+    c.scissor = scissor;
+    ASSERT_TRUE(r.configure(c));
+    r.drawTriangle(v[0], v[1], v[2]);
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 64; ++x) {
+        const bool inside =
+            x >= scissor.left && x < scissor.right && y >= scissor.top && y < scissor.bottom;
+        ASSERT_EQ(cut.value(x, y), inside ? whole.value(x, y) : 0u)
+            << x << "," << y << " round " << round;
+      }
+  }
+}
+
 TEST(Rasterizer, BrokenVerticesDrawNothingAndDoNotCrash) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
