@@ -66,7 +66,9 @@ void light(const VertexConfig& c, const VertexLayout& layout, const uint8_t* v, 
 
   Vec3 ambient{c.ambient.r, c.ambient.g, c.ambient.b};
   Vec3 diffuse, specular;
-  const Vec3 toViewer = c.localViewer ? normalize(p * -1.0f) : Vec3{0, 0, -1};
+  // Only specular highlights look towards the viewer.
+  const bool highlights = c.specularLighting && c.materialPower > 0;
+  const Vec3 toViewer = highlights && c.localViewer ? normalize(p * -1.0f) : Vec3{0, 0, -1};
   for (uint32_t i = 0; i < c.lightCount; ++i) {
     const LightSetup& l = c.lights[i];
     Vec3 toLight = l.toLight;
@@ -94,7 +96,7 @@ void light(const VertexConfig& c, const VertexLayout& layout, const uint8_t* v, 
     const float nl = dot(n, toLight);
     if (nl <= 0) continue;
     diffuse = diffuse + Vec3{l.diffuse.r, l.diffuse.g, l.diffuse.b} * (nl * scale);
-    if (c.specularLighting && c.materialPower > 0) {
+    if (highlights) {
       const float nh = dot(n, normalize(toLight + toViewer));
       if (nh > 0) {
         const float k = std::pow(nh, c.materialPower) * scale;
