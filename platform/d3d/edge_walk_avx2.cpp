@@ -28,9 +28,12 @@ struct Lanes4 {
     q = _mm256_load_si256(reinterpret_cast<const __m256i*>(qs));
     r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rs));
     d = _mm256_set1_epi64x(s.d);
-    const int64_t dr4 = 4 * s.dr;  // below 4 * d: no overflow for edges of usable triangles
-    dq4 = _mm256_set1_epi64x(4 * s.dq + dr4 / s.d);
-    this->dr4 = _mm256_set1_epi64x(dr4 % s.d);
+    // 4 * dr is below 4 * d (no overflow for edges of usable triangles), so it holds d at most
+    // three times: counted by comparisons, which cost far less than a division.
+    const int64_t dr4 = 4 * s.dr;
+    const int64_t carries = (dr4 >= s.d) + (dr4 >= 2 * s.d) + (dr4 >= 3 * s.d);
+    dq4 = _mm256_set1_epi64x(4 * s.dq + carries);
+    this->dr4 = _mm256_set1_epi64x(dr4 - carries * s.d);
   }
 
   KESTROVA_AVX2 void step() {
