@@ -114,7 +114,8 @@ KESTROVA_AVX2 void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* 
 struct PlaneSteps {
   __m256 lane[kPlaneCount];
   __m256 step[kPlaneCount];
-  __m256 even[kPlaneCount], odd[kPlaneCount], step16[kPlaneCount];
+  __m256 even[kPlaneCount], step16[kPlaneCount];
+  __m256 one[kPlaneCount];  // from an even pixel to the odd one after it
 };
 
 KESTROVA_AVX2 void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
@@ -122,8 +123,8 @@ KESTROVA_AVX2 void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
   s.lane[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
   s.step[k] = _mm256_mul_ps(d, _mm256_set1_ps(8.0f));
   s.even[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 2, 4, 6, 8, 10, 12, 14));
-  s.odd[k] = _mm256_mul_ps(d, _mm256_setr_ps(1, 3, 5, 7, 9, 11, 13, 15));
   s.step16[k] = _mm256_mul_ps(d, _mm256_set1_ps(16.0f));
+  s.one[k] = d;
 }
 
 // Only the planes the kernel reads: a triangle is often only a few rows long.
@@ -404,11 +405,10 @@ struct Planes16 {
   __m256 r[2], g[2], b[2], sr[2], sg[2], sb[2], w[2];
 };
 
-// Plane k's even and odd groups from the row's start values.
+// Plane k's even group from the row's start value; the odd group follows from it (withOdd) only
+// where it is shaded, which keeps a span's set-up and the registers it holds to half.
 KESTROVA_AVX2 void lanes16(__m256* v, const float* start, const PlaneSteps& s, int k) {
-  const __m256 b = _mm256_broadcast_ss(start + k * kStartBatch);
-  v[0] = _mm256_add_ps(b, s.even[k]);
-  v[1] = _mm256_add_ps(b, s.odd[k]);
+  v[0] = _mm256_add_ps(_mm256_broadcast_ss(start + k * kStartBatch), s.even[k]);
 }
 
 template <bool Persp, int Colour>
@@ -426,17 +426,31 @@ KESTROVA_AVX2 void startPlanes16(Planes16& q, const float* start, const PlaneSte
 
 template <bool Persp, int Colour>
 KESTROVA_AVX2 void advance16(Planes16& q, const PlaneSteps& s) {
-  for (int i = 0; i < 2; ++i) {
-    q.r[i] = _mm256_add_ps(q.r[i], s.step16[kPlaneR]);
-    q.g[i] = _mm256_add_ps(q.g[i], s.step16[kPlaneG]);
-    q.b[i] = _mm256_add_ps(q.b[i], s.step16[kPlaneB]);
-    if constexpr (Colour == kSpecular) {
-      q.sr[i] = _mm256_add_ps(q.sr[i], s.step16[kPlaneSR]);
-      q.sg[i] = _mm256_add_ps(q.sg[i], s.step16[kPlaneSG]);
-      q.sb[i] = _mm256_add_ps(q.sb[i], s.step16[kPlaneSB]);
-    }
-    if constexpr (Persp) q.w[i] = _mm256_add_ps(q.w[i], s.step16[kPlaneW]);
+  q.r[0] = _mm256_add_ps(q.r[0], s.step16[kPlaneR]);
+  q.g[0] = _mm256_add_ps(q.g[0], s.step16[kPlaneG]);
+  q.b[0] = _mm256_add_ps(q.b[0], s.step16[kPlaneB]);
+  if constexpr (Colour == kSpecular) {
+    q.sr[0] = _mm256_add_ps(q.sr[0], s.step16[kPlaneSR]);
+    q.sg[0] = _mm256_add_ps(q.sg[0], s.step16[kPlaneSG]);
+    q.sb[0] = _mm256_add_ps(q.sb[0], s.step16[kPlaneSB]);
   }
+  if constexpr (Persp) q.w[0] = _mm256_add_ps(q.w[0], s.step16[kPlaneW]);
+}
+
+// The even groups of `q` with the odd ones beside them.
+template <bool Persp, int Colour>
+KESTROVA_AVX2 Planes16 withOdd(const Planes16& q, const PlaneSteps& s) {
+  Planes16 full = q;
+  full.r[1] = _mm256_add_ps(q.r[0], s.one[kPlaneR]);
+  full.g[1] = _mm256_add_ps(q.g[0], s.one[kPlaneG]);
+  full.b[1] = _mm256_add_ps(q.b[0], s.one[kPlaneB]);
+  if constexpr (Colour == kSpecular) {
+    full.sr[1] = _mm256_add_ps(q.sr[0], s.one[kPlaneSR]);
+    full.sg[1] = _mm256_add_ps(q.sg[0], s.one[kPlaneSG]);
+    full.sb[1] = _mm256_add_ps(q.sb[0], s.one[kPlaneSB]);
+  }
+  if constexpr (Persp) full.w[1] = _mm256_add_ps(q.w[0], s.one[kPlaneW]);
+  return full;
 }
 
 // The 565 kernels take each colour channel straight to its 5 or 6 bits. Rounding a channel c to
@@ -506,19 +520,22 @@ KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, const SpanTargets& t, co
   uint8_t* cp = t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * 2;
   int32_t x = x0;
   for (; x + 16 <= x1; x += 16) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp), shade565x16<Persp, Colour>(q));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp),
+                        shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)));
     advance16<Persp, Colour>(q, steps);
     cp += 32;
   }
   if (x >= x1) return;
   if (cp + 32 <= t.colorEnd) {
     __m256i* at = reinterpret_cast<__m256i*>(cp);
-    _mm256_storeu_si256(at,
-                        _mm256_blendv_epi8(_mm256_loadu_si256(at), shade565x16<Persp, Colour>(q),
-                                           firstLanes16(x1 - x)));
+    _mm256_storeu_si256(
+        at, _mm256_blendv_epi8(_mm256_loadu_si256(at),
+                               shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)),
+                               firstLanes16(x1 - x)));
   } else {
     alignas(32) uint8_t px[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(px), shade565x16<Persp, Colour>(q));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(px),
+                       shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)));
     copySmall(cp, px, (x1 - x) * 2);
   }
 }
