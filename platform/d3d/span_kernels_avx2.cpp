@@ -110,12 +110,12 @@ KESTROVA_AVX2 void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* 
 
 // What a plane adds along x, worked out once per call: to each of eight lanes (ddx * lane, in
 // float) and from one group of eight to the next (ddx * 8); for sixteen pixels taken as their
-// even and odd ones, to each lane of either group and from one sixteen to the next.
+// even and odd ones, to each lane of the even group, from an even pixel to the odd one after it
+// and from one sixteen to the next.
 struct PlaneSteps {
   __m256 lane[kPlaneCount];
   __m256 step[kPlaneCount];
-  __m256 even[kPlaneCount], step16[kPlaneCount];
-  __m256 one[kPlaneCount];  // from an even pixel to the odd one after it
+  __m256 even[kPlaneCount], one[kPlaneCount], step16[kPlaneCount];
 };
 
 KESTROVA_AVX2 void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
