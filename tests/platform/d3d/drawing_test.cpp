@@ -31,6 +31,23 @@ class Drawing : public D3DTest {
     EXPECT_EQ(d->EndScene(), D3D_OK);
     return hr;
   }
+  // Untransformed, unlit vertices with their own colours, seen through the demo's projection from
+  // the origin with both windings drawn.
+  struct ColouredVertex {
+    float x, y, z;
+    D3DCOLOR c;
+  };
+  void seeUnlitThroughDemoProjection(IDirect3DDevice7* d) {
+    D3DMATRIX p = demoProjection();
+    ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &p), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+  }
+  void drawStrip(IDirect3DDevice7* d, ColouredVertex* v, DWORD n) {
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_DIFFUSE, v, n, 0), D3D_OK);
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+  }
   IDirectDrawSurface7* target = nullptr;
   std::vector<IDirect3DDevice7*> devices;
 };
@@ -73,23 +90,13 @@ TEST_F(Drawing, GeometryPastTheViewportSidesFillsExactlyTheViewport) {
     IDirect3DDevice7* d = make(64, 64);
     D3DVIEWPORT7 vp{10, 10, 20, 20, 0.0f, 1.0f};
     ASSERT_EQ(d->SetViewport(&vp), D3D_OK);
-    D3DMATRIX p = demoProjection();
-    ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &p), D3D_OK);
-    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
-    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
-    struct V {
-      float x, y, z;
-      D3DCOLOR c;
-    };
+    seeUnlitThroughDemoProjection(d);
     const float s = c.halfSize;
-    V wall[4] = {{-s, s, 5, 0xFFFF0000},
-                 {s, s, 5, 0xFF00FF00},
-                 {-s, -s, 5, 0xFF0000FF},
-                 {s, -s, 5, 0xFF00FF00}};
-    ASSERT_EQ(d->BeginScene(), D3D_OK);
-    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_DIFFUSE, wall, 4, 0),
-              D3D_OK);
-    ASSERT_EQ(d->EndScene(), D3D_OK);
+    ColouredVertex wall[4] = {{-s, s, 5, 0xFFFF0000},
+                              {s, s, 5, 0xFF00FF00},
+                              {-s, -s, 5, 0xFF0000FF},
+                              {s, -s, 5, 0xFF00FF00}};
+    drawStrip(d, wall, 4);
     EXPECT_EQ(countNot(target, 0), 20 * 20);
     EXPECT_NE(pixel(target, 10, 10), 0u);
     EXPECT_NE(pixel(target, 29, 29), 0u);
@@ -293,22 +300,12 @@ TEST_F(Drawing, IndexedListsDrawTheIndexedTriangles) {
 // that, on an 80 x 60 screen, every row from the horizon line of depth 10 down.
 TEST_F(Drawing, GeometryCrossingTheNearPlaneIsClipped) {
   IDirect3DDevice7* d = make(80, 60);
-  D3DMATRIX p = demoProjection();
-  ASSERT_EQ(d->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &p), D3D_OK);
-  ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
-  ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
-  struct V {
-    float x, y, z;
-    D3DCOLOR c;
-  };
-  V floor[4] = {{-10, -1, 10, 0xFF00FF00},
-                {10, -1, 10, 0xFF00FF00},
-                {-10, -1, -5, 0xFF00FF00},
-                {10, -1, -5, 0xFF00FF00}};
-  ASSERT_EQ(d->BeginScene(), D3D_OK);
-  ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_DIFFUSE, floor, 4, 0),
-            D3D_OK);
-  ASSERT_EQ(d->EndScene(), D3D_OK);
+  seeUnlitThroughDemoProjection(d);
+  ColouredVertex floor[4] = {{-10, -1, 10, 0xFF00FF00},
+                             {10, -1, 10, 0xFF00FF00},
+                             {-10, -1, -5, 0xFF00FF00},
+                             {10, -1, -5, 0xFF00FF00}};
+  drawStrip(d, floor, 4);
   // Depth 10 lands at sy = 30 * (1 + 2 / 10) = 36.
   for (int y = 0; y < 60; ++y) {
     int row = 0;
