@@ -5,11 +5,15 @@
 //   LitStrip:    a strip of eight lit quads on a plane that recedes to the right, seen through
 //                the demo's projection: transform, directional lighting, clipping to the
 //                screen and perspective-correct colours, 16 and 32 bits.
-// Both cover every pixel of the screen once per iteration (checked before timing). avx2:0 forces
+//   NarrowSpans: the screen cut into columns `width` pixels wide, each row of a column one span
+//                of the 16-bit perspective-correct kernel the demo's triangles run on: what a
+//                span costs beyond its pixels (its set-up and its last, partly used group).
+// All cover every pixel of the screen once per iteration (checked before timing). avx2:0 forces
 // the four-pixel SSE2 kernels, avx2:1 lets the eight-pixel ones run where the processor has AVX2
-// for every case.
+// for every case (NarrowSpans always lets them).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -160,6 +164,49 @@ void LitStrip(benchmark::State& state) {
 BENCHMARK(LitStrip)
     ->ArgsProduct({{16, 32}, {0, 1}})
     ->ArgNames({"bpp", "avx2"})
+    ->Unit(benchmark::kMicrosecond);
+
+void NarrowSpans(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  allowWideKernels(true);
+  Target target(PixelFormat::Rgb565);
+  const SpanKernel kernel = selectSpanKernel(PixelFormat::Rgb565, DepthFormat::None,
+                                             /*perspective=*/true, /*specular=*/false,
+                                             /*coloursInRange=*/true);
+  SpanTargets t;
+  t.color = target.buffer.bits;
+  t.colorPitch = target.buffer.pitch;
+  t.colorEnd = target.buffer.bits + static_cast<intptr_t>(kHeight) * target.buffer.pitch;
+  // A surface receding to the right (rhw from 1 down to 0.5), colours 40..220 across it.
+  SpanPlanes planes{};
+  planes.base[kPlaneW] = 1;
+  planes.ddx[kPlaneW] = -0.5 / kWidth;
+  planes.base[kPlaneR] = 220, planes.ddx[kPlaneR] = -0.6 * 220 / kWidth;
+  planes.base[kPlaneG] = 40, planes.ddy[kPlaneG] = 0.1;
+  planes.base[kPlaneB] = 130, planes.ddx[kPlaneB] = -0.05, planes.ddy[kPlaneB] = -0.05;
+  std::vector<std::vector<SpanRow>> columns;
+  for (int x = 0; x < kWidth; x += width)
+    columns.emplace_back(kHeight, SpanRow{x, std::min(x + width, kWidth)});
+  auto draw = [&] {
+    for (const auto& rows : columns) kernel(planes, t, 0, rows.data(), kHeight);
+  };
+  draw();
+  requireFullCover(target.buffer, "NarrowSpans");
+  for (auto _ : state) {
+    draw();
+    benchmark::DoNotOptimize(target.memory.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(NarrowSpans)
+    ->ArgName("width")
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(kWidth)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
