@@ -510,33 +510,38 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
   return _mm256_blend_epi16(even, odd, 0xAA);
 }
 
-// A 565 span without depth: sixteen pixels per store, the last one to fifteen blended into the
-// row under a lane mask (through a scratch copy at the very end of the buffer).
+// Sixteen ones then sixteen zeros: the 32 bytes from (16 - n) 16-bit lanes in are the mask of
+// the first n of sixteen lanes, one load instead of building it.
+alignas(64) constexpr int16_t kFirstLanes[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                 -1, -1, -1, -1, -1, -1, -1, -1};
+
+// A 565 span without depth on the row starting at `row`: sixteen pixels per store, the last one
+// to fifteen blended into the row under a lane mask (through a scratch copy at the very end of
+// the buffer, `bufferEnd`).
 template <bool Persp, int Colour>
-KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, const SpanTargets& t, const float* start,
-                               int32_t y, int32_t x0, int32_t x1) {
+KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint8_t* bufferEnd,
+                               const float* start, int32_t x0, int32_t x1) {
   Planes16 q{};
   startPlanes16<Persp, Colour>(q, start, steps);
-  uint8_t* cp = t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * 2;
-  int32_t x = x0;
-  for (; x + 16 <= x1; x += 16) {
+  uint8_t* cp = row + static_cast<intptr_t>(x0) * 2;
+  uint8_t* const end = row + static_cast<intptr_t>(x1) * 2;
+  for (; cp + 32 <= end; cp += 32) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp),
                         shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)));
     advance16<Persp, Colour>(q, steps);
-    cp += 32;
   }
-  if (x >= x1) return;
-  if (cp + 32 <= t.colorEnd) {
+  if (cp >= end) return;
+  const intptr_t bytes = end - cp;
+  const __m256i px = shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps));
+  if (cp + 32 <= bufferEnd) [[likely]] {
     __m256i* at = reinterpret_cast<__m256i*>(cp);
-    _mm256_storeu_si256(
-        at, _mm256_blendv_epi8(_mm256_loadu_si256(at),
-                               shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)),
-                               firstLanes16(x1 - x)));
+    const __m256i lanes =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 16 - bytes / 2));
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), px, lanes));
   } else {
-    alignas(32) uint8_t px[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(px),
-                       shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)));
-    copySmall(cp, px, (x1 - x) * 2);
+    alignas(32) uint8_t copy[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(copy), px);
+    copySmall(cp, copy, static_cast<int32_t>(bytes));
   }
 }
 
@@ -616,14 +621,24 @@ KESTROVA_AVX2 void fillRowsWith(const SpanPlanes& p, const SpanTargets& t, int32
     const int32_t n = count - first < kStartBatch ? count - first : kStartBatch;
     computeStarts<Colour == kSpecular, Persp, D != DepthFormat::None>(p, y + first, rows + first, n,
                                                                       starts);
-    for (int32_t i = 0; i < n; ++i) {
-      const SpanRow row = rows[first + i];
-      if (row.x0 >= row.x1) continue;
-      const float* start = &starts.value[0][i];
-      if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None)
-        fillSpan565<Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
-      else
-        fillSpan8<F, D, Persp, Colour>(steps, t, start, y + first + i, row.x0, row.x1);
+    if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None) {
+      // The targets read once: stores through the pixel pointers could otherwise make the
+      // compiler read them again for every row.
+      const intptr_t pitch = t.colorPitch;
+      const uint8_t* const bufferEnd = t.colorEnd;
+      uint8_t* row = t.color + static_cast<intptr_t>(y + first) * pitch;
+      for (int32_t i = 0; i < n; ++i, row += pitch) {
+        const SpanRow span = rows[first + i];
+        if (span.x0 >= span.x1) continue;
+        fillSpan565<Persp, Colour>(steps, row, bufferEnd, &starts.value[0][i], span.x0, span.x1);
+      }
+    } else {
+      for (int32_t i = 0; i < n; ++i) {
+        const SpanRow row = rows[first + i];
+        if (row.x0 >= row.x1) continue;
+        fillSpan8<F, D, Persp, Colour>(steps, t, &starts.value[0][i], y + first + i, row.x0,
+                                       row.x1);
+      }
     }
   }
 }
