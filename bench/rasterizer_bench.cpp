@@ -177,7 +177,7 @@ void NarrowSpans(benchmark::State& state) {
   t.color = target.buffer.bits;
   t.colorPitch = target.buffer.pitch;
   t.colorEnd = target.buffer.bits + static_cast<intptr_t>(kHeight) * target.buffer.pitch;
-  // A surface receding to the right (rhw from 1 down to 0.5), colours 40..220 across it.
+  // A surface receding to the right (rhw from 1 down to 0.5), colours within 40..220.
   SpanPlanes planes{};
   planes.base[kPlaneW] = 1;
   planes.ddx[kPlaneW] = -0.5 / kWidth;
