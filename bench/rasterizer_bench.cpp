@@ -7,7 +7,10 @@
 //                screen and perspective-correct colours, 16 and 32 bits.
 //   NarrowSpans: the screen cut into columns `width` pixels wide, each row of a column one span
 //                of the 16-bit perspective-correct kernel the demo's triangles run on: what a
-//                span costs beyond its pixels (its set-up and its last, partly used group).
+//                span costs beyond its pixels (its set-up and its last, partly used group). With
+//                `jitter` the columns' borders move by up to that many pixels from row to row, at
+//                random, so spans of the same mean width vary in length as a triangle's do, and
+//                the span loop's exit stops being predictable.
 // All cover every pixel of the screen once per iteration (checked before timing). avx2:0 forces
 // the four-pixel SSE2 kernels, avx2:1 lets the eight-pixel ones run where the processor has AVX2
 // for every case (NarrowSpans always lets them).
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "platform/d3d/pipeline.h"
@@ -166,8 +170,28 @@ BENCHMARK(LitStrip)
     ->ArgNames({"bpp", "avx2"})
     ->Unit(benchmark::kMicrosecond);
 
+// The rows of each column: borders every `width` pixels, each inner one moved on every row by a
+// random amount within -jitter .. jitter (below width / 2, so no span is empty).
+std::vector<std::vector<SpanRow>> columnsOf(int width, int jitter) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> shift(-jitter, jitter);
+  std::vector<std::vector<int>> borders;
+  for (int x = 0; x < kWidth; x += width) {
+    std::vector<int> at(kHeight, x);
+    if (x > 0)
+      for (int& b : at) b += shift(random);
+    borders.push_back(std::move(at));
+  }
+  borders.emplace_back(kHeight, kWidth);
+  std::vector<std::vector<SpanRow>> columns(borders.size() - 1, std::vector<SpanRow>(kHeight));
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (int y = 0; y < kHeight; ++y) columns[c][y] = SpanRow{borders[c][y], borders[c + 1][y]};
+  return columns;
+}
+
 void NarrowSpans(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
+  const int jitter = static_cast<int>(state.range(1));
   allowWideKernels(true);
   Target target(PixelFormat::Rgb565);
   const SpanKernel kernel = selectSpanKernel(PixelFormat::Rgb565, DepthFormat::None,
@@ -184,9 +208,7 @@ void NarrowSpans(benchmark::State& state) {
   planes.base[kPlaneR] = 220, planes.ddx[kPlaneR] = -0.6 * 220 / kWidth;
   planes.base[kPlaneG] = 40, planes.ddy[kPlaneG] = 0.1;
   planes.base[kPlaneB] = 130, planes.ddx[kPlaneB] = -0.05, planes.ddy[kPlaneB] = -0.05;
-  std::vector<std::vector<SpanRow>> columns;
-  for (int x = 0; x < kWidth; x += width)
-    columns.emplace_back(kHeight, SpanRow{x, std::min(x + width, kWidth)});
+  const std::vector<std::vector<SpanRow>> columns = columnsOf(width, jitter);
   auto draw = [&] {
     for (const auto& rows : columns) kernel(planes, t, 0, rows.data(), kHeight);
   };
@@ -201,12 +223,14 @@ void NarrowSpans(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(NarrowSpans)
-    ->ArgName("width")
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(16)
-    ->Arg(32)
-    ->Arg(kWidth)
+    ->ArgNames({"width", "jitter"})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Args({16, 0})
+    ->Args({16, 7})
+    ->Args({32, 0})
+    ->Args({32, 15})
+    ->Args({kWidth, 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
