@@ -424,32 +424,31 @@ KESTROVA_AVX2 void startPlanes16(Planes16& q, const float* start, const PlaneSte
   if constexpr (Persp) lanes16(q.w, start, s, kPlaneW);
 }
 
+// Group `to` of each plane shaded here: its even group (group 0) plus `step`. Stepping the even
+// groups on by sixteen pixels and deriving the odd groups from the even ones are both this.
+template <bool Persp, int Colour>
+KESTROVA_AVX2 void addToEven(Planes16& q, int to, const __m256* step) {
+  q.r[to] = _mm256_add_ps(q.r[0], step[kPlaneR]);
+  q.g[to] = _mm256_add_ps(q.g[0], step[kPlaneG]);
+  q.b[to] = _mm256_add_ps(q.b[0], step[kPlaneB]);
+  if constexpr (Colour == kSpecular) {
+    q.sr[to] = _mm256_add_ps(q.sr[0], step[kPlaneSR]);
+    q.sg[to] = _mm256_add_ps(q.sg[0], step[kPlaneSG]);
+    q.sb[to] = _mm256_add_ps(q.sb[0], step[kPlaneSB]);
+  }
+  if constexpr (Persp) q.w[to] = _mm256_add_ps(q.w[0], step[kPlaneW]);
+}
+
 template <bool Persp, int Colour>
 KESTROVA_AVX2 void advance16(Planes16& q, const PlaneSteps& s) {
-  q.r[0] = _mm256_add_ps(q.r[0], s.step16[kPlaneR]);
-  q.g[0] = _mm256_add_ps(q.g[0], s.step16[kPlaneG]);
-  q.b[0] = _mm256_add_ps(q.b[0], s.step16[kPlaneB]);
-  if constexpr (Colour == kSpecular) {
-    q.sr[0] = _mm256_add_ps(q.sr[0], s.step16[kPlaneSR]);
-    q.sg[0] = _mm256_add_ps(q.sg[0], s.step16[kPlaneSG]);
-    q.sb[0] = _mm256_add_ps(q.sb[0], s.step16[kPlaneSB]);
-  }
-  if constexpr (Persp) q.w[0] = _mm256_add_ps(q.w[0], s.step16[kPlaneW]);
+  addToEven<Persp, Colour>(q, 0, s.step16);
 }
 
 // The even groups of `q` with the odd ones beside them.
 template <bool Persp, int Colour>
 KESTROVA_AVX2 Planes16 withOdd(const Planes16& q, const PlaneSteps& s) {
   Planes16 full = q;
-  full.r[1] = _mm256_add_ps(q.r[0], s.one[kPlaneR]);
-  full.g[1] = _mm256_add_ps(q.g[0], s.one[kPlaneG]);
-  full.b[1] = _mm256_add_ps(q.b[0], s.one[kPlaneB]);
-  if constexpr (Colour == kSpecular) {
-    full.sr[1] = _mm256_add_ps(q.sr[0], s.one[kPlaneSR]);
-    full.sg[1] = _mm256_add_ps(q.sg[0], s.one[kPlaneSG]);
-    full.sb[1] = _mm256_add_ps(q.sb[0], s.one[kPlaneSB]);
-  }
-  if constexpr (Persp) full.w[1] = _mm256_add_ps(q.w[0], s.one[kPlaneW]);
+  addToEven<Persp, Colour>(full, 1, s.one);
   return full;
 }
 
