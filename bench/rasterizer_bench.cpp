@@ -11,9 +11,11 @@
 //                `jitter` the columns' borders move by up to that many pixels from row to row, at
 //                random, so spans of the same mean width vary in length as a triangle's do, and
 //                the span loop's exit stops being predictable.
-// All cover every pixel of the screen once per iteration (checked before timing). avx2:0 forces
-// the four-pixel SSE2 kernels, avx2:1 lets the eight-pixel ones run where the processor has AVX2
-// for every case (NarrowSpans always lets them).
+//   SmallTriangles: 1,200 triangles of about 50 pixels, in triangles per second: what a
+//                triangle costs beyond its pixels.
+// All but SmallTriangles cover every pixel of the screen once per iteration (checked before
+// timing). avx2:0 forces the four-pixel SSE2 kernels, avx2:1 lets the eight-pixel ones run where
+// the processor has AVX2 for every case (NarrowSpans and SmallTriangles always let them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -232,6 +234,53 @@ BENCHMARK(NarrowSpans)
     ->Args({32, 15})
     ->Args({kWidth, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// One triangle in each cell of a 20-pixel grid, perspective-correct colours into 16 bits: from
+// the vertices to the last span, its set-up, edge walking and the kernel's work per call and per
+// row, which small triangles spend on few pixels.
+void SmallTriangles(benchmark::State& state) {
+  allowWideKernels(true);
+  Target target(PixelFormat::Rgb565);
+  RasterConfig config;
+  config.target = target.buffer;
+  config.scissor = {0, 0, kWidth, kHeight};
+  config.cull = CullWinding::None;
+  Rasterizer r;
+  r.configure(config);
+  constexpr int kCell = 20;
+  std::vector<ScreenVertex> vertices;
+  for (int y = 0; y < kHeight; y += kCell) {
+    for (int x = 0; x < kWidth; x += kCell) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      ScreenVertex a = corner(fx + 1.3f, fy + 2.1f, 200, 60, 90);
+      ScreenVertex b = corner(fx + 12.7f, fy + 5.4f, 40, 220, 70);
+      ScreenVertex c = corner(fx + 4.2f, fy + 11.8f, 90, 80, 230);
+      a.rhw = 1.0f, b.rhw = 0.8f, c.rhw = 0.6f;
+      vertices.insert(vertices.end(), {a, b, c});
+    }
+  }
+  const int64_t triangles = static_cast<int64_t>(vertices.size() / 3);
+  auto draw = [&] {
+    for (size_t i = 0; i < vertices.size(); i += 3)
+      r.drawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+  };
+  draw();
+  const int64_t pixels = covered(target.buffer);
+  if (pixels < triangles * 30) {
+    std::fprintf(stderr, "SmallTriangles draws only %lld pixels\n", static_cast<long long>(pixels));
+    std::abort();
+  }
+  for (auto _ : state) {
+    draw();
+    benchmark::DoNotOptimize(target.memory.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(triangles),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(SmallTriangles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
