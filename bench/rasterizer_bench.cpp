@@ -70,6 +70,21 @@ void requireFullCover(const PixelBuffer& b, const char* what) {
   }
 }
 
+// The timed loop: `draw` once per iteration, the target's pixels kept observable.
+template <typename Draw>
+void timeDraws(benchmark::State& state, Target& target, Draw draw) {
+  for (auto _ : state) {
+    draw();
+    benchmark::DoNotOptimize(target.memory.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A rate of `perIteration` things done per iteration.
+benchmark::Counter perSecond(double perIteration) {
+  return benchmark::Counter(perIteration, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void GouraudFill(benchmark::State& state) {
   const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
   const bool depth = state.range(1) != 0;
@@ -92,14 +107,11 @@ void GouraudFill(benchmark::State& state) {
   r.drawTriangle(a, b, c);
   r.drawTriangle(b, d, c);
   requireFullCover(target.buffer, "GouraudFill");
-  for (auto _ : state) {
+  timeDraws(state, target, [&] {
     r.drawTriangle(a, b, c);
     r.drawTriangle(b, d, c);
-    benchmark::DoNotOptimize(target.memory.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  });
+  state.counters["pixels/s"] = perSecond(static_cast<double>(kPixels));
 }
 BENCHMARK(GouraudFill)
     ->ArgsProduct({{16, 32}, {0, 1}, {0, 1}})
@@ -159,13 +171,8 @@ void LitStrip(benchmark::State& state) {
   Pipeline pipeline;
   pipeline.draw(call, vc, r);
   requireFullCover(target.buffer, "LitStrip");
-  for (auto _ : state) {
-    pipeline.draw(call, vc, r);
-    benchmark::DoNotOptimize(target.memory.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  timeDraws(state, target, [&] { pipeline.draw(call, vc, r); });
+  state.counters["pixels/s"] = perSecond(static_cast<double>(kPixels));
 }
 BENCHMARK(LitStrip)
     ->ArgsProduct({{16, 32}, {0, 1}})
@@ -216,13 +223,8 @@ void NarrowSpans(benchmark::State& state) {
   };
   draw();
   requireFullCover(target.buffer, "NarrowSpans");
-  for (auto _ : state) {
-    draw();
-    benchmark::DoNotOptimize(target.memory.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kPixels),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  timeDraws(state, target, draw);
+  state.counters["pixels/s"] = perSecond(static_cast<double>(kPixels));
 }
 BENCHMARK(NarrowSpans)
     ->ArgNames({"width", "jitter"})
@@ -270,15 +272,9 @@ void SmallTriangles(benchmark::State& state) {
     std::fprintf(stderr, "SmallTriangles draws only %lld pixels\n", static_cast<long long>(pixels));
     std::abort();
   }
-  for (auto _ : state) {
-    draw();
-    benchmark::DoNotOptimize(target.memory.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(triangles),
-                                                     benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  timeDraws(state, target, draw);
+  state.counters["triangles/s"] = perSecond(static_cast<double>(triangles));
+  state.counters["pixels/s"] = perSecond(static_cast<double>(pixels));
 }
 BENCHMARK(SmallTriangles)->Unit(benchmark::kMicrosecond);
 
