@@ -85,16 +85,22 @@ benchmark::Counter perSecond(double perIteration) {
   return benchmark::Counter(perIteration, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Drawing anywhere on the whole of `target`, no depth test.
+RasterConfig wholeScreen(const Target& target, CullWinding cull) {
+  RasterConfig config;
+  config.target = target.buffer;
+  config.scissor = {0, 0, kWidth, kHeight};
+  config.cull = cull;
+  return config;
+}
+
 void GouraudFill(benchmark::State& state) {
   const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
   const bool depth = state.range(1) != 0;
   allowWideKernels(state.range(2) != 0);
   Target target(format);
   Target zbuffer(PixelFormat::Depth16);
-  RasterConfig config;
-  config.target = target.buffer;
-  config.scissor = {0, 0, kWidth, kHeight};
-  config.cull = CullWinding::None;
+  RasterConfig config = wholeScreen(target, CullWinding::None);
   if (depth) {
     config.depth = zbuffer.buffer;
     config.depthTest = true;
@@ -129,12 +135,8 @@ void LitStrip(benchmark::State& state) {
   const auto format = state.range(0) == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
   allowWideKernels(state.range(1) != 0);
   Target target(format);
-  RasterConfig rc;
-  rc.target = target.buffer;
-  rc.scissor = {0, 0, kWidth, kHeight};
-  rc.cull = CullWinding::Negative;
   Rasterizer r;
-  r.configure(rc);
+  r.configure(wholeScreen(target, CullWinding::Negative));
 
   VertexConfig vc;
   vc.worldView = Mat4::identity();
@@ -243,12 +245,8 @@ BENCHMARK(NarrowSpans)
 void SmallTriangles(benchmark::State& state) {
   allowWideKernels(true);
   Target target(PixelFormat::Rgb565);
-  RasterConfig config;
-  config.target = target.buffer;
-  config.scissor = {0, 0, kWidth, kHeight};
-  config.cull = CullWinding::None;
   Rasterizer r;
-  r.configure(config);
+  r.configure(wholeScreen(target, CullWinding::None));
   constexpr int kCell = 20;
   std::vector<ScreenVertex> vertices;
   for (int y = 0; y < kHeight; y += kCell) {
