@@ -391,11 +391,14 @@ KESTROVA_AVX2 void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* 
                       _mm256_blendv_epi8(_mm256_loadu_si256(colorAt), compose565(a, b), pass));
 }
 
-// Lanes 0 .. n-1 of sixteen 16-bit lanes.
-KESTROVA_AVX2 __m256i firstLanes16(int32_t n) {
-  return _mm256_cmpgt_epi16(
-      _mm256_set1_epi16(static_cast<int16_t>(n)),
-      _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+// Sixteen ones then sixteen zeros: the 32 bytes from (16 - n) 16-bit lanes in are the mask of
+// the first n of sixteen lanes, one load instead of building it.
+alignas(64) constexpr int16_t kFirstLanes[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                 -1, -1, -1, -1, -1, -1, -1, -1};
+
+// Lanes 0 .. n-1 of sixteen 16-bit lanes (0 <= n <= 16).
+KESTROVA_AVX2 __m256i firstLanes16(intptr_t n) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 16 - n));
 }
 
 // Sixteen 565 pixels as two groups of eight lanes, the even pixels and the odd ones: rounded
@@ -509,11 +512,6 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
   return _mm256_blend_epi16(even, odd, 0xAA);
 }
 
-// Sixteen ones then sixteen zeros: the 32 bytes from (16 - n) 16-bit lanes in are the mask of
-// the first n of sixteen lanes, one load instead of building it.
-alignas(64) constexpr int16_t kFirstLanes[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                 -1, -1, -1, -1, -1, -1, -1, -1};
-
 // A 565 span without depth on the row starting at `row`: sixteen pixels per store, the last one
 // to fifteen blended into the row under a lane mask (through a scratch copy at the very end of
 // the buffer, `bufferEnd`).
@@ -534,9 +532,8 @@ KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint
   const __m256i px = shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps));
   if (cp + 32 <= bufferEnd) [[likely]] {
     __m256i* at = reinterpret_cast<__m256i*>(cp);
-    const __m256i lanes =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 16 - bytes / 2));
-    _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), px, lanes));
+    _mm256_storeu_si256(at,
+                        _mm256_blendv_epi8(_mm256_loadu_si256(at), px, firstLanes16(bytes / 2)));
   } else {
     alignas(32) uint8_t copy[32];
     _mm256_store_si256(reinterpret_cast<__m256i*>(copy), px);
