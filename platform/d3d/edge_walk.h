@@ -2,8 +2,8 @@
 //
 // An edge bounds row py at floor(A(py) / D) for an edge function A that grows by the same amount
 // from one row to the next, so each edge is walked with a quotient and remainder carried from row
-// to row instead of a division per row. Where the processor has AVX2, four rows are walked at
-// once.
+// to row instead of a division per row. Where the processor has AVX2, eight rows are walked at
+// once (four where an edge's numbers need 64 bits).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +54,7 @@ using RowWalker = void (*)(FloorStepper& left, FloorStepper& right, int64_t minX
 void walkRows(FloorStepper& left, FloorStepper& right, int64_t minX, int64_t maxX, SpanRow* out,
               int32_t n);
 
-// walkRows four rows at a time; call only where the processor has AVX2.
+// walkRows eight or four rows at a time; call only where the processor has AVX2.
 void walkRowsAvx2(FloorStepper& left, FloorStepper& right, int64_t minX, int64_t maxX, SpanRow* out,
                   int32_t n);
 

@@ -1,6 +1,10 @@
-// walkRows for processors with AVX2: four consecutive rows of an edge in the four 64-bit lanes
-// of a register, each lane stepped four rows at a time.
+// walkRows for processors with AVX2: eight consecutive rows of an edge in the eight 32-bit lanes
+// of a register, each lane stepped eight rows at a time, where both edges' numbers fit 32 bits
+// over the rows walked (those of triangles near a screen of a usual size do); otherwise four rows
+// in the four 64-bit lanes, stepped four rows at a time.
 #include <immintrin.h>
+
+#include <cstdlib>
 
 #include "edge_walk.h"
 #include "span_kernels_avx2.h"
@@ -59,11 +63,121 @@ KESTROVA_AVX2 __m128i low32(__m256i v) {
       _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
 }
 
+// One edge at rows i .. i+7 in 32-bit lanes, each a FloorStepper whose step covers eight rows:
+// 8 * inc = dq8 * d + dr8 with 0 <= dr8 < d, so a lane's remainder carries at most once a step.
+struct Lanes8 {
+  __m256i q, r, dLess1, d, dq8, dr8;
+
+  // Whether the lanes hold an edge over n rows (and the eight past them, which the last step
+  // reaches): its divisor and remainders below 2^30, so that r + dr8 cannot overflow, and its
+  // bounds within 2^30 of 0, which they cannot leave before the last row since they move by at
+  // most |dq| + 1 a row.
+  static bool fits(const FloorStepper& s, int32_t n) {
+    constexpr int64_t kLimit = int64_t{1} << 30;
+    if (s.d >= kLimit || std::llabs(s.dq) >= kLimit || std::llabs(s.q) >= kLimit) return false;
+    return std::llabs(s.q) + (int64_t{n} + 8) * (std::llabs(s.dq) + 1) < kLimit;
+  }
+
+  // Lane j starts j rows on: stepped by one, two and four rows where bit 0, 1 and 2 of j are set.
+  // Each of those steps is twice the one before, as is the eight-row step after them: doubling
+  // a step doubles its remainder, which then holds d once at most.
+  KESTROVA_AVX2 explicit Lanes8(const FloorStepper& s) {
+    q = _mm256_set1_epi32(static_cast<int32_t>(s.q));
+    r = _mm256_set1_epi32(static_cast<int32_t>(s.r));
+    d = _mm256_set1_epi32(static_cast<int32_t>(s.d));
+    dLess1 = _mm256_set1_epi32(static_cast<int32_t>(s.d - 1));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int64_t dq = s.dq, dr = s.dr;
+    for (int32_t bit = 1; bit < 8; bit *= 2) {
+      const __m256i where = _mm256_cmpeq_epi32(_mm256_and_si256(lane, _mm256_set1_epi32(bit)),
+                                               _mm256_set1_epi32(bit));
+      add(_mm256_and_si256(where, _mm256_set1_epi32(static_cast<int32_t>(dq))),
+          _mm256_and_si256(where, _mm256_set1_epi32(static_cast<int32_t>(dr))));
+      dq *= 2;
+      dr *= 2;
+      if (dr >= s.d) {
+        dr -= s.d;
+        ++dq;
+      }
+    }
+    dq8 = _mm256_set1_epi32(static_cast<int32_t>(dq));
+    dr8 = _mm256_set1_epi32(static_cast<int32_t>(dr));
+  }
+
+  // Adds dq and dr (below d) to each lane's quotient and remainder.
+  KESTROVA_AVX2 void add(__m256i dq, __m256i dr) {
+    q = _mm256_add_epi32(q, dq);
+    r = _mm256_add_epi32(r, dr);
+    const __m256i carry = _mm256_cmpgt_epi32(r, dLess1);  // all ones where r >= d
+    q = _mm256_sub_epi32(q, carry);
+    r = _mm256_sub_epi32(r, _mm256_and_si256(d, carry));
+  }
+
+  KESTROVA_AVX2 void step() { add(dq8, dr8); }
+
+  // The stepper of lane `lane`: where the walk stops.
+  KESTROVA_AVX2 void storeLane(int32_t lane, FloorStepper& s) const {
+    alignas(32) int32_t qs[8], rs[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(qs), q);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rs), r);
+    s.q = qs[lane];
+    s.r = rs[lane];
+  }
+};
+
+// The runs of eight rows from their bounds: each row's first pixel and one past its last,
+// clamped to lo .. hi, (0, 0) where nothing is left; in row order, two rows to a 128-bit lane.
+struct Runs8 {
+  __m256i first4, last4;  // rows 0-3 and rows 4-7
+};
+
+KESTROVA_AVX2 Runs8 runs8(const Lanes8& l, const Lanes8& r, __m256i lo, __m256i hi) {
+  const __m256i xl = _mm256_max_epi32(lo, _mm256_sub_epi32(_mm256_setzero_si256(), l.q));
+  const __m256i xr = _mm256_min_epi32(hi, r.q);
+  const __m256i empty = _mm256_cmpgt_epi32(xl, xr);
+  const __m256i x0 = _mm256_andnot_si256(empty, xl);
+  const __m256i x1 = _mm256_andnot_si256(empty, _mm256_sub_epi32(xr, _mm256_set1_epi32(-1)));
+  const __m256i low = _mm256_unpacklo_epi32(x0, x1);   // rows 0, 1 | 4, 5
+  const __m256i high = _mm256_unpackhi_epi32(x0, x1);  // rows 2, 3 | 6, 7
+  return {_mm256_permute2x128_si256(low, high, 0x20), _mm256_permute2x128_si256(low, high, 0x31)};
+}
+
+KESTROVA_AVX2 void walkRows8(FloorStepper& leftEdge, FloorStepper& rightEdge, int64_t minX,
+                             int64_t maxX, SpanRow* out, int32_t n) {
+  Lanes8 l(leftEdge), r(rightEdge);
+  const __m256i lo = _mm256_set1_epi32(static_cast<int32_t>(minX));
+  const __m256i hi = _mm256_set1_epi32(static_cast<int32_t>(maxX));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const Runs8 runs = runs8(l, r, lo, hi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), runs.first4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 4), runs.last4);
+    l.step();
+    r.step();
+  }
+  const int32_t left = n - i;
+  if (left > 0) {
+    // The last one to seven rows under a mask, so that nothing past them is written.
+    const Runs8 runs = runs8(l, r, lo, hi);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i words = _mm256_set1_epi32(2 * left);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), _mm256_cmpgt_epi32(words, lane),
+                           runs.first4);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i + 4),
+                           _mm256_cmpgt_epi32(words, _mm256_add_epi32(lane, _mm256_set1_epi32(8))),
+                           runs.last4);
+  }
+  l.storeLane(left, leftEdge);
+  r.storeLane(left, rightEdge);
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) void walkRowsAvx2(FloorStepper& leftEdge, FloorStepper& rightEdge,
                                                   int64_t minX, int64_t maxX, SpanRow* out,
                                                   int32_t n) {
+  if (n >= 8 && Lanes8::fits(leftEdge, n) && Lanes8::fits(rightEdge, n))
+    return walkRows8(leftEdge, rightEdge, minX, maxX, out, n);
   int32_t i = 0;
   if (n >= 8) {
     Lanes4 l(leftEdge), r(rightEdge);

@@ -1,4 +1,5 @@
-// The row bounds of edges walked four rows at a time (where the processor has AVX2) agree with
+// The row bounds of edges walked several rows at a time (where the processor has AVX2: eight
+// rows in 32-bit lanes, or four in 64-bit lanes for edges whose numbers need them) agree with
 // the row-by-row walk: the same runs, empty rows and clamping, and the steppers left where the
 // row-by-row walk leaves them, for edges of every slope and direction.
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@ namespace {
 using d3d::FloorStepper;
 using d3d::SpanRow;
 
-TEST(EdgeWalk, FourRowsAtATimeMatchesRowByRow) {
+TEST(EdgeWalk, SeveralRowsAtATimeMatchRowByRow) {
   if (!d3d::haveAvx2()) GTEST_SKIP() << "this processor has no AVX2";
   std::mt19937_64 rng(7);
   // Edge functions as the rasterizer builds them: subpixel positions up to 2^20 pixels, slopes
-  // from flat to steep in both directions.
+  // from flat to steep in both directions, divisors on both sides of what 32-bit lanes hold.
   std::uniform_int_distribution<int64_t> position(-(int64_t{1} << 28), int64_t{1} << 28);
   std::uniform_int_distribution<int64_t> delta(1, int64_t{1} << 24);
   std::uniform_int_distribution<int32_t> rows(0, 300), bound(-50, 900);
@@ -35,19 +36,19 @@ TEST(EdgeWalk, FourRowsAtATimeMatchesRowByRow) {
     if (minX > maxX) std::swap(minX, maxX);
     const int32_t n = rows(rng);
 
-    std::vector<SpanRow> byRow(n + 1, SpanRow{-7, -7}), byFour(n + 1, SpanRow{-7, -7});
-    FloorStepper l1 = l, r1 = r, l4 = l, r4 = r;
+    std::vector<SpanRow> byRow(n + 1, SpanRow{-7, -7}), byLanes(n + 1, SpanRow{-7, -7});
+    FloorStepper l1 = l, r1 = r, lw = l, rw = r;
     d3d::walkRows(l1, r1, minX, maxX, byRow.data(), n);
-    d3d::walkRowsAvx2(l4, r4, minX, maxX, byFour.data(), n);
+    d3d::walkRowsAvx2(lw, rw, minX, maxX, byLanes.data(), n);
     for (int32_t i = 0; i <= n; ++i) {
-      ASSERT_EQ(byFour[i].x0, byRow[i].x0) << "round " << round << " row " << i;
-      ASSERT_EQ(byFour[i].x1, byRow[i].x1) << "round " << round << " row " << i;
+      ASSERT_EQ(byLanes[i].x0, byRow[i].x0) << "round " << round << " row " << i;
+      ASSERT_EQ(byLanes[i].x1, byRow[i].x1) << "round " << round << " row " << i;
     }
-    EXPECT_EQ(byFour[n].x0, -7) << "a row past the last was written";
-    EXPECT_EQ(l4.q, l1.q);
-    EXPECT_EQ(l4.r, l1.r);
-    EXPECT_EQ(r4.q, r1.q);
-    EXPECT_EQ(r4.r, r1.r);
+    EXPECT_EQ(byLanes[n].x0, -7) << "a row past the last was written";
+    EXPECT_EQ(lw.q, l1.q);
+    EXPECT_EQ(lw.r, l1.r);
+    EXPECT_EQ(rw.q, r1.q);
+    EXPECT_EQ(rw.r, r1.r);
   }
 }
 
