@@ -401,6 +401,12 @@ KESTROVA_AVX2 __m256i firstLanes16(intptr_t n) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 16 - n));
 }
 
+// Bytes 0 .. n-1 of 32 (0 <= n <= 32, n even): the same table read by bytes, without a shift.
+KESTROVA_AVX2 __m256i firstBytes(intptr_t n) {
+  return _mm256_loadu_si256(
+      reinterpret_cast<const __m256i*>(reinterpret_cast<const uint8_t*>(kFirstLanes) + 32 - n));
+}
+
 // Sixteen 565 pixels as two groups of eight lanes, the even pixels and the odd ones: rounded
 // channels of an even and an odd group then sit in the low and high halves of the 32-bit lanes
 // of one register already in pixel order, with no permute across lanes.
@@ -512,9 +518,11 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
   return _mm256_blend_epi16(even, odd, 0xAA);
 }
 
-// A 565 span without depth on the row starting at `row`: sixteen pixels per store, the last one
-// to fifteen blended into the row under a lane mask (through a scratch copy at the very end of
-// the buffer, `bufferEnd`).
+// A 565 span without depth on the row starting at `row` (at least one pixel): sixteen pixels per
+// store, the last one to sixteen blended into the row under a lane mask (through a scratch copy at
+// the very end of the buffer, `bufferEnd`). Ending every span on the masked group, full or not,
+// spares a span the test of whether anything is left after its whole groups, and most spans are
+// a single group.
 template <bool Persp, int Colour>
 KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint8_t* bufferEnd,
                                const float* start, int32_t x0, int32_t x1) {
@@ -522,22 +530,23 @@ KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint
   startPlanes16<Persp, Colour>(q, start, steps);
   uint8_t* cp = row + static_cast<intptr_t>(x0) * 2;
   uint8_t* const end = row + static_cast<intptr_t>(x1) * 2;
-  for (; cp + 32 <= end; cp += 32) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp),
-                        shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)));
-    advance16<Persp, Colour>(q, steps);
+  if (end - cp > 32) {
+    do {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp),
+                          shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps)));
+      advance16<Persp, Colour>(q, steps);
+      cp += 32;
+    } while (end - cp > 32);
   }
-  if (cp >= end) return;
-  const intptr_t bytes = end - cp;
   const __m256i px = shade565x16<Persp, Colour>(withOdd<Persp, Colour>(q, steps));
   if (cp + 32 <= bufferEnd) [[likely]] {
     __m256i* at = reinterpret_cast<__m256i*>(cp);
-    _mm256_storeu_si256(at,
-                        _mm256_blendv_epi8(_mm256_loadu_si256(at), px, firstLanes16(bytes / 2)));
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), px, firstBytes(end - cp)));
   } else {
+    // Fewer than 32 bytes: a whole group ending here would have fitted.
     alignas(32) uint8_t copy[32];
     _mm256_store_si256(reinterpret_cast<__m256i*>(copy), px);
-    copySmall(cp, copy, static_cast<int32_t>(bytes));
+    copySmall(cp, copy, static_cast<int32_t>(end - cp));
   }
 }
 
