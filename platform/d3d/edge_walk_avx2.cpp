@@ -93,12 +93,10 @@ struct Lanes8 {
                                                _mm256_set1_epi32(bit));
       add(_mm256_and_si256(where, _mm256_set1_epi32(static_cast<int32_t>(dq))),
           _mm256_and_si256(where, _mm256_set1_epi32(static_cast<int32_t>(dr))));
-      dq *= 2;
-      dr *= 2;
-      if (dr >= s.d) {
-        dr -= s.d;
-        ++dq;
-      }
+      // Without a branch: whether the doubled remainder carries follows the edge's slope.
+      const int64_t carry = 2 * dr >= s.d;
+      dq = 2 * dq + carry;
+      dr = 2 * dr - (s.d & -carry);
     }
     dq8 = _mm256_set1_epi32(static_cast<int32_t>(dq));
     dr8 = _mm256_set1_epi32(static_cast<int32_t>(dr));
@@ -117,11 +115,9 @@ struct Lanes8 {
 
   // The stepper of lane `lane`: where the walk stops.
   KESTROVA_AVX2 void storeLane(int32_t lane, FloorStepper& s) const {
-    alignas(32) int32_t qs[8], rs[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(qs), q);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(rs), r);
-    s.q = qs[lane];
-    s.r = rs[lane];
+    const __m256i at = _mm256_set1_epi32(lane);
+    s.q = _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(q, at));
+    s.r = _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(r, at));
   }
 };
 
