@@ -530,6 +530,8 @@ KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint
   startPlanes16<Persp, Colour>(q, start, steps);
   uint8_t* cp = row + static_cast<intptr_t>(x0) * 2;
   uint8_t* const end = row + static_cast<intptr_t>(x1) * 2;
+  // The whole groups' loop tested at its end, behind one test for the span: laid out so, the
+  // single-group spans run straight through (a plain loop measured slower).
   if (end - cp > 32) {
     do {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp),

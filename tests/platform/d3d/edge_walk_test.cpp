@@ -26,15 +26,17 @@ TEST(EdgeWalk, SeveralRowsAtATimeMatchRowByRow) {
   for (int round = 0; round < 2000; ++round) {
     FloorStepper l, r;
     const int64_t s = 256;
-    const int64_t dyl = (delta(rng) % (round % 3 ? 4096 : int64_t{1} << 24) + 1) * 8;
-    const int64_t dyr = (delta(rng) % (round % 2 ? 4096 : int64_t{1} << 24) + 1) * 8;
+    int64_t dyl = delta(rng) % (round % 3 ? 4096 : int64_t{1} << 24) + 1;
+    int64_t dyr = delta(rng) % (round % 2 ? 4096 : int64_t{1} << 24) + 1;
     int64_t dxl = (delta(rng) % (round % 5 ? 8192 : int64_t{1} << 24)) * (rng() % 2 ? 1 : -1);
     int64_t dxr = (delta(rng) % (round % 7 ? 8192 : int64_t{1} << 24)) * (rng() % 2 ? 1 : -1);
     if (round % 4 == 1) {
-      // Slopes of small ratios such as 1:2 or 3:8, whose remainders, doubled, land exactly on
-      // the divisor.
-      dxl = dyl * static_cast<int64_t>(rng() % 17 - 8) / 8;
-      dxr = dyr * static_cast<int64_t>(rng() % 17 - 8) / 8;
+      // Slopes of small exact ratios such as 1:2 or 3:8, whose remainders, doubled, land exactly
+      // on the divisor.
+      dyl *= 8;
+      dyr *= 8;
+      dxl = dyl / 8 * (static_cast<int64_t>(rng() % 17) - 8);
+      dxr = dyr / 8 * (static_cast<int64_t>(rng() % 17) - 8);
     }
     l.init(position(rng) * dyl / 4096, dyl * s, dxl * s);
     r.init(position(rng) * dyr / 4096, dyr * s, dxr * s);
