@@ -396,15 +396,16 @@ KESTROVA_AVX2 void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* 
 alignas(64) constexpr int16_t kFirstLanes[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                                  -1, -1, -1, -1, -1, -1, -1, -1};
 
-// Lanes 0 .. n-1 of sixteen 16-bit lanes (0 <= n <= 16).
-KESTROVA_AVX2 __m256i firstLanes16(intptr_t n) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstLanes + 16 - n));
-}
-
-// Bytes 0 .. n-1 of 32 (0 <= n <= 32, n even): the same table read by bytes, without a shift.
+// Bytes 0 .. n-1 of 32 (0 <= n <= 32, n even): for a span's tail, whose length in bytes is at
+// hand, without a shift.
 KESTROVA_AVX2 __m256i firstBytes(intptr_t n) {
   return _mm256_loadu_si256(
       reinterpret_cast<const __m256i*>(reinterpret_cast<const uint8_t*>(kFirstLanes) + 32 - n));
+}
+
+// Lanes 0 .. n-1 of sixteen 16-bit lanes (0 <= n <= 16).
+KESTROVA_AVX2 __m256i firstLanes16(intptr_t n) {
+  return firstBytes(2 * n);
 }
 
 // Sixteen 565 pixels as two groups of eight lanes, the even pixels and the odd ones: rounded
