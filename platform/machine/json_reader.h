@@ -19,7 +19,8 @@ class JsonReader {
  public:
   JsonReader(std::string source) : source_(std::move(source)) {}
 
-  // Parses text; a syntax error names the line and column.
+  // Parses text; a syntax error, or a number too large for any type, names the line and column.
+  // A member given twice in one object is refused, naming it and both of its places.
   nlohmann::json parse(const std::string& text) const;
 
   [[noreturn]] void fail(const std::string& place, const std::string& expected,
@@ -49,6 +50,9 @@ class JsonReader {
 };
 
 std::string joinPlace(const std::string& place, const std::string& key);
+// The place of a member whose name comes from the input: the name as it is when it is a short
+// plain word, else quoted, escaped and cut as values are in messages (drivers[0]."a\nb").
+std::string memberPlace(const std::string& place, const std::string& name);
 std::string indexPlace(const std::string& place, size_t index);
 std::string readWholeFile(const std::string& path, size_t limit);  // throws InputError
 

@@ -1,8 +1,9 @@
 // Bad input to the two readers of the platform's own files: machine profiles and headless scripts.
 //
 // Every case hands a parser text that is wrong in one way (wrong type, missing member, number out
-// of range or too big for any integer, broken or non-UTF-8 text, binary garbage, deep nesting) and
-// expects the parser's own error, whose text starts with the file's name and names the place. Any
+// of range or too big for any integer, broken or non-UTF-8 text, binary garbage, deep nesting, a
+// member given twice, a member name unfit to print) and expects the parser's own error, whose
+// text starts with the file's name and names the place. Any
 // other exception, or a crash, fails the case (each case runs in its own process).
 // Files too large to be read are covered through fromFile.
 #include <gtest/gtest.h>
@@ -276,6 +277,51 @@ const BadInput kCases[] = {
      ": steps[0].vk: expected a key"},
     {"ScriptDeepNestingAsStep", Reader::Script, [] { return scriptWithStep(nested(kDeep)); },
      ": steps[0]: expected an object with \"frame\" or \"ms\" and \"do\""},
+    // A member given twice: refused with both places, whichever member and wherever it is.
+    {"ProfileDuplicateWidth", Reader::Profile,
+     [] { return profileWithMode(R"({"width": 0, "height": 480, "bpp": 16, "width": 640})"); },
+     ": drivers[0].modes[0].width: expected each member once, got \"width\" at 1:26 and again "
+     "at 1:64"},
+    {"ProfileDuplicateDrivers", Reader::Profile,
+     [] { return std::string("{\"drivers\": [],\n \"drivers\": [{\"modes\": []}]}"); },
+     ": drivers: expected each member once, got \"drivers\" at 1:2 and again at 2:2"},
+    {"ScriptDuplicateDo", Reader::Script,
+     [] { return scriptWithStep(R"({"frame": 1, "do":"key","do":"close"})"); },
+     ": steps[0].do: expected each member once, got \"do\" at 1:25 and again at 1:36"},
+    {"ScriptDuplicateInDialogOp", Reader::Script,
+     [] {
+       return scriptWithStep(
+           R"({"frame": 1, "do": "close"}, {"frame": 2, "do": "dialog", "ops": [{"click": 1}, )"
+           R"({"click": 1, "click": 2}]})");
+     },
+     ": steps[1].ops[1].click: expected each member once, got \"click\" at 1:93 and again at "
+     "1:105"},
+    {"ScriptDuplicateEscapedName", Reader::Script,
+     [] { return scriptWithStep(R"({"frame": 1, "\"d\\o": 1, "\"d\\o": 2, "do": "close"})"); },
+     ": steps[0].\"\\\"d\\\\o\": expected each member once, got \"\\\"d\\\\o\" at 1:25 and "
+     "again at 1:38"},
+    // Member names from the input are quoted, escaped and cut as values are.
+    {"ScriptUnknownMemberWithControlCharacters", Reader::Script,
+     [] { return scriptWithStep("{\"frame\": 1, \"do\": \"close\", \"a\\nb\\u001b[31m\": 1}"); },
+     ": steps[0].\"a\\nb\\u001b[31m\": expected no such member for \"close\""},
+    {"ScriptUnknownMemberHuge", Reader::Script,
+     [] {
+       return scriptWithStep("{\"frame\": 1, \"do\": \"close\", \"" + std::string(100000, 'x') +
+                             "\": 1}");
+     },
+     ": steps[0].\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: expected no such member for \"close\""},
+    {"ProfileUnknownMemberWithSpace", Reader::Profile,
+     [] { return std::string(R"({"drivers": [{"modes": []}], "desk top": {}})"); },
+     ": \"desk top\": expected no such member (known: \"desktop\", \"drivers\")"},
+    // A number too large for any type is placed where it is, not where its text first appears.
+    {"ScriptOverflowAfterNameWithItsText", Reader::Script,
+     [] { return scriptWithStep(R"({"do": "close", "x1e400": 0, "frame": 1e400})"); },
+     ":1:50: not valid JSON (number overflow parsing '1e400')"},
+    {"ProfileOverflowOnLaterLine", Reader::Profile,
+     [] { return std::string("{\"1e999\": 1,\n  \"drivers\": 1e999}"); },
+     ":2:14: not valid JSON (number overflow parsing '1e999')"},
+    {"ProfileOverflowIsTheWholeText", Reader::Profile, [] { return std::string("-1e999"); },
+     ":1:1: not valid JSON (number overflow parsing '-1e999')"},
     {"ScriptDeepObjectNesting", Reader::Script,
      [] {
        std::string deep;
@@ -362,21 +408,25 @@ TEST_F(InputFiles, HugeScriptIsRefusedBeforeParsing) {
   }
 }
 
-TEST_F(InputFiles, MissingFileAndFolderNameThePath) {
+TEST_F(InputFiles, MissingFileAndFolderSayWhatTheyAre) {
   const std::string missing = (dir_ / "absent.json").string();
   const std::string folder = dir_.string();
-  for (const std::string& path : {missing, folder}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, missing + ": cannot be read (No such file or directory)"},
+      {folder, folder + ": is a directory; expected a JSON file"},
+  };
+  for (const auto& [path, expected] : cases) {
     try {
       Script::fromFile(path);
       ADD_FAILURE() << "accepted " << path;
     } catch (const InputError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(path + ":", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()), expected);
     }
     try {
       Profile::fromFile(path);
       ADD_FAILURE() << "accepted " << path;
     } catch (const ProfileError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(path + ":", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()), expected);
     }
   }
 }

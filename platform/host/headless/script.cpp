@@ -80,7 +80,7 @@ UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const s
       bool known = false;
       for (const char* k : keys)
         if (it.key() == k) known = true;
-      if (!known) in.fail(joinPlace(place, it.key()), "no such member for \"" + what + "\"");
+      if (!known) in.fail(memberPlace(place, it.key()), "no such member for \"" + what + "\"");
     }
   };
   auto coord = [&](const char* key, int64_t lo, int64_t hi) {

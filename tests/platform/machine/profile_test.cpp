@@ -116,7 +116,8 @@ TEST(Profile, MissingFileAndNonUtf8AreRefusedWithTheFileName) {
         try {
           Profile::fromFile("/nonexistent/machine.json");
         } catch (const ProfileError& e) {
-          EXPECT_STREQ(e.what(), "/nonexistent/machine.json: cannot be read");
+          EXPECT_STREQ(e.what(),
+                       "/nonexistent/machine.json: cannot be read (No such file or directory)");
           throw;
         }
       },
