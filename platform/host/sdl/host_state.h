@@ -14,9 +14,12 @@
 #include "../../machine/host.h"
 #include "../../machine/user_action.h"
 #include "../../win32/host_view.h"
+#include "frame_pacer.h"
 #include "input_translate.h"
 #include "menu_ui.h"
 #include "screen_fit.h"
+#include "sdl_host.h"
+#include "window_follow.h"
 
 struct ImGuiContext;
 
@@ -53,7 +56,12 @@ struct HostState {
   bool shown = false;
   uintptr_t programWindow = 0;            // the HWND shown in `window`, 0 until one is visible
   std::optional<win32::WindowView> view;  // that window as last read
-  SDL_Rect placed{0, 0, 0, 0};            // where the host last put the SDL window (windowed)
+  bool placedOnce = false;                // the real window went where the emulated one is
+  EmulatedPlace lastSeen;                 // the emulated window at the last look
+  // A move or size by the window manager, given to the program as one drag: it began, and when
+  // the real window last changed (the drag ends when it has been still for a moment).
+  bool wmDrag = false, wmDragSizing = false;
+  uint64_t wmDragLastMs = 0;
   uint64_t lastSyncMs = 0;
   bool syncDue = true;
   std::string title;  // the caption last given to SDL
@@ -70,8 +78,12 @@ struct HostState {
   // The display.
   DisplayState display;
   bool fullscreen = false;     // the SDL window is in full-screen mode
+  bool ewmhFullscreen = false;  // a window manager that knows _NET_WM_STATE_FULLSCREEN runs
   bool exclusiveLost = false;  // we told the machine another application took the screen
   SDL_Rect beforeFullscreen{0, 0, 0, 0};
+  bool softwareRenderer = false;  // the display offers no 2D path faster than SDL's own
+  HostOptions options;
+  FramePacer pacer;
   uint32_t screenWidth = 0, screenHeight = 0, screenBpp = 32;
 
   // Input.

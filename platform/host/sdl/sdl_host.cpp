@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #include <imgui.h>
@@ -17,6 +20,7 @@
 #include "dialog_ui.h"
 #include "host_state.h"
 #include "message_box.h"
+#include "x11_desktop.h"
 
 namespace kestrova::sdl {
 
@@ -86,10 +90,41 @@ void destroyImGui(ImGuiContext* context) {
   ImGui::SetCurrentContext(previous == context ? nullptr : previous);
 }
 
+// True when the renderer draws through OpenGL done in software (llvmpipe and its kind): a thread
+// per core and a whole 3D pipeline to show a 2D picture, where SDL's own 2D path costs less.
+bool softwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6))
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const char* n = reinterpret_cast<const char*>(name);
+  return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "Software");
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window) {
-  // No SDL_RENDERER_PRESENTVSYNC: the program's frame rate is not capped.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  HostState& s = hostState();
+  // No SDL_RENDERER_PRESENTVSYNC: the host paces presentation itself (frame_pacer.h).
+  SDL_Renderer* renderer = nullptr;
+  if (!s.softwareRenderer && !displayHasDirectRendering(window)) s.softwareRenderer = true;
+  if (!s.softwareRenderer) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && softwareGl(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+      s.softwareRenderer = true;
+    }
+  }
+  if (!renderer) {
+    // SDL's software renderer draws into the window's own surface: shared memory with the X
+    // server where it has it, nothing else in between. Left to itself SDL would back that
+    // surface with an OpenGL texture, software OpenGL included.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) s.softwareRenderer = true;
+  }
   return renderer;
 }
 
@@ -204,8 +239,59 @@ void showWindow() {
   s.shown = true;
 }
 
-// Brings the SDL window in line with the emulated window: caption, visibility, minimised state,
-// place and size, frame.
+EmulatedPlace emulatedPlace(const win32::WindowView& w) {
+  SDL_Rect a = wantedRect(w);
+  return EmulatedPlace{w.outer, IntRect{a.x, a.y, a.x + a.w, a.y + a.h}, w.minimized};
+}
+
+RealPlace realPlace() {
+  HostState& s = hostState();
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(s.window, &x, &y);
+  SDL_GetWindowSize(s.window, &w, &h);
+  return RealPlace{IntRect{x, y, x + w, y + h},
+                   (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) != 0};
+}
+
+// The window manager moved or sized the real window: the program sees it as a user's drag of its
+// frame, one move or size loop for as long as the real window keeps changing.
+void tellPlace(const FollowStep& step) {
+  HostState& s = hostState();
+  using K = UserAction::Kind;
+  if (s.wmDrag && step.sized && !s.wmDragSizing) {
+    queue(simpleAction(K::SizeMoveEnd));
+    s.wmDrag = false;
+  }
+  if (!s.wmDrag) {
+    UserAction begin = simpleAction(K::SizeMoveBegin);
+    begin.sizing = step.sized;
+    queue(std::move(begin));
+    s.wmDrag = true;
+    s.wmDragSizing = step.sized;
+  }
+  UserAction update = simpleAction(K::SizeMoveUpdate);
+  update.x = step.outer.left;
+  update.y = step.outer.top;
+  update.w = step.outer.width();
+  update.h = step.outer.height();
+  queue(std::move(update));
+  s.wmDragLastMs = SDL_GetTicks64();
+}
+
+// A drag by the window manager ends once the real window has been still for this long: X tells
+// nobody when the user lets go of a frame.
+constexpr uint64_t kWmDragQuietMs = 250;
+
+void endQuietDrag() {
+  HostState& s = hostState();
+  if (s.wmDrag && SDL_GetTicks64() - s.wmDragLastMs >= kWmDragQuietMs) {
+    s.wmDrag = false;
+    queue(simpleAction(UserAction::Kind::SizeMoveEnd));
+  }
+}
+
+// Brings the real window and the emulated one in step: caption and visibility come from the
+// program; place, size and minimised state from whichever side changed them (window_follow.h).
 void applyView() {
   HostState& s = hostState();
   const win32::WindowView& w = *s.view;
@@ -220,26 +306,56 @@ void applyView() {
     }
     return;
   }
-  if (!s.fullscreen) {
-    uint32_t flags = SDL_GetWindowFlags(s.window);
+  if (s.fullscreen) {
+    showWindow();
+    updateGeometry();
+    return;
+  }
+  bool bordered = (w.style & WS_CAPTION) != 0;
+  if (bool(!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_BORDERLESS)) != bordered)
+    SDL_SetWindowBordered(s.window, bordered ? SDL_TRUE : SDL_FALSE);
+  EmulatedPlace now = emulatedPlace(w);
+  if (!s.placedOnce) {
+    // The first showing: the real window asks for the emulated window's place, and the window
+    // manager then puts it where it likes; the next looks follow it there.
+    SDL_SetWindowSize(s.window, now.area.width(), now.area.height());
+    SDL_SetWindowPosition(s.window, now.area.left, now.area.top);
+    s.placedOnce = true;
+    s.lastSeen = now;
     if (w.minimized) {
       showWindow();
-      if (!(flags & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(s.window);
-      return;
+      SDL_MinimizeWindow(s.window);
     }
-    if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
-    bool bordered = (w.style & WS_CAPTION) != 0;
-    if (bool(!(flags & SDL_WINDOW_BORDERLESS)) != bordered)
-      SDL_SetWindowBordered(s.window, bordered ? SDL_TRUE : SDL_FALSE);
-    SDL_Rect want = wantedRect(w);
-    int x = 0, y = 0, cw = 0, ch = 0;
-    SDL_GetWindowPosition(s.window, &x, &y);
-    SDL_GetWindowSize(s.window, &cw, &ch);
-    if (cw != want.w || ch != want.h) SDL_SetWindowSize(s.window, want.w, want.h);
-    if (!s.shown || x != want.x || y != want.y) SDL_SetWindowPosition(s.window, want.x, want.y);
-    s.placed = want;
   }
   showWindow();
+  FollowStep step = followWindow(now, s.lastSeen, realPlace());
+  s.lastSeen = now;
+  using F = FollowStep::Kind;
+  switch (step.kind) {
+    case F::None:
+      break;
+    case F::PlaceReal:
+      SDL_SetWindowSize(s.window, step.area.width(), step.area.height());
+      SDL_SetWindowPosition(s.window, step.area.left, step.area.top);
+      break;
+    case F::MinimizeReal:
+      SDL_MinimizeWindow(s.window);
+      break;
+    case F::RestoreReal:
+      SDL_RestoreWindow(s.window);
+      s.redrawDue = true;
+      break;
+    case F::TellPlace:
+      tellPlace(step);
+      break;
+    case F::TellMinimize:
+      queue(simpleAction(UserAction::Kind::Minimize));
+      break;
+    case F::TellRestore:
+      queue(simpleAction(UserAction::Kind::Restore));
+      s.redrawDue = true;
+      break;
+  }
   updateGeometry();
 }
 
@@ -408,6 +524,30 @@ void uploadPicture(const PresentedFrame& frame) {
   s.pictureFullscreen = frame.fullscreen;
 }
 
+// The display's refresh rate, 60 Hz where it reports none.
+double refreshRate() {
+  HostState& s = hostState();
+  SDL_DisplayMode mode;
+  int index = SDL_GetWindowDisplayIndex(s.window);
+  if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+// A full-screen flip waits for the display's refresh, as on real hardware; a windowed blit does
+// not. The user's cap holds in both.
+void paceFrame(bool fullscreen) {
+  HostState& s = hostState();
+  uint64_t interval = fullscreen && s.options.vsync ? intervalForRate(refreshRate()) : 0;
+  uint64_t cap = intervalForRate(s.options.fpsLimit);
+  s.pacer.setInterval(std::max(interval, cap));
+  if (s.pacer.interval() == 0) return;
+  uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+  if (uint64_t wait = s.pacer.wait(now)) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+}
+
 SDL_Point popupPoint(const HostState& s) {
   const WindowGeometry& g = s.geometry;
   if (s.fullscreen && g.displayWidth > 0 && g.displayHeight > 0) {
@@ -559,22 +699,28 @@ void refreshModalUi() {
 
 void enterFullscreen() {
   HostState& s = hostState();
-  SDL_GetWindowPosition(s.window, &s.beforeFullscreen.x, &s.beforeFullscreen.y);
-  SDL_GetWindowSize(s.window, &s.beforeFullscreen.w, &s.beforeFullscreen.h);
+  if (s.shown && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED)) {
+    SDL_GetWindowPosition(s.window, &s.beforeFullscreen.x, &s.beforeFullscreen.y);
+    SDL_GetWindowSize(s.window, &s.beforeFullscreen.w, &s.beforeFullscreen.h);
+  }
   if (!s.shown) {
     showWindow();
     // X11 takes a full-screen request only for a window whose mapping it has seen through.
     SDL_PumpEvents();
   }
   if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
-  // Without a window manager the full-screen request changes nothing on the X server, so the
-  // window is first made a borderless one covering the screen itself.
-  SDL_Rect bounds;
-  int index = SDL_GetWindowDisplayIndex(s.window);
-  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
-    SDL_SetWindowBordered(s.window, SDL_FALSE);
-    SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
-    SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+  s.ewmhFullscreen = windowManagerDoesFullscreen(s.window);
+  if (!s.ewmhFullscreen) {
+    // Nobody takes the full-screen state: the window covers the screen by itself, without a
+    // frame. A window manager that knows the state does all of this itself, on the display the
+    // window is on, and puts the window back afterwards.
+    SDL_Rect bounds;
+    int index = SDL_GetWindowDisplayIndex(s.window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+      SDL_SetWindowBordered(s.window, SDL_FALSE);
+      SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+    }
   }
   SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   s.fullscreen = true;
@@ -583,13 +729,15 @@ void enterFullscreen() {
 void leaveFullscreen() {
   HostState& s = hostState();
   SDL_SetWindowFullscreen(s.window, 0);
-  SDL_SetWindowBordered(s.window, SDL_TRUE);
   s.fullscreen = false;
+  if (!s.ewmhFullscreen) SDL_SetWindowBordered(s.window, SDL_TRUE);
   const SDL_Rect& r = s.beforeFullscreen;
   if (r.w > 0 && r.h > 0) {
     SDL_SetWindowSize(s.window, r.w, r.h);
     SDL_SetWindowPosition(s.window, r.x, r.y);
-    s.placed = r;
+  } else {
+    // Full screen from the start: the window has had no place yet; it asks for the program's.
+    s.placedOnce = false;
   }
   s.syncDue = true;
 }
@@ -609,38 +757,18 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
       s.redrawDue = true;
       return;
     case SDL_WINDOWEVENT_MOVED:
-      // Where the host put the window itself is no move of the user's.
-      if (!s.fullscreen && s.view && s.shown && !s.view->minimized &&
-          (we.data1 != s.placed.x || we.data2 != s.placed.y)) {
-        SDL_Rect want = wantedRect(*s.view);
-        s.placed.x = we.data1;
-        s.placed.y = we.data2;
-        UserAction a = simpleAction(K::Move);
-        a.x = s.view->outer.left + (we.data1 - want.x);
-        a.y = s.view->outer.top + (we.data2 - want.y);
-        queue(std::move(a));
-      }
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      s.syncDue = true;
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       updateGeometry();
+      s.syncDue = true;
       s.redrawDue = true;
-      if (!s.fullscreen && s.view && s.shown && !s.view->minimized &&
-          !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) &&
-          (we.data1 != s.placed.w || we.data2 != s.placed.h)) {
-        SDL_Rect want = wantedRect(*s.view);
-        s.placed.w = we.data1;
-        s.placed.h = we.data2;
-        UserAction a = simpleAction(K::Size);
-        a.w = s.view->outer.width() + (we.data1 - want.w);
-        a.h = s.view->outer.height() + (we.data2 - want.h);
-        queue(std::move(a));
-      }
-      return;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      if (s.view && !s.view->minimized) queue(simpleAction(K::Minimize));
       return;
     case SDL_WINDOWEVENT_RESTORED:
-      if (s.view && s.view->minimized) queue(simpleAction(K::Restore));
+    case SDL_WINDOWEVENT_SHOWN:
+      s.syncDue = true;
       s.redrawDue = true;
       return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -762,9 +890,10 @@ SdlHost::~SdlHost() {
   close();
 }
 
-bool SdlHost::open(std::string* error) {
+bool SdlHost::open(std::string* error, const HostOptions& options) {
   HostState& s = hostState();
   if (s.open) return true;
+  s.options = options;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // Losing the focus in full screen is handled as the program expects (the screen is taken
   // away), not by SDL minimising the window behind its back.
@@ -868,6 +997,7 @@ void SdlHost::pump(bool wait) {
     queue(simpleAction(UserAction::Kind::Close));
   }
   deliverPending();
+  endQuietDrag();
   syncProgramWindow(false);
   updatePointer();
   if (wait) refreshModalUi();
@@ -881,6 +1011,7 @@ void SdlHost::framePresented(const PresentedFrame& frame) {
   syncProgramWindow(false);
   showWindow();
   uploadPicture(frame);
+  paceFrame(frame.fullscreen);
   render();
   s.presentedSincePump = true;
 }

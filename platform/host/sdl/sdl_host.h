@@ -40,6 +40,13 @@
 
 namespace kestrova::sdl {
 
+// What the user asked of the host on the command line.
+struct HostOptions {
+  double fpsLimit = 0;  // frames a second at most, in every mode; 0: no cap
+  bool vsync = true;    // a full-screen flip waits for the display's refresh
+  int scale = 0;        // 1 to 4: the emulated desktop shown that many times larger; 0: by DPI
+};
+
 class SdlHost final : public Host {
  public:
   SdlHost() = default;
@@ -49,7 +56,7 @@ class SdlHost final : public Host {
 
   // Starts SDL's video and makes the (hidden) program window, its renderer and ImGui. False with
   // the reason when there is no display.
-  bool open(std::string* error);
+  bool open(std::string* error, const HostOptions& options = HostOptions{});
   void close();
   // The real screen's size, for the machine's desktop.
   void screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const;

@@ -1,0 +1,80 @@
+#include "x11_desktop.h"
+
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace kestrova::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The window named by a WINDOW property of `of`, or None.
+Window windowProperty(Display* display, Window of, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window result = None;
+  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && type == XA_WINDOW && format == 32 && count == 1)
+    result = *reinterpret_cast<Window*>(data);
+  if (data) XFree(data);
+  return result;
+}
+
+}  // namespace
+#endif
+
+bool windowManagerDoesFullscreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  Window root = DefaultRootWindow(display);
+  // A window manager that follows the EWMH names its check window on the root, and the check
+  // window names itself: a stale property left by one that has gone does not count.
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Window wm = windowProperty(display, root, check);
+  if (wm == None || windowProperty(display, wm, check) != wm) return false;
+  Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullscreen;
+  }
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
+bool displayHasDirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  int opcode = 0, event = 0, error = 0;
+  return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
+         XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
+#else
+  (void)window;
+  return true;
+#endif
+}
+
+}  // namespace kestrova::sdl

@@ -1,0 +1,19 @@
+// What the X desktop offers beyond what SDL says: whether a window manager runs that takes the
+// full-screen state (_NET_WM_STATE_FULLSCREEN, from the EWMH), and the window's frame.
+//
+// Use: windowManagerDoesFullscreen(window), displayHasDirectRendering(window) once the window
+// exists. Without X (Wayland, SDL's
+// dummy driver) it answers true: full screen is then the compositor's own business.
+#pragma once
+
+#include <SDL.h>
+
+namespace kestrova::sdl {
+
+bool windowManagerDoesFullscreen(SDL_Window* window);
+
+// Whether the X server renders OpenGL on a graphics card (it offers DRI3 or DRI2). Without it
+// OpenGL is done in software, by a thread per core, and SDL's own 2D renderer costs far less.
+bool displayHasDirectRendering(SDL_Window* window);
+
+}  // namespace kestrova::sdl
