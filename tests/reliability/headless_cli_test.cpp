@@ -159,7 +159,7 @@ TEST(HeadlessCliHelp, PrintsUsageAndSucceeds) {
   reliability::Outcome out = reliability::spawnProgram({kBinary, "--help"});
   ASSERT_TRUE(out.failed.empty()) << out.failed;
   EXPECT_EQ(out.exitCode, 0);
-  EXPECT_EQ(out.out.rfind("usage: kestrova-headless [options]", 0), 0u) << out.out;
+  EXPECT_EQ(out.out.rfind("Usage: kestrova-headless [OPTION]...", 0), 0u) << out.out;
 }
 
 }  // namespace

@@ -8,21 +8,33 @@
 #include <string>
 
 #include "headless_host.h"
+#include "kestrova_version.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: kestrova-headless [options]\n"
-    "  --frames N        close the window after N presented frames (default 300)\n"
-    "  --step-ms MS      virtual clock step per presented frame (default 16)\n"
-    "  --capture DIR     write frame-NNNNN.png pictures of what the screen shows into DIR\n"
-    "  --capture-at LIST only these frames, e.g. 1,150,300 (with --capture)\n"
-    "  --machine FILE    machine profile (JSON); default: the built-in machine\n"
-    "  --script FILE     timed user actions and faults (JSON)\n"
-    "  --log FILE        write the event log as JSON lines\n"
-    "  --clock-start MS  timeGetTime at the start of the run (default 0)\n"
-    "  --realtime        run the clock in real time\n"
-    "  --quiet           no summary line\n";
+    "Usage: kestrova-headless [OPTION]...\n"
+    "Run the Kestrova demo without a screen, on a virtual clock, with scripted input.\n"
+    "\n"
+    "      --frames N         close the window after N presented frames (default 300)\n"
+    "      --step-ms MS       virtual clock step per presented frame (default 16)\n"
+    "      --capture DIR      write frame-NNNNN.png pictures of what the screen shows\n"
+    "                           into DIR\n"
+    "      --capture-at LIST  capture only these frames, e.g. 1,150,300 (with --capture)\n"
+    "      --machine FILE     run on the machine the profile FILE (JSON) describes;\n"
+    "                           default: the built-in machine\n"
+    "      --script FILE      timed user actions and faults (JSON)\n"
+    "      --log FILE         write the event log to FILE as JSON lines\n"
+    "      --clock-start MS   timeGetTime at the start of the run (default 0)\n"
+    "      --realtime         run the clock in real time\n"
+    "      --quiet            print no summary line\n"
+    "  -h, --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
+    "\n"
+    "Exit status is the program's own; 2 if an option, the profile or the script is\n"
+    "refused.\n"
+    "\n"
+    "See kestrova-headless(1) for the script and profile formats and examples.\n";
 
 bool parseNumber(const char* text, uint64_t max, uint64_t* out) {
   if (!text || !*text) return false;
@@ -89,6 +101,10 @@ int main(int argc, char** argv) {
       options.quiet = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("kestrova-headless (Kestrova) %s\n%s", kestrova::kVersion,
+                  kestrova::kVersionNotice);
       return 0;
     } else {
       usageError("unknown option " + arg);

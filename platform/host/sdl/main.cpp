@@ -1,6 +1,6 @@
 // kestrova: the program as a user runs it, in a window on the user's screen.
 //
-//   kestrova [--machine FILE] [--log FILE]
+//   kestrova [--machine FILE] [--log FILE] [--help] [--version]
 //
 // Sets up the machine (the built-in one or a profile, its desktop the size of the real screen,
 // the clock in real time), installs the interactive host and runs the program; the exit code is
@@ -13,14 +13,25 @@
 #include <string>
 
 #include "../../machine/machine.h"
+#include "kestrova_version.h"
 #include "sdl_host.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: kestrova [options]\n"
-    "  --machine FILE    machine profile (JSON); default: the built-in machine\n"
-    "  --log FILE        write the event log as JSON lines\n";
+    "Usage: kestrova [OPTION]...\n"
+    "Run the Kestrova demo in a window on the desktop.\n"
+    "\n"
+    "      --machine FILE    run on the machine the profile FILE (JSON) describes;\n"
+    "                          default: the built-in machine\n"
+    "      --log FILE        write the event log to FILE as JSON lines\n"
+    "  -h, --help            display this help and exit\n"
+    "      --version         output version information and exit\n"
+    "\n"
+    "Exit status is the program's own; 1 if there is no display (kestrova-headless\n"
+    "runs the program without one), 2 if an option or the profile is refused.\n"
+    "\n"
+    "See kestrova(1) for the keys, the files and examples.\n";
 
 }  // namespace
 
@@ -42,6 +53,9 @@ int main(int argc, char** argv) {
       logFile = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("kestrova (Kestrova) %s\n%s", kestrova::kVersion, kestrova::kVersionNotice);
       return 0;
     } else {
       std::fprintf(stderr, "kestrova: unknown option %s\n%s", arg.c_str(), kUsage);
