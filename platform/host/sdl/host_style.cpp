@@ -64,6 +64,20 @@ void applyHostStyle() {
   c[ImGuiCol_NavHighlight] = vec(p::kFocusMark);
 }
 
+void drawFocusMark(ImDrawList* draw, const ImVec2& a, const ImVec2& b) {
+  const ImU32 colour = palette::kFocusMark.packed();
+  float x0 = float(int(a.x)), y0 = float(int(a.y)), x1 = float(int(b.x)), y1 = float(int(b.y));
+  if (x1 - x0 < 2 || y1 - y0 < 2) return;
+  for (float x = x0; x < x1; x += 2) {
+    draw->AddRectFilled(ImVec2(x, y0), ImVec2(x + 1, y0 + 1), colour);
+    draw->AddRectFilled(ImVec2(x, y1 - 1), ImVec2(x + 1, y1), colour);
+  }
+  for (float y = y0 + 2; y < y1 - 1; y += 2) {
+    draw->AddRectFilled(ImVec2(x0, y), ImVec2(x0 + 1, y + 1), colour);
+    draw->AddRectFilled(ImVec2(x1 - 1, y), ImVec2(x1, y + 1), colour);
+  }
+}
+
 GreyedScope::GreyedScope(bool greyed) : greyed_(greyed) {
   ImGui::BeginDisabled(greyed);
   if (greyed_)

@@ -9,9 +9,16 @@
 // Not here: fonts (the host loads its face itself).
 #pragma once
 
+struct ImDrawList;
+struct ImVec2;
+
 namespace kestrova::sdl {
 
 void applyHostStyle();
+
+// The keyboard focus mark: a dotted rectangle (one pixel on, one off) from a to b, in the
+// palette's focus colour.
+void drawFocusMark(ImDrawList* draw, const ImVec2& a, const ImVec2& b);
 
 // ImGui::BeginDisabled(greyed) with the text colour set to the greyed text for its lifetime.
 class GreyedScope {

@@ -1,6 +1,11 @@
 #include "message_box.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include "box_window.h"
+#include "ui_window.h"
 
 namespace kestrova::sdl {
 
@@ -50,14 +55,16 @@ BoxLayout boxLayoutFor(uint32_t type) {
   }
   switch (type & 0xF0) {  // MB_ICONMASK
     case 0x10:            // MB_ICONERROR
-      box.iconFlags = SDL_MESSAGEBOX_ERROR;
+      box.icon = BoxIcon::Error;
+      break;
+    case 0x20:  // MB_ICONQUESTION
+      box.icon = BoxIcon::Question;
       break;
     case 0x30:  // MB_ICONWARNING
-      box.iconFlags = SDL_MESSAGEBOX_WARNING;
+      box.icon = BoxIcon::Warning;
       break;
-    case 0x20:  // MB_ICONQUESTION: SDL has no question mark; the information icon is closest
     case 0x40:  // MB_ICONINFORMATION
-      box.iconFlags = SDL_MESSAGEBOX_INFORMATION;
+      box.icon = BoxIcon::Information;
       break;
     default:
       break;
@@ -67,33 +74,162 @@ BoxLayout boxLayoutFor(uint32_t type) {
   return box;
 }
 
-int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text,
-                       uint32_t type) {
-  BoxLayout box = boxLayoutFor(type);
-  SDL_MessageBoxButtonData buttons[3] = {};
-  for (int i = 0; i < box.count; ++i) {
-    buttons[i].buttonid = box.buttons[i].id;
-    buttons[i].text = box.buttons[i].label;
-    if (i == box.defaultIndex) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (i == box.escapeIndex) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+int boxKey(const BoxLayout& box, int& focus, SDL_Keycode key, uint16_t mod) {
+  if (box.count <= 0) return -1;
+  if (focus < 0 || focus >= box.count) focus = box.defaultIndex;
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      return focus;
+    case SDLK_ESCAPE:
+      return box.escapeIndex;
+    case SDLK_TAB:
+      focus = (mod & KMOD_SHIFT) ? (focus + box.count - 1) % box.count : (focus + 1) % box.count;
+      return -1;
+    case SDLK_LEFT:
+    case SDLK_UP:
+      focus = (focus + box.count - 1) % box.count;
+      return -1;
+    case SDLK_RIGHT:
+    case SDLK_DOWN:
+      focus = (focus + 1) % box.count;
+      return -1;
+    default:
+      return -1;
   }
-  SDL_MessageBoxData data{};
-  data.flags = box.iconFlags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  data.window = parent;
-  data.title = caption.c_str();
-  data.message = text.c_str();
-  data.numbuttons = box.count;
-  data.buttons = buttons;
+}
 
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) < 0) {
-    std::fprintf(stderr, "kestrova: %s: %s (message box not shown: %s)\n", caption.c_str(),
-                 text.c_str(), SDL_GetError());
-    return box.buttons[box.defaultIndex].id;
+namespace {
+
+bool hasVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // The off-screen drivers show nothing to anybody (the dummy one is what tests drive).
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "evdev") != 0;
+}
+
+uint32_t windowIdOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return e.key.windowID;
+    case SDL_TEXTINPUT:
+      return e.text.windowID;
+    case SDL_TEXTEDITING:
+      return e.edit.windowID;
+    case SDL_MOUSEMOTION:
+      return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return e.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return e.wheel.windowID;
+    default:
+      return 0;
   }
-  if (pressed >= 0) return pressed;
-  // Closed without a button: what Esc would press, else the default.
-  return box.buttons[box.escapeIndex >= 0 ? box.escapeIndex : box.defaultIndex].id;
+}
+
+// Where the box goes: centred over its parent, kept on the parent's display; centred on the
+// screen without one.
+SDL_Point placeFor(SDL_Window* parent, int width, int height) {
+  if (!parent) return SDL_Point{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED)};
+  int px = 0, py = 0, pw = 0, ph = 0;
+  SDL_GetWindowPosition(parent, &px, &py);
+  SDL_GetWindowSize(parent, &pw, &ph);
+  SDL_Point p{px + (pw - width) / 2, py + (ph - height) / 2};
+  SDL_Rect bounds;
+  int display = SDL_GetWindowDisplayIndex(parent);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &bounds) == 0) {
+    p.x = std::clamp(p.x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width));
+    p.y = std::clamp(p.y, bounds.y, std::max(bounds.y, bounds.y + bounds.h - height));
+  }
+  return p;
+}
+
+int32_t answerUnshown(const BoxLayout& box, const std::string& caption, const std::string& text,
+                      const char* why) {
+  std::fprintf(stderr, "kestrova: %s: %s (message box not shown: %s)\n", caption.c_str(),
+               text.c_str(), why);
+  return box.buttons[box.defaultIndex].id;
+}
+
+}  // namespace
+
+int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text,
+                       uint32_t type, const BoxHooks& hooks) {
+  const BoxLayout box = boxLayoutFor(type);
+  if (!hasVideo()) return answerUnshown(box, caption, text, "no video");
+
+  // The window is made hidden at a guess of its size; its real size needs the font, which comes
+  // with the window's ImGui context.
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_FULLSCREEN))
+    flags |= SDL_WINDOW_ALWAYS_ON_TOP;  // not hidden behind a full-screen parent
+  UiWindow w;
+  if (!w.create(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 120, flags))
+    return answerUnshown(box, caption, text, SDL_GetError());
+
+  const BoxGeometry geometry = boxGeometryFor(box, caption, text, w.font(), w.font()->FontSize);
+  int width = int(geometry.width), height = int(geometry.height);
+  SDL_SetWindowSize(w.window(), width, height);
+  SDL_SetWindowMinimumSize(w.window(), width, height);
+  SDL_SetWindowMaximumSize(w.window(), width, height);
+  SDL_Point place = placeFor(parent, width, height);
+  SDL_SetWindowPosition(w.window(), place.x, place.y);
+  if (parent) SDL_SetWindowModalFor(w.window(), parent);
+  SDL_ShowWindow(w.window());
+  SDL_RaiseWindow(w.window());
+  SDL_SetWindowInputFocus(w.window());
+
+  int focus = box.defaultIndex;
+  int pressed = -1;
+  bool quitLater = false;
+  int framesDue = 2;  // ImGui settles a change (hover, a click) over two frames
+  while (pressed < 0) {
+    SDL_Event e;
+    bool got = SDL_WaitEventTimeout(&e, framesDue > 0 ? 10 : 100) != 0;
+    while (got) {
+      if (windowIdOf(e) == w.id()) {
+        framesDue = 2;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+          int hit = boxKey(box, focus, e.key.keysym.sym, e.key.keysym.mod);
+          if (hit >= 0 && pressed < 0) pressed = hit;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (box.escapeIndex >= 0 && pressed < 0) pressed = box.escapeIndex;
+        } else {
+          w.feed(e);
+        }
+      } else if (hooks.otherEvent) {
+        hooks.otherEvent(e);
+      } else if (e.type == SDL_QUIT) {
+        quitLater = true;
+      }
+      got = SDL_PollEvent(&e) != 0;
+    }
+    if (pressed >= 0) break;
+    if (framesDue > 0) {
+      --framesDue;
+      w.beginFrame();
+      int clicked = drawBox(box, geometry, text, focus);
+      w.endFrame(palette::kBoxButtonRow);
+      if (clicked >= 0) pressed = clicked;
+    }
+    if (hooks.idle) hooks.idle();
+  }
+  w.destroy();
+  if (parent) {
+    SDL_RaiseWindow(parent);
+    SDL_SetWindowInputFocus(parent);
+  }
+  if (quitLater) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  return box.buttons[pressed].id;
 }
 
 }  // namespace kestrova::sdl

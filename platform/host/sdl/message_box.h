@@ -1,13 +1,27 @@
-// MessageBoxA on the interactive host: SDL's own message box, with the icon and the buttons the
-// MB_ type word asks for.
+// MessageBoxA on the interactive host: a box the host draws itself (Dear ImGui, box_window.h) in
+// its own SDL window, with the icon and the buttons the MB_ type word asks for. No helper program
+// and no system message box is involved.
 //
-// Use: showMessageBox(parent, caption, text, type) returns the IDOK/IDCANCEL/... value of the
-// button pressed. boxLayoutFor gives the buttons and icon without showing anything (tests).
-// When SDL cannot show a box (no window system left) the text goes to standard error and the
-// default button is the answer. Not here: MB_HELP, owner-drawn or right-to-left boxes.
+// Use: showMessageBox(parent, caption, text, type, hooks) returns the IDOK/IDCANCEL/... value of
+// the button pressed. It runs its own loop until then: events for other windows go to
+// hooks.otherEvent and hooks.idle runs once each time round (so that the host can keep its other
+// windows painted); without an otherEvent hook they are dropped, an end request (SDL_QUIT) kept
+// for after the box. With a parent the box is modal for it (SDL_SetWindowModalFor) and centred
+// over it; without one (no main window yet, or no longer) it is an ordinary top-level window
+// centred on the screen. The window's title is the caption, so that a test finds it by name.
+//
+// Keys, as Windows has them: Enter presses the focused button, which starts as the default one
+// (MB_DEFBUTTON1..3); Tab, Shift+Tab and the arrows move the focus between the buttons; Space
+// presses the focused button; Esc and the close box press Cancel where the box has one, OK where
+// OK is its only button, and do nothing otherwise. boxKey is that rule on its own (tests).
+//
+// When SDL has no video or cannot make a window, the text goes to standard error and the default
+// button is the answer. Not here: MB_HELP, owner-drawn or right-to-left boxes, access letters on
+// the buttons, a text taller than the screen (it is cut off).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <SDL.h>
@@ -20,17 +34,28 @@ struct BoxButton {
   const char* label = "";
 };
 
+enum class BoxIcon : uint8_t { None, Information, Question, Warning, Error };
+
 struct BoxLayout {
-  uint32_t iconFlags = 0;  // SDL_MESSAGEBOX_ERROR / _WARNING / _INFORMATION, or 0
+  BoxIcon icon = BoxIcon::None;
   BoxButton buttons[3];
   int count = 0;
-  int defaultIndex = 0;  // the button Enter presses (MB_DEFBUTTON1..3)
+  int defaultIndex = 0;  // the button Enter presses at first (MB_DEFBUTTON1..3)
   int escapeIndex = -1;  // the button Esc and the close box press; -1: none
 };
 
 BoxLayout boxLayoutFor(uint32_t type);
 
+// One key pressed in a box whose focused button is `focus` (an index into box.buttons): moves the
+// focus, or returns the index of the button the key presses; -1 when it presses none.
+int boxKey(const BoxLayout& box, int& focus, SDL_Keycode key, uint16_t mod);
+
+struct BoxHooks {
+  std::function<void(const SDL_Event&)> otherEvent;  // an event that is not the box's
+  std::function<void()> idle;                        // once each time round the box's loop
+};
+
 int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text,
-                       uint32_t type);
+                       uint32_t type, const BoxHooks& hooks = {});
 
 }  // namespace kestrova::sdl

@@ -1,0 +1,123 @@
+#include "ui_window.h"
+
+#include <cstdio>
+
+#include <imgui.h>
+#include <backends/imgui_impl_sdl.h>
+#include <backends/imgui_impl_sdlrenderer.h>
+
+#include "host_style.h"
+
+namespace kestrova::sdl {
+
+void loadHostFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (std::FILE* f = std::fopen(kHostFontFile, "rb")) {
+    std::fclose(f);
+    if (io.Fonts->AddFontFromFileTTF(kHostFontFile, kHostFontPixels)) return;
+  }
+  io.Fonts->AddFontDefault();
+}
+
+UiWindow& UiWindow::operator=(UiWindow&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    window_ = other.window_;
+    renderer_ = other.renderer_;
+    imgui_ = other.imgui_;
+    previous_ = other.previous_;
+    font_ = other.font_;
+    id_ = other.id_;
+    other.window_ = nullptr;
+    other.renderer_ = nullptr;
+    other.imgui_ = nullptr;
+    other.font_ = nullptr;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+bool UiWindow::create(const char* title, int x, int y, int width, int height, uint32_t flags) {
+  destroy();
+  window_ = SDL_CreateWindow(title, x, y, width, height, flags);
+  if (!window_) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  id_ = SDL_GetWindowID(window_);
+  ImGuiContext* before = ImGui::GetCurrentContext();
+  imgui_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(imgui_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  // The pointer's shape is the host's business (the program's cursor), not ImGui's.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  loadHostFont();
+  io.Fonts->Build();
+  font_ = io.Fonts->Fonts[0];
+  applyHostStyle();
+  ImGui_ImplSDL2_InitForSDLRenderer(window_);
+  ImGui_ImplSDLRenderer_Init(renderer_);
+  ImGui::SetCurrentContext(before);
+  return true;
+}
+
+void UiWindow::destroy() {
+  if (imgui_) {
+    ImGuiContext* before = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui_);
+    ImGui::SetCurrentContext(before == imgui_ ? nullptr : before);
+    imgui_ = nullptr;
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  font_ = nullptr;
+  id_ = 0;
+}
+
+void UiWindow::feed(const SDL_Event& e) {
+  if (!imgui_) return;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return;
+    default:
+      break;
+  }
+  ImGuiContext* before = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  ImGui::SetCurrentContext(before);
+}
+
+void UiWindow::beginFrame() {
+  previous_ = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+void UiWindow::endFrame(HostColour background) {
+  ImGui::Render();
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderPresent(renderer_);
+  ImGui::SetCurrentContext(previous_);
+  previous_ = nullptr;
+}
+
+}  // namespace kestrova::sdl

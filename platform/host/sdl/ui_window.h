@@ -1,0 +1,65 @@
+// A host window whose whole content Dear ImGui draws: an SDL window, its renderer and an ImGui
+// context of its own with the host's font and style. The message boxes and the open list of a
+// dialog's combo box are such windows.
+//
+// Use: UiWindow w; if (w.create(title, x, y, width, height, flags)) { w.feed(event) for each of
+// its events; w.beginFrame(); ...ImGui calls...; w.endFrame(background); }. The ImGui context is
+// current only between beginFrame and endFrame; the one current before comes back at endFrame.
+// Keys are not fed to ImGui here: the users of a UiWindow take keys from SDL's events themselves.
+// The window goes with the object (destroy() or the destructor); it moves, it does not copy.
+#pragma once
+
+#include <cstdint>
+
+#include <SDL.h>
+
+#include "host_palette.h"
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace kestrova::sdl {
+
+// The face and size the host draws its menus, dialogs and boxes in: the platform's sans face,
+// condensed so that text fits the controls dialog units make for it (6 x 13 pixels a character).
+inline constexpr char kHostFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
+inline constexpr float kHostFontPixels = 13.0f;
+
+// Adds the host's face to the current ImGui context's fonts (ImGui's own font if the file is
+// missing).
+void loadHostFont();
+
+class UiWindow {
+ public:
+  UiWindow() = default;
+  ~UiWindow() { destroy(); }
+  UiWindow(UiWindow&& other) noexcept { *this = static_cast<UiWindow&&>(other); }
+  UiWindow& operator=(UiWindow&& other) noexcept;
+  UiWindow(const UiWindow&) = delete;
+  UiWindow& operator=(const UiWindow&) = delete;
+
+  // False (with SDL's reason in SDL_GetError) when SDL cannot make the window or its renderer.
+  bool create(const char* title, int x, int y, int width, int height, uint32_t flags);
+  void destroy();
+  bool isOpen() const { return window_ != nullptr; }
+
+  SDL_Window* window() const { return window_; }
+  uint32_t id() const { return id_; }
+  // The font the window draws in (its size is font()->FontSize), for measuring before a frame.
+  ImFont* font() const { return font_; }
+
+  // Mouse, wheel and window events go to ImGui; keys do not.
+  void feed(const SDL_Event& e);
+  void beginFrame();
+  void endFrame(HostColour background);
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  ImGuiContext* imgui_ = nullptr;
+  ImGuiContext* previous_ = nullptr;
+  ImFont* font_ = nullptr;
+  uint32_t id_ = 0;
+};
+
+}  // namespace kestrova::sdl
