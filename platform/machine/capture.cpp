@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace kestrova {
@@ -18,18 +20,23 @@ bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area,
     if (error) *error = "nothing to capture";
     return false;
   }
+  auto reason = [](int e) { return std::string(" (") + std::strerror(e ? e : EIO) + ")"; };
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    if (error) *error = "cannot write " + path;
+    if (error) *error = path + ": cannot be written" + reason(errno);
     return false;
   }
   std::vector<png_byte> row(static_cast<size_t>(area.width()) * 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
+  errno = 0;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
+    // libpng gives up on a failed write of the file as on a failure of its own.
+    int e = errno;
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    if (error) *error = "cannot encode " + path;
+    std::remove(path.c_str());
+    if (error) *error = path + (e ? ": cannot be written" + reason(e) : ": cannot be encoded");
     return false;
   }
   png_init_io(png, file);
@@ -51,7 +58,10 @@ bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area,
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   bool ok = std::fclose(file) == 0;
-  if (!ok && error) *error = "cannot write " + path;
+  if (!ok) {
+    if (error) *error = path + ": cannot be written" + reason(errno);
+    std::remove(path.c_str());
+  }
   return ok;
 }
 

@@ -8,7 +8,14 @@
 //   frame      {index, ms, width, height, bpp, fullscreen}   only while frames are recorded
 //   exit       {code}
 //   note       {text}                       the platform's own remarks (unimplemented calls, ...)
-// With a file attached (--log) every event is also written at once as one JSON line.
+//
+// Without a file the events are kept in memory, where tests read them. With a file attached
+// (--log) every event is written at once as one JSON line, flushed in order, and nothing is kept
+// in memory, so a log costs the same memory however long the run. A regular file is written as a
+// temporary file beside it and renamed into place when the log is closed, so a run that is
+// interrupted, or whose writes fail, leaves the file that was there before whole. Other files (a
+// device, a pipe) are written directly. The first failed write is kept, with the system's reason;
+// writing stops there.
 #pragma once
 
 #include <cstdio>
@@ -32,16 +39,31 @@ class EventLog {
   std::string debugOutput() const;
 
   void clear();
-  bool openFile(const std::string& path);  // false when it cannot be written
-  void closeFile();
+
+  // Attaches a file; false, with the system's reason in `error`, when it cannot be written.
+  bool openFile(const std::string& path, std::string* error = nullptr);
+  // Writes what is left and puts the file in place. False when a write or the renaming failed:
+  // the temporary file is then removed and writeError() says why.
+  bool closeFile();
+  // Detaches the file without putting it in place (the run did not start after all).
+  void discardFile();
+  bool fileOpen() const { return file_ != nullptr; }
+  // "path: reason" of the first failure to write the file, or empty.
+  const std::string& writeError() const { return writeError_; }
 
   // Frames are recorded only when asked (a log file or a test), so that an unobserved frame costs
   // nothing.
   bool recordFrames = false;
 
  private:
+  void failed(const std::string& what);
+
   std::vector<nlohmann::json> events_;
   std::FILE* file_ = nullptr;
+  std::string path_;        // the file as it was named, for messages
+  std::string targetPath_;  // the file the temporary one becomes (through a link: its target)
+  std::string tempPath_;    // what is written until closeFile(); empty when written directly
+  std::string writeError_;
 };
 
 }  // namespace kestrova

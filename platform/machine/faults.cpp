@@ -8,35 +8,36 @@ namespace kestrova {
 void FaultRegistry::add(FaultRule rule) {
   rule.seen = 0;
   rule.fired = 0;
+  Call& call = callNamed(rule.call);
+  call.rules.push_back(static_cast<uint32_t>(rules_.size()));
   rules_.push_back(std::move(rule));
 }
 
 void FaultRegistry::clear() {
   rules_.clear();
   calls_.clear();
+  callIndex_.clear();
   for (Hint& h : hints_) h = Hint{};
 }
 
-uint32_t& FaultRegistry::countOf(std::string_view call) {
+FaultRegistry::Call& FaultRegistry::callNamed(std::string_view call) {
   // The hint is only a place to look first: the name there is compared in full, so a text that
   // happens to reuse an address finds its own entry all the same.
   Hint& hint = hints_[(reinterpret_cast<uintptr_t>(call.data()) >> 3) % std::size(hints_)];
-  if (hint.text == call.data() && hint.index < calls_.size() && calls_[hint.index].first == call)
-    return calls_[hint.index].second;
-  uint32_t index = 0;
-  while (index < calls_.size() && calls_[index].first != call) ++index;
-  if (index == calls_.size()) calls_.emplace_back(std::string(call), 0u);
-  hint = Hint{call.data(), index};
-  return calls_[index].second;
+  if (hint.text == call.data() && hint.index < calls_.size() && calls_[hint.index].name == call)
+    return calls_[hint.index];
+  auto [it, fresh] = callIndex_.emplace(std::string(call), static_cast<uint32_t>(calls_.size()));
+  if (fresh) calls_.push_back(Call{it->first, 0, {}});
+  hint = Hint{call.data(), it->second};
+  return calls_[it->second];
 }
 
 int32_t FaultRegistry::check(std::string_view call, std::string_view argument) {
-  ++countOf(call);
-  if (rules_.empty()) return 0;  // the usual case: nothing injected
-
+  Call& entry = callNamed(call);
+  ++entry.checks;
   int32_t result = 0;
-  for (auto& rule : rules_) {
-    if (rule.call != call) continue;
+  for (uint32_t index : entry.rules) {
+    FaultRule& rule = rules_[index];
     if (!rule.match.empty() && rule.match != argument) continue;
     ++rule.seen;
     if (rule.seen <= rule.after) continue;
@@ -48,9 +49,8 @@ int32_t FaultRegistry::check(std::string_view call, std::string_view argument) {
 }
 
 uint32_t FaultRegistry::callCount(std::string_view call) const {
-  for (const auto& entry : calls_)
-    if (entry.first == call) return entry.second;
-  return 0;
+  auto it = callIndex_.find(std::string(call));
+  return it == callIndex_.end() ? 0 : calls_[it->second].checks;
 }
 
 namespace {

@@ -7,12 +7,14 @@
 // (0 = every one from then on).
 //
 // Every emulated call that can fail asks check() first, before doing any work, so a failed call
-// has no effect.
+// has no effect. Rules are kept by the call they name: a check looks only at its own call's
+// rules, so what it costs does not grow with the rules for other calls.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrova {
@@ -32,17 +34,24 @@ class FaultRegistry {
  public:
   void add(FaultRule rule);
   void clear();
-  // The HRESULT to fail with, or 0 when the call goes ahead.
+  // The HRESULT to fail with, or 0 when the call goes ahead. Of several rules for a call, every
+  // matching one counts the call, and the first (in the order added) that fires gives the result.
   int32_t check(std::string_view call, std::string_view argument = {});
   const std::vector<FaultRule>& rules() const { return rules_; }
   // How many times a call (any argument) was checked: tests use it to see that a call was made.
   uint32_t callCount(std::string_view call) const;
 
  private:
-  uint32_t& countOf(std::string_view call);
+  struct Call {
+    std::string name;
+    uint32_t checks = 0;
+    std::vector<uint32_t> rules;  // indices into rules_, in the order added
+  };
+  Call& callNamed(std::string_view call);
 
   std::vector<FaultRule> rules_;
-  std::vector<std::pair<std::string, uint32_t>> calls_;
+  std::vector<Call> calls_;
+  std::unordered_map<std::string, uint32_t> callIndex_;  // name: index into calls_
   // Where a call name was last found in calls_, by the address of the caller's text (a string
   // literal, the same on every call): a frame's checks then cost one comparison each, not a search.
   struct Hint {

@@ -3,8 +3,8 @@
 // Every case hands a parser text that is wrong in one way (wrong type, missing member, number out
 // of range or too big for any integer, broken or non-UTF-8 text, binary garbage, deep nesting, a
 // member given twice, a member name unfit to print) and expects the parser's own error, whose
-// text starts with the file's name and names the place. Any
-// other exception, or a crash, fails the case (each case runs in its own process).
+// text starts with the file's name and names the place. Any other exception, or a crash, fails
+// the case (each case runs in its own process).
 // Files too large to be read are covered through fromFile.
 #include <gtest/gtest.h>
 

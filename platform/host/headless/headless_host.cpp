@@ -1,9 +1,12 @@
 #include "headless_host.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "../../machine/capture.h"
@@ -108,8 +111,10 @@ void HeadlessHost::checkEndOfRun() {
     if (++pumpsAfterClose_ > kTurnsAllowedAfterClose) {
       std::fprintf(stderr,
                    "kestrova-headless: the program did not end after its window was closed\n");
+      // What was logged up to here is kept: it shows what the program did.
+      machine().log.closeFile();
       std::fflush(nullptr);
-      std::_Exit(3);
+      std::_Exit(kExitDidNotEnd);
     }
     // A dialog opened after the close (or one that ignored Cancel) is dismissed again.
     if (win32::modalDialogOpen() && pumpsAfterClose_ % 64 == 0) closeWindow();
@@ -120,11 +125,27 @@ void HeadlessHost::checkEndOfRun() {
   if (!framesDone && timeDone && !options_.quiet) {
     // Say why the run ends early: the program waits for input the script no longer gives, or
     // keeps going round its loop without drawing.
+    unsigned long long idleMs = machine().clock.elapsed() - lastPresentMs_;
+    std::string steps = "no script step left to wait for";
+    if (size_t left = stepsLeft()) {
+      // The step that holds up the others: the first one still to come that is timed, else a
+      // message box answer.
+      const ScriptStep* next = nextTimedStep();
+      if (!next)
+        for (size_t i = next_; i < script_.steps.size() && !next; ++i)
+          if (!script_.steps[i].taken) next = &script_.steps[i];
+      std::string waits = next->action.kind == UserAction::Kind::MessageBoxAnswer ? "a message box"
+                          : next->when == ScriptStep::When::Frame
+                              ? "frame " + std::to_string(next->at)
+                              : std::to_string(next->at) + " ms";
+      steps = std::to_string(left) + (left == 1 ? " script step" : " script steps") +
+              " left that cannot come: steps[" + std::to_string(next->index) + "] waits for " +
+              waits;
+    }
     std::fprintf(stderr,
-                 "kestrova-headless: no frame for %u ms of machine time and no script step left "
-                 "to wait for; closing the window after %u of %u frames\n",
-                 options_.frames * std::max<uint32_t>(options_.stepMs, 1), frames_,
-                 options_.frames);
+                 "kestrova-headless: no frame for %llu ms of machine time and %s; closing the "
+                 "window after %u of %u frames\n",
+                 idleMs, steps.c_str(), frames_, options_.frames);
   }
   if (framesDone || timeDone) closeWindow();
 }
@@ -159,21 +180,38 @@ void HeadlessHost::framePresented(const PresentedFrame& frame) {
   if (!options_.captureDir.empty()) {
     bool wanted = options_.captureAt.empty() ||
                   std::binary_search(options_.captureAt.begin(), options_.captureAt.end(), frames_);
-    if (wanted) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame-%05u.png", frames_);
-      std::string path = (std::filesystem::path(options_.captureDir) / name).string();
-      std::string error;
-      if (!writePng(path, frame.screen, frame.visible, &error)) {
-        if (captureErrors_.size() < 10)
-          std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", frames_, error.c_str());
-        captureErrors_.push_back(error);
-      }
-    }
+    if (wanted) capture(frame);
   }
+  checkLog();
   m.clock.advance(options_.stepMs);
   lastPresentMs_ = m.clock.elapsed();
   checkEndOfRun();
+}
+
+void HeadlessHost::capture(const PresentedFrame& frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%05u.png", frames_);
+  std::string path = (std::filesystem::path(options_.captureDir) / name).string();
+  if (frame.visible.width() <= 0 || frame.visible.height() <= 0) {
+    // A window without a client area shows nothing; that loses nothing, but the count says so.
+    ++capturesEmpty_;
+    return;
+  }
+  std::string error;
+  if (writePng(path, frame.screen, frame.visible, &error)) {
+    ++capturesWritten_;
+    return;
+  }
+  // Once: the next captures would most likely fail the same way. The summary counts them.
+  if (capturesFailed_++ == 0)
+    std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", frames_, error.c_str());
+}
+
+void HeadlessHost::checkLog() {
+  const std::string& error = machine().log.writeError();
+  if (logFailed_ || error.empty()) return;
+  logFailed_ = true;
+  std::fprintf(stderr, "kestrova-headless: %s\n", error.c_str());
 }
 
 int32_t HeadlessHost::messageBox(const std::string&, const std::string&, uint32_t type) {
@@ -201,16 +239,45 @@ void HeadlessHost::modalClosed(uintptr_t) {
   --modalDepth_;
 }
 
+namespace {
+
+// The end of the summary line: how many of the captures asked for were written.
+std::string captureSummary(const HeadlessHost& host) {
+  uint32_t asked = host.capturesWritten() + host.capturesFailed() + host.capturesEmpty();
+  std::string text = ", ";
+  if (host.capturesWritten() == asked)
+    text += std::to_string(asked) + (asked == 1 ? " capture" : " captures") + " written";
+  else
+    text += std::to_string(host.capturesWritten()) + " of " + std::to_string(asked) +
+            " captures written";
+  if (host.capturesEmpty() > 0)
+    text += " (" + std::to_string(host.capturesEmpty()) + " showed nothing)";
+  return text;
+}
+
+// True when the two paths name the same file, whatever the paths say (links, "..", "./").
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat x {
+  }, y{};
+  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
+}  // namespace
+
 int run(const Options& options, Script script, const Profile& profile,
         const std::function<int()>& entry) {
   Machine& m = machine();
   m.reset(profile);
   m.clock.set(options.clockStart);
   m.clock.useRealTime(options.realtime);
+  // Nothing is written until every check has passed: the log goes to a temporary file, which is
+  // dropped again when the capture folder cannot be made.
   if (!options.logFile.empty()) {
-    if (!m.log.openFile(options.logFile)) {
-      std::fprintf(stderr, "kestrova-headless: %s: cannot be written\n", options.logFile.c_str());
-      return 2;
+    std::string error;
+    if (!m.log.openFile(options.logFile, &error)) {
+      std::fprintf(stderr, "kestrova-headless: %s: %s\n", options.logFile.c_str(), error.c_str());
+      return kExitRefused;
     }
     m.log.recordFrames = true;
   }
@@ -218,9 +285,10 @@ int run(const Options& options, Script script, const Profile& profile,
     std::error_code ec;
     std::filesystem::create_directories(options.captureDir, ec);
     if (ec) {
+      m.log.discardFile();
       std::fprintf(stderr, "kestrova-headless: %s: cannot create the capture folder (%s)\n",
                    options.captureDir.c_str(), ec.message().c_str());
-      return 2;
+      return kExitRefused;
     }
   }
   HeadlessHost host(options, std::move(script));
@@ -232,20 +300,45 @@ int run(const Options& options, Script script, const Profile& profile,
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   m.log.add({{"event", "exit"}, {"code", code}});
+  m.setHost(nullptr);
+  m.log.closeFile();
+  host.checkLog();
+  if (host.capturesFailed() > 1)
+    std::fprintf(stderr, "kestrova-headless: %u of %u captures could not be written\n",
+                 host.capturesFailed(),
+                 host.capturesWritten() + host.capturesFailed() + host.capturesEmpty());
   if (!options.quiet) {
     double fps = wall > 0 ? host.framesPresented() / wall : 0.0;
-    std::printf("kestrova-headless: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s\n",
-                host.framesPresented(), m.clock.elapsed() / 1000.0, wall, fps);
+    std::printf("kestrova-headless: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s%s\n",
+                host.framesPresented(), m.clock.elapsed() / 1000.0, wall, fps,
+                options.captureDir.empty() ? "" : captureSummary(host).c_str());
     if (host.stepsLeft() > 0)
       std::printf("kestrova-headless: %zu script step(s) were not reached\n", host.stepsLeft());
     std::fflush(stdout);
   }
-  m.setHost(nullptr);
-  m.log.closeFile();
+  if (host.outputFailed()) {
+    if (code != 0)
+      std::fprintf(stderr,
+                   "kestrova-headless: the program ended with exit code %d; the run ends with %d, "
+                   "since an output was not written\n",
+                   code, kExitOutputFailed);
+    return kExitOutputFailed;
+  }
   return code;
 }
 
 int run(const Options& options, const std::function<int()>& entry) {
+  // The log must not take the place of an input, whatever path names it.
+  if (!options.logFile.empty()) {
+    for (const std::string* input : {&options.machineFile, &options.scriptFile}) {
+      if (!input->empty() && sameFile(options.logFile, *input)) {
+        std::fprintf(stderr, "kestrova-headless: --log %s: is the same file as %s %s\n",
+                     options.logFile.c_str(),
+                     input == &options.machineFile ? "--machine" : "--script", input->c_str());
+        return kExitRefused;
+      }
+    }
+  }
   Profile profile;
   Script script;
   try {
@@ -254,7 +347,7 @@ int run(const Options& options, const std::function<int()>& entry) {
     if (!options.scriptFile.empty()) script = Script::fromFile(options.scriptFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kestrova-headless: %s\n", e.what());
-    return 2;
+    return kExitRefused;
   }
   return run(options, std::move(script), profile, entry);
 }

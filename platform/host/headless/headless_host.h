@@ -5,6 +5,9 @@
 // message boxes answered by script (default: the first button), captures of chosen frames, frame
 // events, the end of the run (closing the window after --frames frames, or when the clock passes
 // the last timed step and the last presented frame by --frames steps), a summary line.
+// Outputs: the event log streams to its file (a temporary file renamed into place at the end);
+// inputs are never written over; a failed write of the log or of a capture is reported once, with
+// the path and the system's reason, and gives the run its own exit code.
 // Not here: drawing of menus or dialogs (they are answered by script, never shown).
 #pragma once
 
@@ -18,6 +21,12 @@
 #include "script.h"
 
 namespace kestrova::headless {
+
+// The runner's own exit codes; any other code is the program's.
+constexpr int kExitRefused = 2;       // a bad option, profile or script, or an output that cannot
+                                      // be opened: refused before the program ran
+constexpr int kExitDidNotEnd = 3;     // the program did not end after its window was closed
+constexpr int kExitOutputFailed = 4;  // the log or a capture could not be written
 
 struct Options {
   uint32_t frames = 300;            // close the window after this many presented frames
@@ -48,8 +57,14 @@ class HeadlessHost : public Host {
   uint32_t framesPresented() const { return frames_; }
   uint64_t idleTurns() const { return idleTurns_; }
   bool closeSent() const { return closeSent_; }
+  // The script steps not taken yet, message box answers included.
   size_t stepsLeft() const;
-  const std::vector<std::string>& captureErrors() const { return captureErrors_; }
+  uint32_t capturesWritten() const { return capturesWritten_; }
+  uint32_t capturesFailed() const { return capturesFailed_; }
+  uint32_t capturesEmpty() const { return capturesEmpty_; }
+  // Reports the first failed write of the log, once.
+  void checkLog();
+  bool outputFailed() const { return capturesFailed_ > 0 || logFailed_; }
   const Options& options() const { return options_; }
 
  private:
@@ -59,6 +74,7 @@ class HeadlessHost : public Host {
   void passIdleTime();
   void checkEndOfRun();
   void closeWindow();
+  void capture(const PresentedFrame& frame);
   uint64_t endOfRunMs() const;
 
   Options options_;
@@ -72,15 +88,19 @@ class HeadlessHost : public Host {
   uint64_t pumpsAfterClose_ = 0;
   uint64_t idleTurns_ = 0;
   int modalDepth_ = 0;
-  std::vector<std::string> captureErrors_;
+  uint32_t capturesWritten_ = 0;
+  uint32_t capturesFailed_ = 0;
+  uint32_t capturesEmpty_ = 0;  // frames that showed nothing to take a picture of
+  bool logFailed_ = false;
 };
 
 // Runs `entry` (the program's WinMain, or a test's own) on a headless host with these options:
-// resets the machine with the profile, opens the log, applies the start-up steps, runs, logs the
-// exit event and prints the summary. Returns the program's exit code; profile, script or log
-// errors are printed and give exit code 2.
+// checks the outputs against the inputs, reads the profile and the script, resets the machine
+// with the profile, opens the outputs, applies the start-up steps, runs, logs the exit event and
+// prints the summary. Returns the program's exit code, or one of the runner's own above: every
+// refusal and every failed write is printed once, naming the file.
 int run(const Options& options, const std::function<int()>& entry);
-// The same with a script and profile given directly (tests).
+// The same with a script and profile given directly (tests): opens the outputs and runs.
 int run(const Options& options, Script script, const Profile& profile,
         const std::function<int()>& entry);
 
