@@ -1,2 +1,91 @@
-# What `cmake --install` puts where, under the usual prefix layout (bin/, share/).
+# What `cmake --install` puts where, under the usual prefix layout:
+#   bin/kestrova, bin/kestrova-headless
+#   share/kestrova/examples/               machine profiles and scripts
+#   share/applications/kestrova.desktop
+#   share/icons/hicolor/<N>x<N>/apps/kestrova.png   N = 16, 32, 48, 128, 256
+#   share/man/man1/kestrova.1.gz, kestrova-headless.1.gz; share/man/man5/kestrova-formats.5.gz
+#   share/doc/kestrova/copyright, changelog.gz
+# The programs read nothing from the source or build tree at run time: the examples are only
+# data for the user, and the font comes from the system's DejaVu package.
 include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
+
+set(CMAKE_INSTALL_DOCDIR share/doc/kestrova CACHE PATH "Documentation (copyright, changelog)")
+include(GNUInstallDirs)
+
+# The icon: resource 101, the picture the window class loads, written at every size the desktop
+# looks for by a small tool that links the demo's resource table.
+add_executable(kestrova-make-icons ${CMAKE_SOURCE_DIR}/tools/make_icons.cpp)
+target_link_libraries(kestrova-make-icons PRIVATE kestrova_demo kestrova_platform)
+set(KESTROVA_ICON_SIZES 16 32 48 128 256)
+set(KESTROVA_ICON_DIR ${CMAKE_BINARY_DIR}/share/icons/hicolor)
+set(icon_files)
+foreach(size IN LISTS KESTROVA_ICON_SIZES)
+  list(APPEND icon_files ${KESTROVA_ICON_DIR}/${size}x${size}/apps/kestrova.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+                   COMMAND kestrova-make-icons ${KESTROVA_ICON_DIR}
+                   DEPENDS kestrova-make-icons
+                   COMMENT "Writing the icon at ${KESTROVA_ICON_SIZES} pixels" VERBATIM)
+
+# Manual pages and the changelog, compressed as Debian wants them (gzip -9, no name or time
+# stamp in the header, so the same page always gives the same bytes).
+set(KESTROVA_MAN_DATE ${KESTROVA_RELEASE_DATE})
+set(KESTROVA_MAN_DIR ${CMAKE_BINARY_DIR}/share/man)
+set(KESTROVA_MAN_PAGES kestrova.1 kestrova-headless.1 kestrova-formats.5)
+set(doc_files)
+function(kestrova_gzip in out)
+  add_custom_command(OUTPUT ${out} COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${in} ${out}
+                     DEPENDS ${in} VERBATIM)
+endfunction()
+foreach(page IN LISTS KESTROVA_MAN_PAGES)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.in ${KESTROVA_MAN_DIR}/${page} @ONLY)
+  kestrova_gzip(${KESTROVA_MAN_DIR}/${page} ${KESTROVA_MAN_DIR}/${page}.gz)
+  list(APPEND doc_files ${KESTROVA_MAN_DIR}/${page}.gz)
+endforeach()
+set(KESTROVA_DOC_DIR ${CMAKE_BINARY_DIR}/share/doc/kestrova)
+kestrova_gzip(${CMAKE_SOURCE_DIR}/data/changelog ${KESTROVA_DOC_DIR}/changelog.gz)
+list(APPEND doc_files ${KESTROVA_DOC_DIR}/changelog.gz)
+
+# The machine-readable copyright file, its licence text taken from LICENSE (one space before each
+# line, a lone "." for an empty one).
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE license_lines)
+set(KESTROVA_LICENSE_BODY)
+set(in_body FALSE)
+foreach(line IN LISTS license_lines)
+  if(line MATCHES "^Permission is hereby granted")
+    set(in_body TRUE)
+  endif()
+  if(in_body)
+    if(line STREQUAL "")
+      string(APPEND KESTROVA_LICENSE_BODY " .\n")
+    else()
+      string(APPEND KESTROVA_LICENSE_BODY " ${line}\n")
+    endif()
+  endif()
+endforeach()
+string(STRIP "${KESTROVA_LICENSE_BODY}" KESTROVA_LICENSE_BODY)
+set(KESTROVA_LICENSE_BODY " ${KESTROVA_LICENSE_BODY}")
+configure_file(${CMAKE_SOURCE_DIR}/data/copyright.in ${KESTROVA_DOC_DIR}/copyright @ONLY)
+
+add_custom_target(kestrova_data ALL DEPENDS ${icon_files} ${doc_files})
+
+# The install rules.
+set(programs kestrova-headless)
+if(TARGET kestrova)
+  list(PREPEND programs kestrova)
+endif()
+install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(GLOB example_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.json)
+install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrova/examples)
+install(FILES ${CMAKE_SOURCE_DIR}/data/kestrova.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS KESTROVA_ICON_SIZES)
+  install(FILES ${KESTROVA_ICON_DIR}/${size}x${size}/apps/kestrova.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+foreach(page IN LISTS KESTROVA_MAN_PAGES)
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
+  install(FILES ${KESTROVA_MAN_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+install(FILES ${KESTROVA_DOC_DIR}/copyright ${KESTROVA_DOC_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,6 +1,9 @@
-# The version, in one place: project(... VERSION) in the top CMakeLists.txt. Both programs print
-# it through a generated header; the package and the manual pages take it from the same variable.
-set(KESTROVA_COPYRIGHT_YEAR 2026)
+# The version, in one place: project(... VERSION) in the top CMakeLists.txt, with the date of that
+# release below. Both programs print it through a generated header; the manual pages and the
+# Debian package take it from the same variables.
+set(KESTROVA_RELEASE_DATE 2026-12-25)
+string(SUBSTRING ${KESTROVA_RELEASE_DATE} 0 4 KESTROVA_COPYRIGHT_YEAR)
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kestrova_version.h.in
                ${CMAKE_BINARY_DIR}/generated/kestrova_version.h @ONLY)
 add_library(kestrova_version INTERFACE)
