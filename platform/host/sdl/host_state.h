@@ -16,6 +16,7 @@
 #include "../../win32/host_view.h"
 #include "frame_pacer.h"
 #include "input_translate.h"
+#include "picture_scaler.h"
 #include "menu_ui.h"
 #include "screen_fit.h"
 #include "sdl_host.h"
@@ -70,6 +71,8 @@ struct HostState {
   SDL_Texture* texture = nullptr;
   int32_t textureWidth = 0, textureHeight = 0;
   uint32_t textureFormat = 0;
+  int32_t pictureWidth = 0, pictureHeight = 0;  // the presented picture's visible part
+  PictureScaler scaler;
   bool havePicture = false;
   bool pictureFullscreen = false;
   bool presentedSincePump = false;

@@ -227,8 +227,8 @@ void updateGeometry() {
   }
   int outW = 0, outH = 0;
   if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-  g.displayWidth = s.display.width ? int32_t(s.display.width) : s.textureWidth;
-  g.displayHeight = s.display.height ? int32_t(s.display.height) : s.textureHeight;
+  g.displayWidth = s.display.width ? int32_t(s.display.width) : s.pictureWidth;
+  g.displayHeight = s.display.height ? int32_t(s.display.height) : s.pictureHeight;
   g.picture = fitRect(g.displayWidth, g.displayHeight, outW, outH);
 }
 
@@ -474,6 +474,38 @@ void deliverPending() {
 // ---------------------------------------------------------------------------------------------
 // The picture
 
+// Where the picture goes in the window: scaled to fit in full screen, at the host's scale below
+// the menu bar in a window.
+SDL_Rect pictureRect(int32_t width, int32_t height, bool fullscreen) {
+  HostState& s = hostState();
+  if (fullscreen) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    return fitRect(width, height, outW, outH);
+  }
+  return SDL_Rect{0, menuBarHeight(s), width, height};
+}
+
+// The texture the picture goes to, made again when its size or format changes.
+bool ensureTexture(uint32_t format, int32_t width, int32_t height) {
+  HostState& s = hostState();
+  if (s.texture && s.textureWidth == width && s.textureHeight == height &&
+      s.textureFormat == format)
+    return true;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s.texture = SDL_CreateTexture(s.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!s.texture) {
+    machine().note(std::string("the host could not make its frame texture: ") + SDL_GetError());
+    s.havePicture = false;
+    return false;
+  }
+  s.textureWidth = width;
+  s.textureHeight = height;
+  s.textureFormat = format;
+  SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+  return true;
+}
+
 void uploadPicture(const PresentedFrame& frame) {
   HostState& s = hostState();
   const PixelBuffer& screen = frame.screen;
@@ -483,45 +515,31 @@ void uploadPicture(const PresentedFrame& frame) {
   if (v.right > screen.width) v.right = screen.width;
   if (v.bottom > screen.height) v.bottom = screen.height;
   if (screen.empty() || v.width() <= 0 || v.height() <= 0) return;
+  bool sizeChanged = s.pictureWidth != v.width() || s.pictureHeight != v.height();
+  s.pictureWidth = v.width();
+  s.pictureHeight = v.height();
+  s.pictureFullscreen = frame.fullscreen;
+  if (sizeChanged) updateGeometry();
 
   uint32_t direct = textureFormatFor(screen.format);
-  uint32_t format = direct != SDL_PIXELFORMAT_UNKNOWN ? direct : uint32_t(SDL_PIXELFORMAT_RGB888);
-  if (!s.texture || s.textureWidth != v.width() || s.textureHeight != v.height() ||
-      s.textureFormat != format) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s.texture =
-        SDL_CreateTexture(s.renderer, format, SDL_TEXTUREACCESS_STREAMING, v.width(), v.height());
-    if (!s.texture) {
-      machine().note(std::string("the host could not make its frame texture: ") + SDL_GetError());
-      s.havePicture = false;
-      return;
-    }
-    s.textureWidth = v.width();
-    s.textureHeight = v.height();
-    s.textureFormat = format;
-    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
-    updateGeometry();
-  }
-  const int bpp = bytesPerPixel(screen.format);
-  if (direct != SDL_PIXELFORMAT_UNKNOWN) {
-    SDL_UpdateTexture(s.texture, nullptr, screen.row(v.top) + intptr_t(v.left) * bpp, screen.pitch);
+  if (!s.softwareRenderer && direct != SDL_PIXELFORMAT_UNKNOWN) {
+    // A graphics card takes the pixels as they are and scales them itself.
+    if (!ensureTexture(direct, v.width(), v.height())) return;
+    SDL_UpdateTexture(s.texture, nullptr, screen.row(v.top) + intptr_t(v.left) * bytesPerPixel(screen.format),
+                      screen.pitch);
   } else {
+    // In memory, the picture is scaled and converted once, straight into the window's format at
+    // the size it is shown, so that drawing it is a copy.
+    SDL_Rect dst = pictureRect(v.width(), v.height(), frame.fullscreen);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (!ensureTexture(SDL_PIXELFORMAT_RGB888, dst.w, dst.h)) return;
     void* bits = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(s.texture, nullptr, &bits, &pitch) != 0) return;
-    for (int32_t y = 0; y < v.height(); ++y) {
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + intptr_t(y) * pitch);
-      if (screen.format == PixelFormat::Palette8) {
-        const uint8_t* in = screen.row(v.top + y) + v.left;
-        for (int32_t x = 0; x < v.width(); ++x) out[x] = in[x] * 0x010101u;
-      } else {
-        for (int32_t x = 0; x < v.width(); ++x) out[x] = readRgb(screen, v.left + x, v.top + y);
-      }
-    }
+    s.scaler.scale(screen, v, static_cast<uint32_t*>(bits), pitch, dst.w, dst.h);
     SDL_UnlockTexture(s.texture);
   }
   s.havePicture = true;
-  s.pictureFullscreen = frame.fullscreen;
 }
 
 // The display's refresh rate, 60 Hz where it reports none.
@@ -588,17 +606,21 @@ void render() {
   HostState& s = hostState();
   if (!s.renderer || !s.shown) return;
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
   if (s.havePicture && s.texture) {
-    SDL_Rect dst;
-    if (s.pictureFullscreen || s.fullscreen) {
-      int outW = 0, outH = 0;
-      SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-      dst = fitRect(s.textureWidth, s.textureHeight, outW, outH);
-    } else {
-      dst = SDL_Rect{0, menuBarHeight(s), s.textureWidth, s.textureHeight};
-    }
+    // Black only around the picture: clearing what the picture then covers would cost as much
+    // as drawing it, in memory.
+    SDL_Rect dst = pictureRect(s.pictureWidth, s.pictureHeight, s.pictureFullscreen || s.fullscreen);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    const SDL_Rect around[4] = {{0, 0, outW, dst.y},
+                                {0, dst.y + dst.h, outW, outH - dst.y - dst.h},
+                                {0, dst.y, dst.x, dst.h},
+                                {dst.x + dst.w, dst.y, outW - dst.x - dst.w, dst.h}};
+    for (const SDL_Rect& r : around)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(s.renderer, &r);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
+  } else {
+    SDL_RenderClear(s.renderer);
   }
   drawMainUi();
   SDL_RenderPresent(s.renderer);
