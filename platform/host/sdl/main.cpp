@@ -1,6 +1,7 @@
 // kestrova: the program as a user runs it, in a window on the user's screen.
 //
-//   kestrova [--machine FILE] [--log FILE] [--help] [--version]
+//   kestrova [--machine FILE] [--log FILE] [--fps-limit N] [--no-vsync] [--scale N|auto]
+//            [--help] [--version]
 //
 // Sets up the machine (the built-in one or a profile, its desktop the size of the real screen,
 // the clock in real time), installs the interactive host and runs the program; the exit code is
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../../machine/machine.h"
 #include "kestrova_version.h"
@@ -25,6 +27,11 @@ const char kUsage[] =
     "      --machine FILE    run on the machine the profile FILE (JSON) describes;\n"
     "                          default: the built-in machine\n"
     "      --log FILE        write the event log to FILE as JSON lines\n"
+    "      --fps-limit N     show at most N frames a second (1 to 1000), in a window\n"
+    "                          and in full screen\n"
+    "      --no-vsync        do not hold full-screen flips to the display's refresh\n"
+    "      --scale N         show the emulated desktop N times larger (1 to 4), or\n"
+    "                          'auto' (the default) to follow the display's DPI\n"
     "  -h, --help            display this help and exit\n"
     "      --version         output version information and exit\n"
     "\n"
@@ -36,32 +43,24 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string machineFile, logFile;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--machine") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "kestrova: --machine needs a value\n%s", kUsage);
-        return 2;
-      }
-      machineFile = argv[++i];
-    } else if (arg == "--log") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "kestrova: --log needs a value\n%s", kUsage);
-        return 2;
-      }
-      logFile = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("kestrova (Kestrova) %s\n%s", kestrova::kVersion, kestrova::kVersionNotice);
-      return 0;
-    } else {
-      std::fprintf(stderr, "kestrova: unknown option %s\n%s", arg.c_str(), kUsage);
-      return 2;
-    }
+  kestrova::sdl::CommandLine line;
+  std::string refused;
+  if (!kestrova::sdl::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &line,
+                                       &refused)) {
+    std::fprintf(stderr, "kestrova: %s\nTry 'kestrova --help' for more information.\n",
+                 refused.c_str());
+    return 2;
   }
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("kestrova (Kestrova) %s\n%s", kestrova::kVersion, kestrova::kVersionNotice);
+    return 0;
+  }
+  const std::string& machineFile = line.machineFile;
+  const std::string& logFile = line.logFile;
 
   kestrova::Profile profile;
   try {
@@ -74,7 +73,7 @@ int main(int argc, char** argv) {
 
   kestrova::sdl::SdlHost host;
   std::string error;
-  if (!host.open(&error)) {
+  if (!host.open(&error, line.host)) {
     std::fprintf(stderr,
                  "kestrova: no display (%s); use kestrova-headless, or scripts/run, which runs it "
                  "when there is no display\n",

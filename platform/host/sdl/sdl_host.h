@@ -37,15 +37,9 @@
 #include <string>
 
 #include "../../machine/host.h"
+#include "command_line.h"
 
 namespace kestrova::sdl {
-
-// What the user asked of the host on the command line.
-struct HostOptions {
-  double fpsLimit = 0;  // frames a second at most, in every mode; 0: no cap
-  bool vsync = true;    // a full-screen flip waits for the display's refresh
-  int scale = 0;        // 1 to 4: the emulated desktop shown that many times larger; 0: by DPI
-};
 
 class SdlHost final : public Host {
  public:

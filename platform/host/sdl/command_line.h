@@ -1,0 +1,28 @@
+// kestrova's command line: the machine, the log and what the user asks of the host.
+//
+// Use: parseCommandLine(args, &line, &error) with the arguments after the program's name. False
+// with a one-line reason for an unknown option, a missing or empty value, or a number that is
+// not one (values are read strictly: no blanks, signs or trailing text).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova::sdl {
+
+// What the user asked of the host.
+struct HostOptions {
+  double fpsLimit = 0;  // frames a second at most, in every mode; 0: no cap
+  bool vsync = true;    // a full-screen flip waits for the display's refresh
+  int scale = 0;        // 1 to 4: the emulated desktop shown that many times larger; 0: by DPI
+};
+
+struct CommandLine {
+  std::string machineFile, logFile;
+  HostOptions host;
+  bool help = false, version = false;
+};
+
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine* line, std::string* error);
+
+}  // namespace kestrova::sdl
