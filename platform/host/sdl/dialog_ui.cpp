@@ -1,14 +1,27 @@
 #include "dialog_ui.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include <imgui.h>
 
-#include "menu_ui.h"
+#include "host_palette.h"
+#include "host_style.h"
 
 namespace kestrova::sdl {
 
 namespace {
 
+using Kind = win32::ControlView::Kind;
+
 constexpr int32_t kIdOk = 1, kIdCancel = 2;
+constexpr uint32_t kWsTabStop = 0x00010000;
+constexpr float kFieldPadding = 4.0f;  // a field's text from its frame
+constexpr float kArrowWidth = 17.0f;   // the closed combo box's arrow button
+constexpr float kCheckSize = 13.0f;
+constexpr float kCheckGap = 5.0f;  // the check box's square to its text
+constexpr int kPageRows = 8;       // PgUp/PgDn on a closed combo box
 
 UserAction dialogOp(DialogOp::Kind kind, int32_t control, int32_t index = 0) {
   UserAction a;
@@ -17,36 +30,366 @@ UserAction dialogOp(DialogOp::Kind kind, int32_t control, int32_t index = 0) {
   return a;
 }
 
+// A control's text as shown: '&' markers gone ("&&" is an ampersand), the access letter's place.
+struct Label {
+  std::string text;
+  int mnemonicAt = -1;  // index in text of the access letter, or -1
+  char mnemonic = 0;    // that letter in upper case, or 0
+};
+
+Label labelOf(const std::string& raw) {
+  Label l;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '&' && i + 1 < raw.size()) {
+      ++i;
+      if (raw[i] != '&' && l.mnemonicAt < 0) {
+        l.mnemonicAt = int(l.text.size());
+        l.mnemonic = char(std::toupper(static_cast<unsigned char>(raw[i])));
+      }
+    } else if (raw[i] == '&') {
+      continue;
+    }
+    l.text += raw[i];
+  }
+  return l;
+}
+
+ImU32 col(HostColour c) {
+  return c.packed();
+}
+
+// Text on one line at `p`, the access letter underlined.
+void drawLabel(ImDrawList* draw, ImVec2 p, const Label& l, HostColour colour) {
+  draw->AddText(p, col(colour), l.text.c_str());
+  if (l.mnemonicAt < 0) return;
+  const char* s = l.text.c_str();
+  float x0 = ImGui::CalcTextSize(s, s + l.mnemonicAt).x;
+  float x1 = ImGui::CalcTextSize(s, s + l.mnemonicAt + 1).x;
+  float y = float(int(p.y + ImGui::GetFontSize())) + 0.5f;
+  draw->AddLine(ImVec2(float(int(p.x + x0)), y), ImVec2(float(int(p.x + x1)), y), col(colour));
+}
+
 // Static text as the control would draw it: aligned by SS_LEFT/SS_CENTER/SS_RIGHT, broken into
 // lines only where the control is tall enough for more than one, and never outside it.
-void drawStatic(const win32::ControlView& c, const char* label, float x, float y, float w,
-                float h) {
+void drawStatic(ImDrawList* draw, const win32::ControlView& c, const Label& label, ImVec2 o,
+                float x, float y, float w, float h) {
   constexpr uint32_t kSsTypeMask = 0x1F, kSsCenter = 0x1, kSsRight = 0x2;
-  ImVec2 origin = ImGui::GetWindowPos();
-  ImVec4 clip(origin.x + x, origin.y + y, origin.x + x + w, origin.y + y + h);
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  ImU32 colour = ImGui::GetColorU32(c.enabled ? ImGuiCol_Text : ImGuiCol_TextDisabled);
+  ImVec4 clip(o.x + x, o.y + y, o.x + x + w, o.y + y + h);
+  HostColour colour = c.enabled ? palette::kText : palette::kGreyText;
   float line = ImGui::GetTextLineHeight();
-  bool wrap = h >= 2 * line;
-  ImVec2 size = ImGui::CalcTextSize(label, nullptr, false, wrap ? w : -1.0f);
+  const char* text = label.text.c_str();
+  ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, -1.0f);
+  bool wrap = h >= 2 * line && size.x > w;
   uint32_t type = c.style & kSsTypeMask;
   float left = x;
   if (!wrap && type == kSsCenter) left = x + (w - size.x) * 0.5f;
   if (!wrap && type == kSsRight) left = x + w - size.x;
-  if (left < x) left = x;
-  draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(origin.x + left, origin.y + y),
-                colour, label, nullptr, wrap ? w : 0.0f, &clip);
+  left = float(int(std::max(left, x)));
+  if (!wrap) {
+    draw->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.z, clip.w), true);
+    drawLabel(draw, ImVec2(o.x + left, o.y + y), label, colour);
+    draw->PopClipRect();
+    return;
+  }
+  draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(o.x + left, o.y + y), col(colour),
+                text, nullptr, w, &clip);
+}
+
+const char* itemText(const win32::ControlView& c, int index) {
+  return index >= 0 && size_t(index) < c.items.size() ? c.items[size_t(index)].c_str() : "";
+}
+
+// The combo box's choice as the user last made it: a key's choice waits in ui until the view
+// has it.
+int choiceOf(const win32::ControlView& c, const DialogUi& ui) {
+  return ui.pendingControl == c.id && ui.pendingIndex >= 0 ? ui.pendingIndex : c.selection;
+}
+
+void choose(const win32::ControlView& c, DialogUi& ui, int index, std::vector<UserAction>& out) {
+  if (c.items.empty()) return;
+  index = std::clamp(index, 0, int(c.items.size()) - 1);
+  if (index == choiceOf(c, ui)) return;
+  out.push_back(dialogOp(DialogOp::Kind::Select, c.id, index));
+  ui.pendingControl = c.id;
+  ui.pendingIndex = index;
+}
+
+void openList(const win32::DialogView& view, DialogUi& ui, int index) {
+  const win32::ControlView& c = view.controls[size_t(index)];
+  if (c.items.empty()) return;
+  ui.listOpen = index;
+  ui.listHot = std::clamp(choiceOf(c, ui), 0, int(c.items.size()) - 1);
+  ui.listScroll = true;
+}
+
+void closeList(DialogUi& ui) {
+  ui.listOpen = -1;
+  ui.listHot = -1;
+}
+
+// The focus as it stands: the first control that takes it when there is none yet, or when the
+// one that had it no longer does (hidden, disabled).
+int currentFocus(const win32::DialogView& view, DialogUi& ui) {
+  if (ui.focus < 0 || size_t(ui.focus) >= view.controls.size() ||
+      !takesFocus(view.controls[size_t(ui.focus)])) {
+    ui.focus = nextFocus(view, ui.focus < 0 ? -1 : ui.focus, false);
+  }
+  return ui.focus;
+}
+
+void moveFocus(const win32::DialogView& view, DialogUi& ui, bool backwards) {
+  closeList(ui);
+  int next = nextFocus(view, currentFocus(view, ui), backwards);
+  if (next >= 0) ui.focus = next;
+}
+
+// The control an access letter leads to: the control with it, or the one after a static text or
+// group box with it. -1 for none.
+int mnemonicTarget(const win32::DialogView& view, char letter) {
+  for (size_t i = 0; i < view.controls.size(); ++i) {
+    const win32::ControlView& c = view.controls[i];
+    if (!c.visible || !c.enabled || labelOf(c.text).mnemonic != letter) continue;
+    if (c.kind == Kind::Static || c.kind == Kind::GroupBox) {
+      for (size_t j = i + 1; j < view.controls.size(); ++j)
+        if (takesFocus(view.controls[j])) return int(j);
+      return -1;
+    }
+    if (takesFocus(c) || c.kind == Kind::PushButton || c.kind == Kind::CheckBox) return int(i);
+  }
+  return -1;
+}
+
+bool comboKey(const win32::ControlView& c, DialogUi& ui, int index, SDL_Keycode key, uint16_t mod,
+              const win32::DialogView& view, std::vector<UserAction>& out) {
+  const int last = int(c.items.size()) - 1;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  if (ui.listOpen == index) {
+    int& hot = ui.listHot;
+    switch (key) {
+      case SDLK_UP:
+      case SDLK_LEFT:
+        if (alt) break;
+        hot = std::max(0, hot - 1);
+        ui.listScroll = true;
+        return true;
+      case SDLK_DOWN:
+      case SDLK_RIGHT:
+        if (alt) break;
+        hot = std::min(last, hot + 1);
+        ui.listScroll = true;
+        return true;
+      case SDLK_HOME:
+        hot = 0;
+        ui.listScroll = true;
+        return true;
+      case SDLK_END:
+        hot = last;
+        ui.listScroll = true;
+        return true;
+      case SDLK_PAGEUP:
+        hot = std::max(0, hot - std::max(1, listRowsShown(c) - 1));
+        ui.listScroll = true;
+        return true;
+      case SDLK_PAGEDOWN:
+        hot = std::min(last, hot + std::max(1, listRowsShown(c) - 1));
+        ui.listScroll = true;
+        return true;
+      case SDLK_ESCAPE:
+        closeList(ui);
+        return true;
+      default:
+        break;
+    }
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_F4 ||
+        (alt && (key == SDLK_UP || key == SDLK_DOWN))) {
+      int pick = hot;
+      closeList(ui);
+      choose(c, ui, pick, out);
+      return true;
+    }
+    if (key == SDLK_TAB) {  // the highlighted item is taken, then the focus moves on
+      choose(c, ui, hot, out);
+      return false;
+    }
+    return key != SDLK_SPACE;  // nothing else reaches the dialog while the list is open
+  }
+  if (key == SDLK_F4 || (alt && (key == SDLK_DOWN || key == SDLK_UP))) {
+    openList(view, ui, index);
+    return true;
+  }
+  if (alt) return false;
+  int now = choiceOf(c, ui);
+  switch (key) {
+    case SDLK_UP:
+    case SDLK_LEFT:
+      choose(c, ui, now < 0 ? 0 : now - 1, out);
+      return true;
+    case SDLK_DOWN:
+    case SDLK_RIGHT:
+      choose(c, ui, now + 1, out);
+      return true;
+    case SDLK_HOME:
+      choose(c, ui, 0, out);
+      return true;
+    case SDLK_END:
+      choose(c, ui, last, out);
+      return true;
+    case SDLK_PAGEUP:
+      choose(c, ui, now - kPageRows, out);
+      return true;
+    case SDLK_PAGEDOWN:
+      choose(c, ui, now + kPageRows, out);
+      return true;
+    default:
+      break;
+  }
+  if (key >= SDLK_a && key <= SDLK_z) {  // the next item beginning with the letter
+    for (int step = 1; step <= last + 1; ++step) {
+      int i = (now + step + last + 1) % (last + 1);
+      unsigned char first = static_cast<unsigned char>(itemText(c, i)[0]);
+      if (std::tolower(first) == int(key)) {
+        choose(c, ui, i, out);
+        return true;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-int32_t defaultButtonOf(const win32::DialogView& view) {
+bool takesFocus(const win32::ControlView& c) {
+  if (!c.visible || !c.enabled || !(c.style & kWsTabStop)) return false;
+  return c.kind != Kind::Static && c.kind != Kind::GroupBox;
+}
+
+int nextFocus(const win32::DialogView& view, int from, bool backwards) {
+  const int n = int(view.controls.size());
+  if (n == 0) return -1;
+  int start = from < 0 ? (backwards ? 0 : n - 1) : from;
+  for (int step = 1; step <= n; ++step) {
+    int i = backwards ? (start - step + 2 * n) % n : (start + step) % n;
+    if (takesFocus(view.controls[size_t(i)])) return i;
+  }
+  return -1;
+}
+
+int32_t defaultButtonOf(const win32::DialogView& view, const DialogUi& ui) {
+  if (ui.focus >= 0 && size_t(ui.focus) < view.controls.size()) {
+    const win32::ControlView& f = view.controls[size_t(ui.focus)];
+    if (f.kind == Kind::PushButton && takesFocus(f)) return f.id;
+  }
   for (const win32::ControlView& c : view.controls)
-    if (c.kind == win32::ControlView::Kind::PushButton && c.defaultButton && c.enabled) return c.id;
+    if (c.kind == Kind::PushButton && c.defaultButton && c.enabled && c.visible) return c.id;
   return kIdOk;
 }
 
-void drawDialog(const win32::DialogView& view, std::vector<UserAction>& out) {
+bool dialogKey(const win32::DialogView& view, DialogUi& ui, SDL_Keycode key, uint16_t mod,
+               std::vector<UserAction>& out) {
+  const int focus = currentFocus(view, ui);
+  const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
+  const win32::ControlView* focused = focus >= 0 ? &view.controls[size_t(focus)] : nullptr;
+  if (ui.listOpen >= 0 && (size_t(ui.listOpen) >= view.controls.size() || ui.listOpen != focus ||
+                           view.controls[size_t(ui.listOpen)].items.empty()))
+    closeList(ui);
+
+  if (focused && focused->kind == Kind::ComboBox && !ctrl &&
+      comboKey(*focused, ui, focus, key, mod, view, out))
+    return true;
+
+  switch (key) {
+    case SDLK_TAB:
+      if (ctrl || alt) return false;
+      moveFocus(view, ui, (mod & KMOD_SHIFT) != 0);
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out.push_back(dialogOp(DialogOp::Kind::Click, defaultButtonOf(view, ui)));
+      return true;
+    case SDLK_ESCAPE:
+      out.push_back(dialogOp(DialogOp::Kind::Click, kIdCancel));
+      return true;
+    case SDLK_SPACE:
+      if (focused && (focused->kind == Kind::PushButton || focused->kind == Kind::CheckBox)) {
+        out.push_back(dialogOp(DialogOp::Kind::Click, focused->id));
+        return true;
+      }
+      return false;
+    case SDLK_UP:
+    case SDLK_LEFT:
+    case SDLK_DOWN:
+    case SDLK_RIGHT:
+      if (alt || ctrl) return false;
+      moveFocus(view, ui, key == SDLK_UP || key == SDLK_LEFT);
+      return true;
+    default:
+      break;
+  }
+  if (key >= SDLK_a && key <= SDLK_z && !ctrl) {
+    int target = mnemonicTarget(view, char(std::toupper(int(key))));
+    if (target < 0) return alt;
+    closeList(ui);
+    const win32::ControlView& t = view.controls[size_t(target)];
+    if (takesFocus(t)) ui.focus = target;
+    if (t.kind == Kind::PushButton || t.kind == Kind::CheckBox)
+      out.push_back(dialogOp(DialogOp::Kind::Click, t.id));
+    return true;
+  }
+  return false;
+}
+
+bool dialogEvent(const win32::DialogView& view, DialogUi& ui, uint32_t dialogWindowId,
+                 const SDL_Event& e, std::vector<UserAction>& out) {
+  uint32_t id = eventWindowId(e);
+  if (ui.ownsWindow(id)) {
+    ui.list.feed(e);
+    return true;
+  }
+  if (id != dialogWindowId) return false;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      dialogKey(view, ui, e.key.keysym.sym, e.key.keysym.mod, out);
+      return true;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return true;
+    case SDL_WINDOWEVENT:
+      // Another window took the keyboard: a dropped list closes, as it does on Windows.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MOVED)
+        closeList(ui);
+      return false;
+    default:
+      return false;
+  }
+}
+
+float comboFieldHeight() {
+  return kHostFontPixels + 2 * kFieldPadding;
+}
+
+float listRowHeight() {
+  return kHostFontPixels + 3;
+}
+
+int listRowsShown(const win32::ControlView& combo) {
+  // The template's height of a drop-down combo box is the closed box and its list together.
+  int room = int((float(combo.rect.height()) - comboFieldHeight()) / listRowHeight());
+  int rows = std::max(room, 3);
+  return std::max(1, std::min(rows, int(combo.items.size())));
+}
+
+void drawDialog(const win32::DialogView& view, DialogUi& ui, std::vector<UserAction>& out) {
+  namespace pal = palette;
+  // The view now holds what the keys chose.
+  ui.pendingControl = 0;
+  ui.pendingIndex = -1;
+  const int focus = currentFocus(view, ui);
+  if (ui.listOpen >= 0 &&
+      (ui.listOpen != focus || view.controls[size_t(ui.listOpen)].items.empty()))
+    closeList(ui);
+
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
@@ -54,93 +397,247 @@ void drawDialog(const win32::DialogView& view, std::vector<UserAction>& out) {
                            ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoBringToFrontOnFocus;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg,
+                        ImVec4(pal::kWindowBg.r / 255.0f, pal::kWindowBg.g / 255.0f,
+                               pal::kWindowBg.b / 255.0f, 1.0f));
   ImGui::Begin("##kestrova-dialog", nullptr, flags);
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImVec2 o = ImGui::GetWindowPos();
 
-  char label[256], hint[8];
-  for (const win32::ControlView& c : view.controls) {
+  // With the list open the mouse belongs to it: a press anywhere in the dialog only closes it.
+  if (ui.swallowMouse && !ImGui::IsMouseDown(0) && !ImGui::IsMouseReleased(0))
+    ui.swallowMouse = false;
+  bool overList = ui.list.isOpen() && SDL_GetMouseFocus() == ui.list.window();
+  bool listWasOpen = ui.listOpen >= 0;
+  if (listWasOpen && !overList && ImGui::IsMouseClicked(0)) {
+    closeList(ui);
+    ui.swallowMouse = true;
+  }
+  const bool blocked = ui.swallowMouse || listWasOpen;
+
+  const int32_t defaultId = defaultButtonOf(view, ui);
+  for (size_t i = 0; i < view.controls.size(); ++i) {
+    const win32::ControlView& c = view.controls[i];
     if (!c.visible) continue;
-    float x = float(c.rect.left - view.client.left), y = float(c.rect.top - view.client.top);
-    float w = float(c.rect.width()), h = float(c.rect.height());
-    menuLabel(c.text, label, sizeof label, hint, sizeof hint);
-    ImGui::PushID(c.id);
-    ImGui::PushID(static_cast<int>(c.kind));
-    ImGui::SetCursorPos(ImVec2(x, y));
-    ImGui::BeginDisabled(!c.enabled);
-    using K = win32::ControlView::Kind;
+    const float x = float(c.rect.left - view.client.left), y = float(c.rect.top - view.client.top);
+    const float w = float(c.rect.width());
+    float h = float(c.rect.height());
+    const Label label = labelOf(c.text);
+    const bool focused = int(i) == focus;
+    const HostColour text = c.enabled ? pal::kText : pal::kGreyText;
+    if (c.kind == Kind::ComboBox) h = std::min(h, comboFieldHeight());
+
+    bool hovered = false, held = false, pressed = false;
+    const bool interactive = c.kind == Kind::PushButton || c.kind == Kind::CheckBox ||
+                             c.kind == Kind::ComboBox || c.kind == Kind::Edit;
+    if (interactive && w > 0 && h > 0) {
+      ImGui::PushID(int(i));
+      ImGui::SetCursorPos(ImVec2(x, y));
+      ImGui::BeginDisabled(!c.enabled || blocked);
+      pressed = ImGui::InvisibleButton("##control", ImVec2(w, h));
+      hovered = ImGui::IsItemHovered();
+      held = ImGui::IsItemActive();
+      bool activated = ImGui::IsItemActivated();
+      ImGui::EndDisabled();
+      ImGui::PopID();
+      if (activated && takesFocus(c)) ui.focus = int(i);
+      if (activated && c.kind == Kind::ComboBox) {
+        if (ui.listOpen == int(i))
+          closeList(ui);
+        else
+          openList(view, ui, int(i));
+      }
+    }
+    const ImVec2 a(o.x + x, o.y + y), b(o.x + x + w, o.y + y + h);
+
     switch (c.kind) {
-      case K::PushButton:
-        if (c.defaultButton)
-          ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetStyleColorVec4(ImGuiCol_CheckMark));
-        if (ImGui::Button(label, ImVec2(w, h)))
-          out.push_back(dialogOp(DialogOp::Kind::Click, c.id));
-        if (c.defaultButton) ImGui::PopStyleColor();
-        break;
-      case K::CheckBox: {
-        bool checked = c.check != 0;
-        if (ImGui::Checkbox(label, &checked)) out.push_back(dialogOp(DialogOp::Kind::Click, c.id));
+      case Kind::PushButton: {
+        if (pressed) out.push_back(dialogOp(DialogOp::Kind::Click, c.id));
+        HostColour face = held && hovered ? pal::kButtonPressed
+                          : hovered       ? pal::kButtonHover
+                                          : pal::kButtonFace;
+        draw->AddRectFilled(a, b, col(face));
+        if (c.id == defaultId && c.enabled)
+          draw->AddRect(a, b, col(pal::kDefaultButtonFrame), 0, 0, 2.0f);
+        else
+          draw->AddRect(a, b, col(pal::kBorder));
+        ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
+        draw->PushClipRect(a, b, true);
+        drawLabel(
+            draw,
+            ImVec2(float(int(a.x + (w - size.x) * 0.5f)), float(int(a.y + (h - size.y) * 0.5f))),
+            label, text);
+        draw->PopClipRect();
+        if (focused) drawFocusMark(draw, ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3));
         break;
       }
-      case K::ComboBox: {
-        ImGui::SetNextItemWidth(w);
-        const char* current = c.selection >= 0 && size_t(c.selection) < c.items.size()
-                                  ? c.items[c.selection].c_str()
-                                  : "";
-        if (ImGui::BeginCombo("##combo", current)) {
-          for (size_t i = 0; i < c.items.size(); ++i) {
-            ImGui::PushID(static_cast<int>(i));
-            bool selected = static_cast<int32_t>(i) == c.selection;
-            if (ImGui::Selectable(c.items[i].c_str(), selected))
-              out.push_back(dialogOp(DialogOp::Kind::Select, c.id, static_cast<int32_t>(i)));
-            if (selected) ImGui::SetItemDefaultFocus();
-            ImGui::PopID();
-          }
-          ImGui::EndCombo();
+      case Kind::CheckBox: {
+        if (pressed) out.push_back(dialogOp(DialogOp::Kind::Click, c.id));
+        ImVec2 box(a.x, float(int(a.y + (h - kCheckSize) * 0.5f)));
+        ImVec2 boxEnd(box.x + kCheckSize, box.y + kCheckSize);
+        draw->AddRectFilled(box, boxEnd,
+                            col(c.enabled ? (held && hovered ? pal::kButtonPressed : pal::kFieldBg)
+                                          : pal::kWindowBg));
+        draw->AddRect(box, boxEnd,
+                      col(hovered && c.enabled ? pal::kDefaultButtonFrame : pal::kBorder));
+        if (c.check != 0) {
+          ImVec2 pts[3] = {ImVec2(box.x + 3, box.y + 6.5f), ImVec2(box.x + 5.5f, box.y + 9.5f),
+                           ImVec2(box.x + 10, box.y + 3.5f)};
+          draw->AddPolyline(pts, 3, col(c.enabled ? pal::kCheckMark : pal::kGreyText), 0, 2.0f);
         }
+        ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
+        ImVec2 t(boxEnd.x + kCheckGap, float(int(a.y + (h - size.y) * 0.5f)));
+        draw->PushClipRect(a, ImVec2(b.x, std::max(b.y, t.y + size.y + 2)), true);
+        drawLabel(draw, t, label, text);
+        draw->PopClipRect();
+        if (focused)
+          drawFocusMark(draw, ImVec2(t.x - 2, t.y - 1),
+                        ImVec2(std::min(t.x + size.x + 2, b.x), t.y + size.y + 2));
         break;
       }
-      case K::GroupBox: {
-        ImDrawList* draw = ImGui::GetWindowDrawList();
-        ImVec2 origin = ImGui::GetWindowPos();
+      case Kind::ComboBox: {
+        draw->AddRectFilled(a, b, col(c.enabled ? pal::kFieldBg : pal::kWindowBg));
+        draw->AddRect(
+            a, b, col(hovered && !blocked && c.enabled ? pal::kDefaultButtonFrame : pal::kBorder));
+        ImVec2 arrowA(b.x - kArrowWidth, a.y + 1), arrowB(b.x - 1, b.y - 1);
+        draw->AddRectFilled(arrowA, arrowB,
+                            col(ui.listOpen == int(i) || (held && hovered) ? pal::kButtonPressed
+                                                                           : pal::kButtonFace));
+        float cx = (arrowA.x + arrowB.x) * 0.5f, cy = (arrowA.y + arrowB.y) * 0.5f;
+        draw->AddTriangleFilled(ImVec2(cx - 4, cy - 2), ImVec2(cx + 4, cy - 2), ImVec2(cx, cy + 2),
+                                col(text));
+        ImVec2 fieldA(a.x + 2, a.y + 2), fieldB(arrowA.x - 1, b.y - 2);
+        if (focused) {
+          draw->AddRectFilled(fieldA, fieldB, col(pal::kHighlightBg));
+          drawFocusMark(draw, fieldA, fieldB);
+        }
+        draw->PushClipRect(fieldA, fieldB, true);
+        const char* current = itemText(c, choiceOf(c, ui));
+        draw->AddText(
+            ImVec2(a.x + kFieldPadding, float(int(a.y + (h - ImGui::GetFontSize()) * 0.5f))),
+            col(focused ? pal::kHighlightText : text), current);
+        draw->PopClipRect();
+        break;
+      }
+      case Kind::GroupBox: {
         float textH = ImGui::GetFontSize();
-        ImVec2 a(origin.x + x, origin.y + y + textH * 0.5f), b(origin.x + x + w, origin.y + y + h);
-        draw->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_Border));
-        if (label[0]) {
-          ImVec2 size = ImGui::CalcTextSize(label);
-          ImVec2 t(origin.x + x + 6, origin.y + y);
-          draw->AddRectFilled(t, ImVec2(t.x + size.x + 4, t.y + size.y),
-                              ImGui::GetColorU32(ImGuiCol_WindowBg));
-          draw->AddText(ImVec2(t.x + 2, t.y), ImGui::GetColorU32(ImGuiCol_Text), label);
+        draw->AddRect(ImVec2(a.x, a.y + textH * 0.5f), b, col(pal::kBorder));
+        if (!label.text.empty()) {
+          ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
+          ImVec2 t(a.x + 6, a.y);
+          draw->AddRectFilled(t, ImVec2(t.x + size.x + 4, t.y + size.y), col(pal::kWindowBg));
+          drawLabel(draw, ImVec2(t.x + 2, t.y), label, text);
         }
         break;
       }
-      case K::Edit:
-        ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetStyleColorVec4(ImGuiCol_FrameBg));
-        ImGui::BeginChild("##edit", ImVec2(w, h), true);
-        ImGui::TextUnformatted(c.text.c_str());
-        ImGui::EndChild();
-        ImGui::PopStyleColor();
+      case Kind::Edit: {
+        draw->AddRectFilled(a, b, col(c.enabled ? pal::kFieldBg : pal::kWindowBg));
+        draw->AddRect(a, b, col(pal::kBorder));
+        draw->PushClipRect(ImVec2(a.x + 1, a.y + 1), ImVec2(b.x - 1, b.y - 1), true);
+        draw->AddText(ImVec2(a.x + kFieldPadding, a.y + 2), col(text), c.text.c_str());
+        draw->PopClipRect();
+        if (focused) drawFocusMark(draw, ImVec2(a.x + 2, a.y + 2), ImVec2(b.x - 2, b.y - 2));
         break;
-      case K::Static:
-      case K::Other:
-        drawStatic(c, label, x, y, w, h);
+      }
+      case Kind::Static:
+      case Kind::Other:
+        drawStatic(draw, c, label, o, x, y, w, h);
         break;
     }
-    ImGui::EndDisabled();
-    ImGui::PopID();
-    ImGui::PopID();
-  }
-
-  // The dialog manager's keys, unless a combo box's list has them.
-  if (!ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))
-      out.push_back(dialogOp(DialogOp::Kind::Click, defaultButtonOf(view)));
-    else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
-      out.push_back(dialogOp(DialogOp::Kind::Click, kIdCancel));
   }
   ImGui::End();
+}
+
+void drawComboList(const win32::ControlView& combo, DialogUi& ui, std::vector<UserAction>& out) {
+  namespace pal = palette;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(io.DisplaySize);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(1, 1));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(pal::kMenuBg.r / 255.0f, pal::kMenuBg.g / 255.0f,
+                                                  pal::kMenuBg.b / 255.0f, 1.0f));
+  ImGui::Begin("##kestrova-list", nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+  ImGui::PopStyleColor();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const bool moved = io.MouseDelta.x != 0 || io.MouseDelta.y != 0;
+  int picked = -1;
+  for (size_t i = 0; i < combo.items.size(); ++i) {
+    ImGui::PushID(int(i));
+    bool hot = int(i) == ui.listHot;
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    float width = ImGui::GetContentRegionAvail().x;
+    if (ImGui::InvisibleButton("##item", ImVec2(width, listRowHeight()))) picked = int(i);
+    if (ImGui::IsItemHovered() && moved) {
+      ui.listHot = int(i);
+      hot = true;
+    }
+    ImVec2 end(p.x + width, p.y + listRowHeight());
+    if (hot) draw->AddRectFilled(p, end, col(pal::kHighlightBg));
+    draw->AddText(ImVec2(p.x + 3, p.y + 1.5f), col(hot ? pal::kHighlightText : pal::kText),
+                  combo.items[i].c_str());
+    if (hot && ui.listScroll) {
+      if (!ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
+      ui.listScroll = false;
+    }
+    ImGui::PopID();
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(4);
+  if (picked >= 0) {
+    closeList(ui);
+    choose(combo, ui, picked, out);
+  }
+}
+
+void showDialogList(SDL_Window* dialogWindow, const win32::DialogView& view, DialogUi& ui,
+                    std::vector<UserAction>& out) {
+  if (ui.listOpen < 0 || size_t(ui.listOpen) >= view.controls.size()) {
+    if (ui.list.isOpen() && (SDL_GetWindowFlags(ui.list.window()) & SDL_WINDOW_SHOWN))
+      SDL_HideWindow(ui.list.window());
+    return;
+  }
+  const win32::ControlView& combo = view.controls[size_t(ui.listOpen)];
+  int width = std::max(combo.rect.width(), 40);
+  int height = listRowsShown(combo) * int(listRowHeight()) + 2;
+  // Below the closed box in screen coordinates; above it where the screen ends first.
+  int dx = 0, dy = 0;
+  SDL_GetWindowPosition(dialogWindow, &dx, &dy);
+  int x = dx + combo.rect.left - view.client.left;
+  int top = dy + combo.rect.top - view.client.top;
+  int y = top + int(comboFieldHeight());
+  SDL_Rect bounds;
+  int display = SDL_GetWindowDisplayIndex(dialogWindow);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+    if (y + height > bounds.y + bounds.h && top - height >= bounds.y) y = top - height;
+    x = std::clamp(x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width));
+  }
+  if (!ui.list.isOpen()) {
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU |
+                     SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    if (!ui.list.create("", x, y, width, height, flags)) {
+      closeList(ui);  // no list then: the keys still change the choice
+      return;
+    }
+  }
+  SDL_Window* w = ui.list.window();
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  SDL_GetWindowPosition(w, &cx, &cy);
+  SDL_GetWindowSize(w, &cw, &ch);
+  if (cw != width || ch != height) SDL_SetWindowSize(w, width, height);
+  if (cx != x || cy != y) SDL_SetWindowPosition(w, x, y);
+  if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(w);
+  ui.list.beginFrame();
+  drawComboList(combo, ui, out);
+  ui.list.endFrame(palette::kMenuBg);
 }
 
 }  // namespace kestrova::sdl

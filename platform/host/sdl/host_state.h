@@ -14,6 +14,7 @@
 #include "../../machine/host.h"
 #include "../../machine/user_action.h"
 #include "../../win32/host_view.h"
+#include "dialog_ui.h"
 #include "frame_pacer.h"
 #include "input_translate.h"
 #include "picture_scaler.h"
@@ -43,6 +44,7 @@ struct DialogWindow {
   KeyLatch keys;
   uint32_t windowId = 0;
   std::optional<win32::DialogView> view;  // as last drawn
+  DialogUi ui;  // the keyboard focus, the open combo box list and its pop-up window
 };
 
 struct HostState {

@@ -109,29 +109,6 @@ bool hasVideo() {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "evdev") != 0;
 }
 
-uint32_t windowIdOf(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_WINDOWEVENT:
-      return e.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return e.key.windowID;
-    case SDL_TEXTINPUT:
-      return e.text.windowID;
-    case SDL_TEXTEDITING:
-      return e.edit.windowID;
-    case SDL_MOUSEMOTION:
-      return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return e.button.windowID;
-    case SDL_MOUSEWHEEL:
-      return e.wheel.windowID;
-    default:
-      return 0;
-  }
-}
-
 // Where the box goes: centred over its parent, kept on the parent's display; centred on the
 // screen without one.
 SDL_Point placeFor(SDL_Window* parent, int width, int height) {
@@ -192,7 +169,7 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
     SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, framesDue > 0 ? 10 : 100) != 0;
     while (got) {
-      if (windowIdOf(e) == w.id()) {
+      if (eventWindowId(e) == w.id()) {
         framesDue = 2;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
           int hit = boxKey(box, focus, e.key.keysym.sym, e.key.keysym.mod);

@@ -632,7 +632,7 @@ void render() {
 
 DialogWindow* dialogByWindowId(uint32_t id) {
   for (DialogWindow& d : hostState().dialogs)
-    if (d.windowId == id) return &d;
+    if (d.windowId == id || d.ui.ownsWindow(id)) return &d;
   return nullptr;
 }
 
@@ -669,6 +669,7 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
   d.imgui = makeImGui(d.window, d.renderer, false);
   if (s.shown) SDL_SetWindowModalFor(d.window, s.window);
   SDL_RaiseWindow(d.window);
+  SDL_SetWindowInputFocus(d.window);  // the keyboard, with or without a window manager
   s.dialogs.push_back(std::move(d));
   return &s.dialogs.back();
 }
@@ -681,7 +682,7 @@ void drawDialogWindow(DialogWindow& d) {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    drawDialog(*d.view, s.pending);
+    drawDialog(*d.view, d.ui, s.pending);
     ImGui::Render();
     SDL_SetRenderDrawColor(d.renderer, 240, 240, 240, 255);
     SDL_RenderClear(d.renderer);
@@ -689,6 +690,7 @@ void drawDialogWindow(DialogWindow& d) {
     releaseLatchedKeys(d.keys);
   }
   SDL_RenderPresent(d.renderer);
+  showDialogList(d.window, *d.view, d.ui, s.pending);
 }
 
 // The popup and the innermost modal dialog, as the window system shows them now.
@@ -882,6 +884,8 @@ void handleEvent(const SDL_Event& e) {
       queue(simpleAction(UserAction::Kind::Close));  // answered like IDCANCEL
       return;
     }
+    // The dialog's keys and the open list's window are the dialog's own business.
+    if (d->view && dialogEvent(*d->view, d->ui, d->windowId, e, s.pending)) return;
     ImGuiScope scope(d->imgui);
     feedImGui(d->keys, e);
     return;

@@ -25,6 +25,9 @@ namespace kestrova::sdl {
 inline constexpr char kHostFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
 inline constexpr float kHostFontPixels = 13.0f;
 
+// The window an event is for (0 for events of no window, SDL_QUIT say).
+uint32_t eventWindowId(const SDL_Event& e);
+
 // Adds the host's face to the current ImGui context's fonts (ImGui's own font if the file is
 // missing).
 void loadHostFont();
