@@ -1,6 +1,12 @@
 #include "target_fill.h"
 
+// Builds for other processors (WebAssembly through emscripten's SSE2 headers) have no AVX2.
+#if defined(__x86_64__) || defined(__i386__)
+#define KESTROVA_X86_AVX2 1
 #include <immintrin.h>
+#else
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +29,7 @@ bool clipToBuffer(const PixelBuffer& b, IntRect& r) {
 
 // One row of 2- or 4-byte pixels: thirty-two bytes at a time where the processor has AVX2,
 // sixteen otherwise, then the rest one by one.
+#ifdef KESTROVA_X86_AVX2
 template <typename T>
 __attribute__((target("avx2"))) void fillRowWide(T* row, int32_t n, T value) {
   const __m256i pattern = sizeof(T) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(value))
@@ -33,6 +40,7 @@ __attribute__((target("avx2"))) void fillRowWide(T* row, int32_t n, T value) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), pattern);
   for (; i < n; ++i) row[i] = value;
 }
+#endif
 
 template <typename T>
 void fillRow(T* row, int32_t n, T value) {
@@ -48,7 +56,7 @@ void fillRow(T* row, int32_t n, T value) {
 template <typename T>
 void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
   static_assert(sizeof(T) == 2 || sizeof(T) == 4);
-  const bool wide = haveAvx2();
+  [[maybe_unused]] const bool wide = haveAvx2();
   int32_t width = r.right - r.left, rows = r.bottom - r.top;
   // Whole rows of a buffer without padding are one run: a full-screen clear is one loop.
   if (r.left == 0 && width == b.width && int64_t(b.pitch) == int64_t(width) * int64_t(sizeof(T)) &&
@@ -58,10 +66,13 @@ void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
   }
   for (int32_t y = r.top; y < r.top + rows; ++y) {
     T* row = reinterpret_cast<T*>(b.row(y)) + r.left;
-    if (wide)
+#ifdef KESTROVA_X86_AVX2
+    if (wide) {
       fillRowWide(row, width, value);
-    else
-      fillRow(row, width, value);
+      continue;
+    }
+#endif
+    fillRow(row, width, value);
   }
 }
 

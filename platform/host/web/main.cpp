@@ -1,0 +1,118 @@
+// The program in a browser page. The page (site/page.js) turns its query into arguments:
+//
+//   ?machine=FILE  --machine FILE   a profile from the site (e.g. examples/machine.json)
+//   ?script=FILE   --script FILE    timed user actions and faults from the site
+//   ?step-ms=MS    --step-ms MS     the runner's virtual clock, MS per presented frame
+//   ?uncapped      --uncapped       frames as fast as the browser lets them come
+//   ?log           --log            the event log in a panel beside the canvas
+//
+// Files are fetched from the site into the program's file system at the same paths and read as
+// kestrova-headless reads them, so a bad one gets the same message; the page shows it and nothing
+// runs. Otherwise the program runs on the web host, and its exit code ends main.
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../../machine/machine.h"
+#include "page_calls.h"
+#include "web_host.h"
+#include "web_inputs.h"
+
+namespace {
+
+using kestrova::web::WebOptions;
+
+// A path of a file on the site itself: relative, without "..", without a scheme.
+bool sitePath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find(':') != std::string::npos ||
+      path.find('\\') != std::string::npos || path.size() > 512)
+    return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+bool parseMs(const std::string& text, uint32_t* out) {
+  if (text.empty() || text.size() > 5) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+  if (v > 60000) return false;
+  *out = uint32_t(v);
+  return true;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "kestrova: %s\n", message.c_str());
+  kw_failed(message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WebOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value = i + 1 < argc ? argv[i + 1] : "";
+    if (arg == "--machine" || arg == "--script") {
+      ++i;
+      if (!sitePath(value))
+        return fail("?" + arg.substr(2) + "=" + value +
+                    ": expected the path of a file on this site, such as examples/" +
+                    (arg == "--machine" ? "machine.json" : "change-device.json"));
+      (arg == "--machine" ? options.machineFile : options.scriptFile) = value;
+    } else if (arg == "--step-ms") {
+      ++i;
+      if (!parseMs(value, &options.stepMs))
+        return fail("?step-ms=" + value + ": expected milliseconds from 0 to 60000");
+      options.virtualClock = true;
+    } else if (arg == "--uncapped") {
+      options.uncapped = true;
+    } else if (arg == "--log") {
+      options.logPanel = true;
+    } else {
+      return fail("unknown argument " + arg);
+    }
+  }
+
+  // Absent files are left absent: the readers then say so, as for a file that is not there.
+  if (!options.machineFile.empty()) kw_fetch_input(options.machineFile.c_str());
+  if (!options.scriptFile.empty()) kw_fetch_input(options.scriptFile.c_str());
+  kestrova::Profile profile;
+  kestrova::headless::Script script;
+  std::string error;
+  if (!kestrova::web::readInputs(options.machineFile, options.scriptFile, &profile, &script,
+                                 &error))
+    return fail(error);
+
+  kestrova::Machine& m = kestrova::machine();
+  m.reset(std::move(profile));
+  m.clock.set(0);
+  m.clock.useRealTime(!options.virtualClock);
+
+  kestrova::web::WebState& s = kestrova::web::webState();
+  s.options = options;
+  s.player = kestrova::web::ScriptPlayer(std::move(script), options.stepMs, options.virtualClock);
+  kestrova::web::WebHost host;
+  m.setHost(&host);
+  s.player.applyStartupSteps();
+
+  static char commandLine[] = "";
+  int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+
+  m.log.add({{"event", "exit"}, {"code", code}});
+  host.updatePage(false);
+  m.setHost(nullptr);
+  return code;
+}

@@ -1,0 +1,649 @@
+// The page of the web host: the canvas the program draws into, its input, and the menus,
+// dialogs and message boxes built in HTML from the window system's view (platform/host/web).
+//
+// The program (kestrova.js, kestrova.wasm) calls Module.page through library_kestrova.js. What
+// the user does goes back to it as small records {kind, a, b, c, d, e} taken at its next pump.
+// window.kestrova tells scripts and tests what the page is doing: state ("loading", "running",
+// "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, and onPresent(frame, canvas)
+// hooks called right after each frame reaches the canvas.
+'use strict';
+
+(function () {
+  const query = new URLSearchParams(location.search);
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const windowBox = document.getElementById('window');
+  const captionBar = document.getElementById('caption');
+  const menuBar = document.getElementById('menubar');
+  const statusLine = document.getElementById('status');
+  const menuLayer = document.getElementById('menus');
+  const logPanel = document.getElementById('log');
+  const logLines = document.getElementById('log-lines');
+
+  // The page's input records, as the web host reads them (web_host.cpp).
+  const In = { KeyDown: 1, KeyUp: 2, MouseMove: 3, MouseButton: 4, RightClick: 5, Menu: 6,
+               DialogSelect: 7, DialogClick: 8, DialogClose: 9, Char: 10 };
+  const IDOK = 1, IDCANCEL = 2;
+
+  const api = {
+    state: 'loading', frames: 0, firstFrameMs: null, exitCode: null, message: null,
+    fullscreen: false, onPresent: [],
+  };
+  window.kestrova = api;
+
+  const inputs = [];
+  let inputWaiter = null;
+  function send(record) {
+    inputs.push(record);
+    if (inputWaiter) {
+      const wake = inputWaiter;
+      inputWaiter = null;
+      wake();
+    }
+  }
+
+  // What the screen shows: where the canvas's picture sits on the emulated screen.
+  let origin = { left: 0, top: 0 };
+  let programFullscreen = false;
+  let windowView = null;
+
+  // ---- Keys ---------------------------------------------------------------------------------
+  const keyCodes = {
+    Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
+    ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
+    Escape: 27, Space: 32, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
+    ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, PrintScreen: 44, Insert: 45, Delete: 46,
+    MetaLeft: 91, MetaRight: 92, ContextMenu: 93, NumpadMultiply: 106, NumpadAdd: 107,
+    NumpadSubtract: 109, NumpadDecimal: 110, NumpadDivide: 111, NumLock: 144, ScrollLock: 145,
+    Semicolon: 186, Equal: 187, Comma: 188, Minus: 189, Period: 190, Slash: 191, Backquote: 192,
+    BracketLeft: 219, Backslash: 220, BracketRight: 221, Quote: 222,
+  };
+  function virtualKey(e) {
+    if (e.code in keyCodes) return keyCodes[e.code];
+    let m = /^Key([A-Z])$/.exec(e.code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(e.code);
+    if (m) return 48 + Number(m[1]);
+    m = /^Numpad([0-9])$/.exec(e.code);
+    if (m) return 96 + Number(m[1]);
+    m = /^F([0-9]{1,2})$/.exec(e.code);
+    if (m && Number(m[1]) >= 1 && Number(m[1]) <= 24) return 111 + Number(m[1]);
+    return 0;
+  }
+  function modifiers(e) { return (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0); }
+  const VK_MENU = 18, VK_F10 = 121;
+  // Keys whose browser meaning would get in the program's way while the canvas has the focus.
+  const keptFromBrowser = new Set([8, 9, 13, 18, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+                                   112, 113, 114, 115, 117, 118, 119, 120, 121]);
+  let altAlone = false;
+
+  canvas.addEventListener('keydown', (e) => {
+    const vk = virtualKey(e);
+    if (vk === 0) return;
+    if (vk === VK_MENU || e.altKey || keptFromBrowser.has(vk)) e.preventDefault();
+    if (vk === VK_MENU) {
+      if (!e.repeat) altAlone = true;
+    } else {
+      altAlone = false;
+    }
+    if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) {
+      e.preventDefault();
+      openMenuByKey(null);
+      return;
+    }
+    // Alt with a menu's access letter opens that menu, as on Windows.
+    if (e.altKey && !e.ctrlKey && vk >= 65 && vk <= 90 && openMenuByKey(String.fromCharCode(vk)))
+      return;
+    send([In.KeyDown, vk, modifiers(e)]);
+  });
+  canvas.addEventListener('keyup', (e) => {
+    const vk = virtualKey(e);
+    if (vk === 0) return;
+    e.preventDefault();
+    if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) return;
+    send([In.KeyUp, vk, modifiers(e)]);
+    if (vk === VK_MENU && altAlone) openMenuByKey(null);
+    altAlone = false;
+  });
+
+  // ---- Mouse --------------------------------------------------------------------------------
+  // A point of the canvas as a point of the emulated screen (the picture may be scaled, and
+  // letterboxed in full screen).
+  function screenPoint(e) {
+    const box = canvas.getBoundingClientRect();
+    const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+    const x0 = box.left + (box.width - canvas.width * scale) / 2;
+    const y0 = box.top + (box.height - canvas.height * scale) / 2;
+    const x = Math.floor((e.clientX - x0) / scale), y = Math.floor((e.clientY - y0) / scale);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return null;
+    return { x: origin.left + x, y: origin.top + y };
+  }
+  // The page position of a point of the emulated screen.
+  function pagePoint(x, y) {
+    const box = canvas.getBoundingClientRect();
+    const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+    const x0 = box.left + (box.width - canvas.width * scale) / 2;
+    const y0 = box.top + (box.height - canvas.height * scale) / 2;
+    return { x: x0 + (x - origin.left) * scale, y: y0 + (y - origin.top) * scale };
+  }
+  let lastMove = null;
+  canvas.addEventListener('mousemove', (e) => {
+    const p = screenPoint(e);
+    if (!p || (lastMove && lastMove.x === p.x && lastMove.y === p.y)) return;
+    lastMove = p;
+    send([In.MouseMove, p.x, p.y]);
+  });
+  const buttonOf = { 0: 0, 1: 2, 2: 1 };  // the browser's left, middle, right as ours
+  function mouseButton(e, down) {
+    const p = screenPoint(e);
+    if (!p || !(e.button in buttonOf)) return;
+    altAlone = false;
+    if (e.button === 2) {
+      // The context menu comes when the right button goes up, at the point it went up.
+      if (!down) send([In.RightClick, p.x, p.y]);
+      return;
+    }
+    send([In.MouseButton, buttonOf[e.button], down ? 1 : 0, p.x, p.y]);
+  }
+  canvas.addEventListener('mousedown', (e) => { canvas.focus(); mouseButton(e, true); });
+  canvas.addEventListener('mouseup', (e) => mouseButton(e, false));
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // ---- Menus --------------------------------------------------------------------------------
+  // "E&xit\tEsc": the label with its access letter marked, and the key hint.
+  function menuText(text) {
+    const tab = text.indexOf('\t');
+    const label = tab >= 0 ? text.slice(0, tab) : text;
+    const hint = tab >= 0 ? text.slice(tab + 1) : '';
+    const span = document.createElement('span');
+    let letter = '';
+    for (let i = 0; i < label.length; ++i) {
+      if (label[i] === '&' && i + 1 < label.length) {
+        ++i;
+        if (label[i] === '&') { span.append('&'); continue; }
+        if (!letter) {
+          letter = label[i].toUpperCase();
+          const u = document.createElement('u');
+          u.textContent = label[i];
+          span.append(u);
+          continue;
+        }
+      }
+      span.append(label[i]);
+    }
+    return { span, hint, letter, plain: span.textContent };
+  }
+
+  // One open menu list (the menu bar's or the context menu). Items choose with the mouse, or with
+  // the arrows, Enter, Esc and access letters.
+  let openList = null;  // {element, items, active, onClose, bar: index of the bar's menu or -1}
+  function closeMenus(chosenId) {
+    if (!openList) return;
+    const list = openList;
+    openList = null;
+    list.element.remove();
+    for (const b of menuBar.querySelectorAll('button')) b.setAttribute('aria-expanded', 'false');
+    list.onClose(chosenId);
+    canvas.focus();
+  }
+  function showList(items, x, y, bar, onClose) {
+    if (openList) { const prev = openList; openList = null; prev.element.remove(); }
+    const ul = document.createElement('ul');
+    ul.className = 'menu';
+    ul.setAttribute('role', 'menu');
+    ul.tabIndex = -1;
+    const entries = [];
+    items.forEach((item) => {
+      const li = document.createElement('li');
+      if (item.separator) {
+        li.className = 'separator';
+        li.setAttribute('role', 'separator');
+        ul.append(li);
+        return;
+      }
+      const t = menuText(item.text);
+      li.setAttribute('role', 'menuitem');
+      li.dataset.id = item.id;
+      li.append(t.span);
+      if (t.hint) {
+        const h = document.createElement('span');
+        h.className = 'hint';
+        h.textContent = t.hint;
+        li.append(h);
+      }
+      if (item.checked) li.classList.add('checked');
+      if (item.grayed) li.setAttribute('aria-disabled', 'true');
+      if (item.popup) li.classList.add('submenu');
+      const entry = { li, item, letter: t.letter };
+      li.addEventListener('mouseenter', () => setActive(entries.indexOf(entry)));
+      li.addEventListener('click', (e) => { e.stopPropagation(); choose(entry); });
+      entries.push(entry);
+      ul.append(li);
+    });
+    ul.style.left = Math.round(x) + 'px';
+    ul.style.top = Math.round(y) + 'px';
+    ul.addEventListener('keydown', menuKey);
+    menuLayer.append(ul);
+    openList = { element: ul, entries, active: -1, onClose, bar };
+    ul.focus();
+    return openList;
+  }
+  function setActive(index) {
+    if (!openList) return;
+    openList.entries.forEach((e, i) => e.li.classList.toggle('active', i === index));
+    openList.active = index;
+  }
+  function choose(entry) {
+    if (entry.item.grayed || entry.item.popup) return;
+    closeMenus(entry.item.id);
+  }
+  function moveActive(step) {
+    const n = openList.entries.length;
+    if (!n) return;
+    let i = openList.active;
+    for (let k = 0; k < n; ++k) {
+      i = (i + step + n) % n;
+      if (!openList.entries[i].item.grayed) break;
+    }
+    setActive(i);
+  }
+  function menuKey(e) {
+    if (!openList) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const list = openList;
+    if (e.key === 'Escape') { closeMenus(0); return; }
+    if (e.key === 'ArrowDown') { moveActive(1); return; }
+    if (e.key === 'ArrowUp') { moveActive(-1); return; }
+    if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && list.bar >= 0) {
+      const n = barItems().length;
+      openBarMenu((list.bar + (e.key === 'ArrowRight' ? 1 : n - 1)) % n, true);
+      return;
+    }
+    if (e.key === 'Enter' || e.key === ' ') {
+      if (list.active >= 0) choose(list.entries[list.active]);
+      return;
+    }
+    if (e.key === 'Alt' || e.key === 'F10') { closeMenus(0); return; }
+    const letter = e.key.length === 1 ? e.key.toUpperCase() : '';
+    const entry = list.entries.find((x) => x.letter && x.letter === letter && !x.item.grayed);
+    if (entry) choose(entry);
+  }
+  document.addEventListener('mousedown', (e) => {
+    if (openList && !openList.element.contains(e.target) && !menuBar.contains(e.target))
+      closeMenus(0);
+  });
+
+  function barItems() { return windowView && !programFullscreen ? windowView.menu : []; }
+  function renderMenuBar() {
+    const items = barItems();
+    menuBar.replaceChildren();
+    menuBar.hidden = items.length === 0;
+    items.forEach((item, index) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.setAttribute('role', 'menuitem');
+      b.setAttribute('aria-haspopup', 'true');
+      b.setAttribute('aria-expanded', 'false');
+      b.tabIndex = -1;
+      b.append(menuText(item.text).span);
+      b.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        if (openList && openList.bar === index) closeMenus(0);
+        else openBarMenu(index, false);
+      });
+      b.addEventListener('mouseenter', () => {
+        if (openList && openList.bar >= 0 && openList.bar !== index) openBarMenu(index, false);
+      });
+      menuBar.append(b);
+    });
+  }
+  function openBarMenu(index, byKey) {
+    const items = barItems();
+    const item = items[index];
+    if (!item) return;
+    const button = menuBar.children[index];
+    const box = button.getBoundingClientRect();
+    const list = showList(item.popup || [], box.left, box.bottom, index, (id) => {
+      if (id) send([In.Menu, id]);
+    });
+    button.setAttribute('aria-expanded', 'true');
+    if (byKey) moveActive(1);
+    return list;
+  }
+  // Alt alone or F10 (letter null): the first menu; Alt+letter: the menu with that access letter.
+  function openMenuByKey(letter) {
+    const items = barItems();
+    if (!items.length) return false;
+    let index = 0;
+    if (letter) {
+      index = items.findIndex((item) => menuText(item.text).letter === letter);
+      if (index < 0) return false;
+    }
+    openBarMenu(index, true);
+    return true;
+  }
+
+  // The context menu of TrackPopupMenuEx, while the window system shows one.
+  let popupShown = null;
+  function showPopup(view) {
+    if (!view) {
+      if (popupShown && openList && openList.bar === -1) {
+        const list = openList;
+        openList = null;
+        list.element.remove();
+      }
+      popupShown = null;
+      return;
+    }
+    if (popupShown && JSON.stringify(popupShown) === JSON.stringify(view)) return;
+    popupShown = view;
+    const at = pagePoint(view.x, view.y);
+    showList(view.items, at.x, at.y, -1, (id) => send([In.Menu, id || 0]));
+  }
+
+  // ---- Dialogs ------------------------------------------------------------------------------
+  let dialog = null;  // {handle, element, client, controls: Map id -> {kind, element, input}}
+  function showDialog(view) {
+    if (!view) {
+      if (dialog) { dialog.element.close(); dialog.element.remove(); dialog = null; canvas.focus(); }
+      return;
+    }
+    if (!dialog || dialog.handle !== view.handle || !sameShape(dialog.view, view)) buildDialog(view);
+    updateDialog(view);
+  }
+  function sameShape(a, b) {
+    if (a.controls.length !== b.controls.length) return false;
+    return a.controls.every((c, i) => c.kind === b.controls[i].kind && c.id === b.controls[i].id);
+  }
+  function buildDialog(view) {
+    if (dialog) { dialog.element.close(); dialog.element.remove(); }
+    const d = document.createElement('dialog');
+    d.className = 'win';
+    d.setAttribute('aria-label', view.caption);
+    const header = document.createElement('header');
+    header.textContent = view.caption;
+    const client = document.createElement('div');
+    client.className = 'client';
+    const [l, t, r, b] = view.client;
+    client.style.width = (r - l) + 'px';
+    client.style.height = (b - t) + 'px';
+    const controls = new Map();
+    for (const c of view.controls) {
+      let element, input;
+      if (c.kind === 'button') {
+        element = input = document.createElement('button');
+        element.type = 'button';
+        element.addEventListener('click', () => send([In.DialogClick, c.id]));
+      } else if (c.kind === 'check') {
+        element = document.createElement('label');
+        input = document.createElement('input');
+        input.type = 'checkbox';
+        element.append(input, document.createElement('span'));
+        input.addEventListener('click', (e) => {
+          // The window system toggles the box and tells the program; the page shows its answer.
+          e.preventDefault();
+          send([In.DialogClick, c.id]);
+        });
+      } else if (c.kind === 'combo') {
+        element = input = document.createElement('select');
+        element.addEventListener('change', () => send([In.DialogSelect, c.id, element.selectedIndex]));
+      } else if (c.kind === 'group') {
+        element = document.createElement('fieldset');
+        element.append(document.createElement('legend'));
+      } else if (c.kind === 'edit') {
+        element = input = document.createElement('input');
+        element.readOnly = true;
+      } else {
+        element = document.createElement('span');
+      }
+      element.dataset.control = c.id;
+      const [cl, ct, cr, cb] = c.rect;
+      element.style.left = (cl - l) + 'px';
+      element.style.top = (ct - t) + 'px';
+      element.style.width = (cr - cl) + 'px';
+      if (c.kind !== 'combo') element.style.height = (cb - ct) + 'px';
+      client.append(element);
+      controls.set(c.id, { kind: c.kind, element, input, items: null });
+    }
+    d.append(header, client);
+    d.addEventListener('cancel', (e) => { e.preventDefault(); send([In.DialogClick, IDCANCEL]); });
+    d.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' || e.target.tagName === 'BUTTON' || e.target.tagName === 'SELECT') return;
+      e.preventDefault();
+      const def = dialog && dialog.view.controls.find((c) => c.kind === 'button' && c.default);
+      send([In.DialogClick, def ? def.id : IDOK]);
+    });
+    document.body.append(d);
+    dialog = { handle: view.handle, element: d, controls, view };
+    d.showModal();
+    const def = view.controls.find((c) => c.kind === 'button' && c.default);
+    const first = (def && controls.get(def.id)) || [...controls.values()].find((c) => c.input);
+    if (first && first.input) first.input.focus();
+  }
+  function updateDialog(view) {
+    dialog.view = view;
+    for (const c of view.controls) {
+      const ctl = dialog.controls.get(c.id);
+      if (!ctl) continue;
+      const el = ctl.element;
+      el.hidden = !c.visible;
+      if (ctl.input) ctl.input.disabled = !c.enabled;
+      const text = menuText(c.text);
+      if (c.kind === 'button') {
+        el.replaceChildren(text.span);
+        el.classList.toggle('default', !!c.default);
+      } else if (c.kind === 'check') {
+        ctl.input.checked = c.check === 1;
+        el.lastChild.replaceChildren(text.span);
+      } else if (c.kind === 'group') {
+        el.firstChild.textContent = text.plain;
+      } else if (c.kind === 'combo') {
+        const items = JSON.stringify(c.items);
+        if (items !== ctl.items) {
+          ctl.items = items;
+          el.replaceChildren(...c.items.map((s) => new Option(s)));
+        }
+        el.selectedIndex = c.selection;
+      } else if (c.kind === 'edit') {
+        el.value = c.text;
+      } else {
+        el.replaceChildren(text.span);
+      }
+    }
+  }
+
+  // ---- Message boxes ------------------------------------------------------------------------
+  const buttonsOf = [[1], [1, 2], [3, 4, 5], [6, 7, 2], [6, 7], [4, 2], [2, 10, 11]];
+  const buttonText = { 1: 'OK', 2: 'Cancel', 3: '&Abort', 4: '&Retry', 5: '&Ignore', 6: '&Yes',
+                       7: '&No', 10: '&Try Again', 11: '&Continue' };
+  const icons = { 0x10: ['error', '\u26D4'], 0x20: ['question', '\u2753'],
+                  0x30: ['warning', '\u26A0\uFE0F'], 0x40: ['information', '\u2139\uFE0F'] };
+  function messageBox(caption, text, type, answer) {
+    closeMenus(0);
+    const buttons = buttonsOf[type & 0xF] || [1];
+    const d = document.createElement('dialog');
+    d.className = 'win box';
+    d.setAttribute('role', 'alertdialog');
+    d.setAttribute('aria-label', caption);
+    const header = document.createElement('header');
+    header.textContent = caption;
+    const body = document.createElement('div');
+    body.className = 'body';
+    const icon = icons[type & 0xF0];
+    if (icon) {
+      const i = document.createElement('span');
+      i.className = 'icon';
+      i.dataset.icon = icon[0];
+      i.setAttribute('role', 'img');
+      i.setAttribute('aria-label', icon[0]);
+      i.textContent = icon[1];
+      body.append(i);
+    }
+    const p = document.createElement('div');
+    p.className = 'text';
+    p.textContent = text;
+    body.append(p);
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    const done = (button) => { d.close(); d.remove(); canvas.focus(); answer(button); };
+    const elements = buttons.map((id) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.button = id;
+      const t = menuText(buttonText[id]);
+      b.append(t.span);
+      b.addEventListener('click', () => done(id));
+      row.append(b);
+      return { id, b, letter: t.letter };
+    });
+    d.append(header, body, row);
+    d.addEventListener('cancel', (e) => {
+      e.preventDefault();
+      if (buttons.includes(IDCANCEL)) done(IDCANCEL);
+      else if (buttons.length === 1) done(buttons[0]);
+    });
+    d.addEventListener('keydown', (e) => {
+      const letter = e.key.length === 1 ? e.key.toUpperCase() : '';
+      const hit = elements.find((x) => x.letter && x.letter === letter);
+      if (hit) { e.preventDefault(); done(hit.id); }
+    });
+    document.body.append(d);
+    d.showModal();
+    const def = Math.min((type >> 8) & 0xF, buttons.length - 1);
+    elements[def].b.focus();
+  }
+
+  // ---- The event log ------------------------------------------------------------------------
+  function logLine(json) {
+    const event = JSON.parse(json);
+    const li = document.createElement('li');
+    li.dataset.event = event.event;
+    const rest = Object.assign({}, event);
+    delete rest.event;
+    li.textContent = event.event + ' ' + JSON.stringify(rest);
+    logLines.append(li);
+    li.scrollIntoView({ block: 'nearest' });
+  }
+
+  // ---- The end ------------------------------------------------------------------------------
+  function setStatus(...nodes) { statusLine.replaceChildren(...nodes); }
+  function ended(code) {
+    if (api.state === 'failed' || api.state === 'crashed') return;
+    api.state = 'ended';
+    api.exitCode = code;
+    closeMenus(0);
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.id = 'again';
+    again.textContent = 'Start again';
+    again.addEventListener('click', () => location.reload());
+    setStatus('The program ended with exit code ' + code + '.', again);
+    again.focus();
+  }
+  function failed(message) {
+    api.state = 'failed';
+    api.message = message;
+    const pre = document.createElement('pre');
+    pre.id = 'error';
+    pre.textContent = message;
+    setStatus('The program did not start:', pre);
+  }
+
+  // ---- What the web host calls --------------------------------------------------------------
+  const page = {
+    present(pixels, width, height, left, top, frame, fullscreen) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      origin = { left, top };
+      if (fullscreen !== programFullscreen) {
+        programFullscreen = fullscreen;
+        windowBox.classList.toggle('fullscreen', fullscreen);
+        captionBar.hidden = fullscreen || !windowView;
+        renderMenuBar();
+      }
+      context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset,
+                                                               width * height * 4), width, height),
+                           0, 0);
+      api.frames = frame;
+      if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
+      for (const hook of api.onPresent) hook(frame, canvas);
+    },
+    wait(mode, ms, wake) {
+      if (mode === 0) {
+        requestAnimationFrame(() => wake());
+      } else if (mode === 1) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => wake();
+        channel.port2.postMessage(0);
+      } else if (inputs.length) {
+        wake();
+      } else {
+        let woken = false;
+        const once = () => { if (!woken) { woken = true; inputWaiter = null; wake(); } };
+        inputWaiter = once;
+        setTimeout(once, ms);
+      }
+    },
+    takeInput() { return inputs.shift(); },
+    display(width, height, bpp, exclusive) {
+      api.fullscreen = exclusive;
+      // The key that made the program switch is the user's gesture; at start-up there is none,
+      // and the display stays in the page.
+      if (exclusive && !document.fullscreenElement && navigator.userActivation?.isActive !== false)
+        canvas.requestFullscreen().catch(() => {});
+      else if (!exclusive && document.fullscreenElement)
+        document.exitFullscreen().catch(() => {});
+    },
+    view(kind, json) {
+      const view = JSON.parse(json);
+      if (kind === 0) {
+        windowView = view;
+        captionBar.hidden = !view || programFullscreen;
+        if (view) { captionBar.textContent = view.caption; document.title = view.caption; }
+        if (!openList || openList.bar < 0) renderMenuBar();
+      } else if (kind === 1) {
+        showDialog(view);
+      } else {
+        showPopup(view);
+      }
+    },
+    log: logLine,
+    failed,
+    messageBox,
+  };
+
+  // ---- Start --------------------------------------------------------------------------------
+  const args = [];
+  for (const name of ['machine', 'script', 'step-ms']) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  }
+  if (query.has('uncapped')) args.push('--uncapped');
+  if (query.has('log')) { args.push('--log'); logPanel.hidden = false; }
+
+  window.Module = {
+    page,
+    noInitialRun: true,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized() {
+      api.state = 'running';
+      setStatus('');
+      canvas.focus();
+      Module.callMain(args);
+    },
+    onExit: ended,
+    onAbort(what) {
+      api.state = 'crashed';
+      api.message = String(what);
+      setStatus('The program stopped: ' + what);
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'kestrova.js';
+  script.async = true;
+  document.body.append(script);
+})();

@@ -1,0 +1,251 @@
+#include "web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "../../machine/machine.h"
+#include "../../win32/host_view.h"
+#include "../common/apply_action.h"
+#include "page_calls.h"
+#include "web_ui.h"
+
+namespace kestrova::web {
+
+namespace {
+
+// A program that goes round its loop without presenting gives the browser a turn this often.
+constexpr double kMaxMsWithoutTurn = 8;
+// While the program blocks, how long one wait for input lasts before the host looks again.
+constexpr int32_t kBlockedWaitMs = 50;
+// While frames come, the views (menu check marks, captions) are read again this often.
+constexpr uint32_t kFramesPerViewRead = 30;
+
+// The page's input, as kw_take_input hands it over: {kind, a, b, c, d, e}.
+enum WebInput : int32_t {
+  kKeyDown = 1,       // vk, modifiers (1 Alt, 2 Ctrl, 4 Shift)
+  kKeyUp = 2,         // vk, modifiers
+  kMouseMove = 3,     // x, y (screen)
+  kMouseButton = 4,   // button, down, x, y (screen)
+  kRightClick = 5,    // x, y (screen)
+  kMenu = 6,          // id (0: a popup closed without a choice)
+  kDialogSelect = 7,  // control, index
+  kDialogClick = 8,   // control
+  kDialogClose = 9,
+  kChar = 10,      // character code (Windows-1252)
+  kActivate = 11,  // 1 gained the focus, 0 lost it
+};
+
+bool toAction(const int32_t* in, UserAction* a) {
+  using K = UserAction::Kind;
+  switch (in[0]) {
+    case kKeyDown:
+    case kKeyUp:
+      a->kind = in[0] == kKeyDown ? K::KeyDown : K::KeyUp;
+      a->vk = in[1];
+      a->alt = (in[2] & 1) != 0;
+      a->ctrl = (in[2] & 2) != 0;
+      a->shift = (in[2] & 4) != 0;
+      return true;
+    case kMouseMove:
+      a->kind = K::MouseMove;
+      a->x = in[1];
+      a->y = in[2];
+      return true;
+    case kMouseButton:
+      a->kind = K::MouseButton;
+      a->button = in[1];
+      a->down = in[2] != 0;
+      a->x = in[3];
+      a->y = in[4];
+      return true;
+    case kRightClick: {
+      // The program wants the point in its client area.
+      auto w = win32::window(webState().programWindow);
+      if (!w) return false;
+      a->kind = K::RightClick;
+      a->x = in[1] - w->client.left;
+      a->y = in[2] - w->client.top;
+      return true;
+    }
+    case kMenu:
+      a->kind = K::Menu;
+      a->id = in[1];
+      return true;
+    case kDialogSelect:
+      a->kind = K::Dialog;
+      a->ops.push_back(DialogOp{DialogOp::Kind::Select, in[1], in[2]});
+      return true;
+    case kDialogClick:
+      a->kind = K::Dialog;
+      a->ops.push_back(DialogOp{DialogOp::Kind::Click, in[1], 0});
+      return true;
+    case kDialogClose:
+      a->kind = K::Close;
+      return true;
+    case kChar:
+      a->kind = K::Char;
+      a->x = in[1];
+      return true;
+    case kActivate:
+      a->kind = K::Activate;
+      a->down = in[1] != 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Hands over what the page holds; true when anything reached the program.
+bool deliverPageInput() {
+  bool any = false;
+  int32_t in[6];
+  while (kw_take_input(in)) {
+    UserAction action;
+    if (!toAction(in, &action)) continue;
+    applyUserAction(action);
+    any = true;
+  }
+  return any;
+}
+
+void sendView(int32_t kind, std::string json, std::string& last) {
+  if (json == last) return;
+  last = std::move(json);
+  kw_view(kind, last.c_str());
+}
+
+void turn(int32_t mode, int32_t ms) {
+  WebState& s = webState();
+  kw_wait(mode, ms);
+  s.lastTurnMs = emscripten_get_now();
+}
+
+}  // namespace
+
+WebState& webState() {
+  static WebState state;
+  return state;
+}
+
+void WebHost::updatePage(bool views) {
+  WebState& s = webState();
+  if (views) {
+    sendView(kViewWindow, programWindowJson(&s.programWindow), s.windowJson);
+    sendView(kViewDialog, modalDialogJson(), s.dialogJson);
+    sendView(kViewPopup, openPopupJson(), s.popupJson);
+    s.framesSinceViews = 0;
+    s.viewsDue = false;
+  }
+  if (s.options.logPanel) {
+    const auto& events = machine().log.events();
+    for (; s.logSent < events.size(); ++s.logSent)
+      kw_log(
+          events[s.logSent].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  }
+}
+
+void WebHost::pump(bool wait) {
+  WebState& s = webState();
+  if (s.presentedSinceTurn) {
+    s.presentedSinceTurn = false;
+    turn(s.options.uncapped ? kWaitTurn : kWaitAnimationFrame, 0);
+  } else if (wait) {
+    // Blocked (a dialog, a menu, a minimised window): wait for the user, unless the script
+    // still has steps to give on the virtual clock.
+    bool scripted = s.player.virtualClock() && s.player.stepsWaiting();
+    turn(scripted ? kWaitTurn : kWaitInput, kBlockedWaitMs);
+  } else if (emscripten_get_now() - s.lastTurnMs > kMaxMsWithoutTurn) {
+    turn(kWaitTurn, 0);
+  }
+  bool input = deliverPageInput();
+  size_t before = machine().log.events().size();
+  s.player.pump(wait, input);
+  bool views = s.viewsDue || input || wait || machine().log.events().size() != before;
+  updatePage(views);
+}
+
+void WebHost::framePresented(const PresentedFrame& frame) {
+  WebState& s = webState();
+  s.player.framePresented();
+  const PixelBuffer& b = frame.screen;
+  IntRect r = frame.visible;
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, b.width);
+  r.bottom = std::min(r.bottom, b.height);
+  if (!b.empty() && r.width() > 0 && r.height() > 0) {
+    if (s.rgb565.empty()) {
+      // The machine's own expansion of 16-bit colours (readRgb), as every capture shows them.
+      s.rgb565.resize(65536);
+      for (uint32_t v = 0; v < 65536; ++v) {
+        uint16_t pixel = uint16_t(v);
+        PixelBuffer one{reinterpret_cast<uint8_t*>(&pixel), 1, 1, 2, PixelFormat::Rgb565};
+        uint32_t rgb = readRgb(one, 0, 0);
+        s.rgb565[v] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+      }
+    }
+    const int32_t w = r.width(), h = r.height();
+    s.rgba.resize(size_t(w) * size_t(h));
+    uint32_t* out = s.rgba.data();
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      const uint8_t* row = b.row(y);
+      switch (b.format) {
+        case PixelFormat::Rgb565: {
+          const uint8_t* p = row + r.left * 2;
+          for (int32_t x = 0; x < w; ++x, p += 2) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            *out++ = s.rgb565[v];
+          }
+          break;
+        }
+        case PixelFormat::Xrgb8888: {
+          const uint8_t* p = row + r.left * 4;
+          for (int32_t x = 0; x < w; ++x, p += 4)
+            *out++ = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+          break;
+        }
+        default:
+          for (int32_t x = r.left; x < r.right; ++x) {
+            uint32_t rgb = readRgb(b, x, y);
+            *out++ = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+          }
+          break;
+      }
+    }
+    kw_present(reinterpret_cast<const uint8_t*>(s.rgba.data()), w, h, r.left, r.top,
+               int32_t(s.player.frames()), frame.fullscreen ? 1 : 0);
+  }
+  s.presentedSinceTurn = true;
+  if (++s.framesSinceViews >= kFramesPerViewRead) s.viewsDue = true;
+}
+
+int32_t WebHost::messageBox(const std::string& caption, const std::string& text, uint32_t type) {
+  if (auto answer = webState().player.messageBoxAnswer()) return *answer;
+  updatePage(true);
+  return kw_message_box(utf8(caption).c_str(), utf8(text).c_str(), type);
+}
+
+void WebHost::displayChanged(const DisplayState& state) {
+  WebState& s = webState();
+  s.display = state;
+  s.viewsDue = true;
+  kw_display(int32_t(state.width), int32_t(state.height), int32_t(state.bpp),
+             state.exclusive ? 1 : 0);
+}
+
+void WebHost::modalOpened(uintptr_t) {
+  WebState& s = webState();
+  ++s.modalDepth;
+  s.viewsDue = true;
+}
+
+void WebHost::modalClosed(uintptr_t) {
+  WebState& s = webState();
+  --s.modalDepth;
+  s.viewsDue = true;
+}
+
+}  // namespace kestrova::web

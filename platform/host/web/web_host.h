@@ -1,0 +1,85 @@
+// The web host: the program in a browser page, compiled to WebAssembly (emscripten, Asyncify).
+//
+// The program's thread is the page's: whenever the program would wait for input, pump() gives
+// the browser its turn by suspending the program (Asyncify) until the next animation frame, or
+// for one turn of the event loop when uncapped, or until input comes while it blocks. The page
+// (site/page.js) draws the picture into a canvas and builds the menus, dialogs and message boxes
+// in HTML from the window system's host view; what the user does there comes back as user
+// actions, as in the other hosts.
+//
+// Use: set webState().options, machine().setHost(&host), run the program, and tell the page it
+// ended (main.cpp does all of this).
+//
+// Implemented:
+//   - pacing: presentation follows requestAnimationFrame; ?uncapped runs as fast as the browser
+//     lets it; a program that polls without presenting still yields every few milliseconds;
+//   - the picture: the visible part of every presented frame (8, 16, 24 or 32 bits) converted to
+//     the canvas's RGBA with the machine's own colour expansion, one upload a frame;
+//   - full screen: exclusive mode asks for the Fullscreen API on the canvas (the key that made
+//     the program switch is the user gesture), scaled with its aspect kept; leaving it exits;
+//   - keys (virtual-key codes with Alt/Ctrl/Shift), mouse moves and buttons, right click for the
+//     context menu;
+//   - the menu bar, the context menu, modal dialogs and message boxes in HTML (page.js);
+//   - the runner's ?machine=, ?script= and ?step-ms= (virtual clock), read as the runner reads
+//     them; ?log shows the event log beside the canvas.
+// Not yet:
+//   - moving and sizing the window (the page shows its client area where the page puts it);
+//   - edit controls are shown but cannot be typed into;
+//   - the program's cursor shapes (the page keeps the browser's pointer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../../machine/host.h"
+#include "script_player.h"
+
+namespace kestrova::web {
+
+struct WebOptions {
+  std::string machineFile;  // in the program's file system (fetched from the site)
+  std::string scriptFile;
+  bool virtualClock = false;  // ?step-ms=: the runner's virtual clock instead of real time
+  uint32_t stepMs = 16;
+  bool uncapped = false;  // no animation-frame pacing
+  bool logPanel = false;  // the page shows the event log
+};
+
+// Everything the web host keeps, in one place.
+struct WebState {
+  WebOptions options;
+  ScriptPlayer player;
+
+  // The picture as the canvas takes it, and the 16-bit colours' expansion, made once.
+  std::vector<uint32_t> rgba;
+  std::vector<uint32_t> rgb565;
+  bool presentedSinceTurn = false;
+  double lastTurnMs = 0;  // when the browser last had its turn
+  uint32_t framesSinceViews = 0;
+
+  // What the page was last told.
+  std::string windowJson, dialogJson, popupJson;
+  bool viewsDue = true;
+  uintptr_t programWindow = 0;
+  size_t logSent = 0;
+  DisplayState display;
+  int modalDepth = 0;
+};
+
+WebState& webState();
+
+class WebHost final : public Host {
+ public:
+  void pump(bool wait) override;
+  void framePresented(const PresentedFrame& frame) override;
+  int32_t messageBox(const std::string& caption, const std::string& text, uint32_t type) override;
+  void displayChanged(const DisplayState& state) override;
+  void modalOpened(uintptr_t dialog) override;
+  void modalClosed(uintptr_t dialog) override;
+
+  // Sends the page the views and log events it has not seen yet.
+  void updatePage(bool views);
+};
+
+}  // namespace kestrova::web

@@ -1,0 +1,27 @@
+// The window system's host view as JSON for the page, which draws the menus, dialogs and
+// message boxes in HTML (site/page.js). Each call takes a fresh snapshot.
+//
+//   window: {"handle", "caption", "minimized", "client": [l, t, r, b], "menu": [item...]}
+//           (the menu is empty while the window shows no menu bar)
+//           item: {"text", "id", "separator", "grayed", "checked", "popup": [item...]}
+//   dialog: {"handle", "caption", "client": [l, t, r, b], "controls": [{"kind": "button" |
+//           "check" | "combo" | "static" | "group" | "edit" | "other", "id", "text", "rect",
+//           "enabled", "visible", "default", "check", "items", "selection"}]}
+//   popup:  {"x", "y", "items": [item...]}
+// A view that does not exist is "null".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrova::web {
+
+// The program's own window (the first visible top-level window that is not a dialog).
+std::string programWindowJson(uintptr_t* handle = nullptr);
+std::string modalDialogJson();
+std::string openPopupJson();
+
+// The program's text (Windows-1252, taken as Latin-1) as UTF-8.
+std::string utf8(const std::string& text);
+
+}  // namespace kestrova::web
