@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   std::fprintf(out,
                "// Made by tools/make_font_table from the default font as the native build renders "
                "it. Do not edit.\n"
+               "// clang-format off\n"
                "#include \"font_table.h\"\n\n"
                "namespace kestrova::web {\n\n"
                "const int32_t kFontAscent = %d;\n"
