@@ -86,7 +86,7 @@ void trackLoop(Window& w, bool sizing) {
   if (findWindow(h)) send(h, WM_EXITSIZEMOVE, 0, 0);
 }
 
-LRESULT systemCommand(Window& w, WPARAM wp, LPARAM) {
+LRESULT systemCommand(Window& w, WPARAM wp, LPARAM lp) {
   HWND h = w.handle;
   switch (wp & 0xFFF0) {
     case SC_CLOSE:
@@ -112,9 +112,27 @@ LRESULT systemCommand(Window& w, WPARAM wp, LPARAM) {
       break;
     case SC_MOUSEMENU:
     case SC_KEYMENU: {
-      UINT choice = w.pendingMenuChoice.value_or(0);
-      w.pendingMenuChoice.reset();
-      if (w.menu) runMenuBarLoop(w, choice);
+      if (!w.menu) break;
+      if (w.pendingMenuChoice) {
+        // A script's menu choice: the whole loop at once, with that item chosen.
+        UINT choice = *w.pendingMenuChoice;
+        w.pendingMenuChoice.reset();
+        runMenuBarLoop(w, choice);
+        break;
+      }
+      if ((wp & 0xFFF0) == SC_MOUSEMENU) {
+        runInteractiveMenuLoop(w, false, -1, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        break;
+      }
+      // F10 or Alt alone (no letter): the first title lit; a letter: the menu it names, opened.
+      char letter = char(lp & 0xFF);
+      if (!letter) {
+        runInteractiveMenuLoop(w, true, -1, POINT{});
+      } else if (int index = menuBarIndexForLetter(w.menu, letter); index >= 0) {
+        runInteractiveMenuLoop(w, true, index, POINT{});
+      } else {
+        machine().note(std::string("menu: no menu of the bar has the access letter ") + letter);
+      }
       break;
     }
     default:  // SC_MONITORPOWER, SC_SCREENSAVE, SC_TASKLIST, ...: nothing to do here
@@ -262,6 +280,19 @@ LRESULT WINAPI DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_SYSKEYDOWN:
       if (wp == VK_F4 && (lp & (1 << 29))) send(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSKEYUP: {
+      // F10, or Alt pressed and released alone, enters the menu bar.
+      WindowSystem& ws = windowSystem();
+      bool altAlone = wp == VK_MENU && ws.altAloneReleased;
+      if (wp == VK_MENU) ws.altAloneReleased = false;
+      if ((wp == VK_F10 || altAlone) && isTopLevel(*w)) send(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    }
+    case WM_SYSCHAR:
+      // Alt+letter: the menu whose access letter it is. Alt+Enter and the like name none.
+      if ((lp & (1 << 29)) && wp > ' ' && wp < 0x7F && isTopLevel(*w) && w->menu)
+        send(h, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wp));
       return 0;
     case WM_SETTEXT:
       w->text = lp ? reinterpret_cast<LPCSTR>(lp) : "";

@@ -124,6 +124,18 @@ std::optional<PopupView> openPopup() {
   return v;
 }
 
+std::optional<MenuLoopView> menuLoop() {
+  const auto& l = windowSystem().menuLoop;
+  if (!l || l->done) return std::nullopt;
+  MenuLoopView v;
+  v.owner = reinterpret_cast<uintptr_t>(l->owner);
+  v.keyboard = l->keyboard;
+  v.openIndex = l->openIndex;
+  v.x = l->at.x;
+  v.y = l->at.y;
+  return v;
+}
+
 CursorView cursor() {
   WindowSystem& ws = windowSystem();
   CursorView v;

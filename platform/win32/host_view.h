@@ -81,6 +81,15 @@ struct PopupView {
   std::vector<MenuItemView> items;
 };
 
+// The menu bar's loop (F10, Alt, Alt+letter, a click on the bar) while the user is in the menus.
+// The host shows the menus and answers with a Menu action: the chosen id, or 0 for none.
+struct MenuLoopView {
+  uintptr_t owner = 0;    // the window whose bar it is
+  bool keyboard = false;  // entered from the keyboard: show the access letters
+  int openIndex = -1;     // the bar item to open at once; -1: light the first title only
+  int32_t x = 0, y = 0;   // entered by a click: the point on the bar (screen)
+};
+
 struct CursorView {
   bool visible = true;  // false after SetCursor(NULL) or while ShowCursor's count is negative
   int32_t shape = 0;    // the IDC_ number of the cursor set (32512 = IDC_ARROW), 0 for none
@@ -100,6 +109,8 @@ std::optional<DialogView> modalDialog();
 // The popup menu that TrackPopupMenuEx is showing, if any (the host answers with a Menu action,
 // id 0 dismissing it).
 std::optional<PopupView> openPopup();
+// The menu bar's loop, if the program is in it.
+std::optional<MenuLoopView> menuLoop();
 CursorView cursor();
 // The class icon of a window (LoadIconA's resource), if it has a picture.
 std::optional<IconView> windowIcon(uintptr_t handle);

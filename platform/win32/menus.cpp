@@ -9,6 +9,9 @@
 // Deliberately not here: keyboard navigation inside menus, owner-drawn items, bitmaps.
 #include <algorithm>
 
+#include <cctype>
+#include <string>
+
 #include "../machine/machine.h"
 #include "resources.h"
 #include "window_system.h"
@@ -71,6 +74,23 @@ bool popupDone(void*) {
   return !p || p->done;
 }
 
+bool menuLoopDone(void*) {
+  const auto& l = windowSystem().menuLoop;
+  return !l || l->done;
+}
+
+char accessLetter(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
+  }
+  return 0;
+}
+
 }  // namespace
 
 HMENU createMenuFromResource(int id) {
@@ -110,6 +130,55 @@ void runMenuBarLoop(Window& w, UINT choice) {
   bool chosen = choice && menuHasCommand(menu, choice);
   if (choice && !chosen)
     machine().note("menu: the menu bar has no enabled item " + std::to_string(choice));
+  if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  if (findWindow(h)) send(h, WM_EXITMENULOOP, FALSE, 0);
+  if (chosen && findWindow(h)) post(h, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
+}
+
+int menuBarIndexForLetter(HMENU bar, char letter) {
+  MenuObject* m = findMenu(bar);
+  if (!m || !letter) return -1;
+  char want = char(std::toupper(static_cast<unsigned char>(letter)));
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    const MenuItemObject& item = m->items[i];
+    if (item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) continue;
+    if (accessLetter(item.text) == want) return int(i);
+  }
+  return -1;
+}
+
+void runInteractiveMenuLoop(Window& w, bool keyboard, int openIndex, POINT at) {
+  WindowSystem& ws = windowSystem();
+  Machine& m = machine();
+  HWND h = w.handle;
+  HMENU menu = w.menu;
+  if (ws.menuLoop || ws.popup) return;  // one menu loop at a time
+  send(h, WM_ENTERMENULOOP, FALSE, 0);
+  if (!findWindow(h)) return;
+  send(h, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  if (MenuObject* bar = findMenu(menu);
+      bar && openIndex >= 0 && size_t(openIndex) < bar->items.size()) {
+    if (HMENU pop = bar->items[size_t(openIndex)].popup; pop && findWindow(h))
+      send(h, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pop), MAKELPARAM(WORD(openIndex), FALSE));
+  }
+  ws.menuLoop = MenuLoopState{h, keyboard, openIndex, at, false, 0};
+  if (m.host == &m.nullHost) {
+    m.note("menu: no host to show the menu bar; left at once");
+    ws.menuLoop->done = true;
+  }
+  MSG msg;
+  while (findWindow(h) && waitMessage(&msg, menuLoopDone, nullptr)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));  // for the loop outside
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  UINT choice = ws.menuLoop ? ws.menuLoop->chosen : 0;
+  ws.menuLoop.reset();
+  bool chosen = choice && menuHasCommand(menu, choice);
+  if (choice && !chosen) m.note("menu: the menu bar has no enabled item " + std::to_string(choice));
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (findWindow(h)) send(h, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && findWindow(h)) post(h, WM_COMMAND, MAKEWPARAM(choice, 0), 0);

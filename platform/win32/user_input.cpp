@@ -70,7 +70,21 @@ void key(const UserAction& a, bool down) {
     machine().note(std::string(userActionName(a.kind)) + ": no window has the keyboard");
     return;
   }
-  UINT msg = down ? (a.alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (a.alt ? WM_SYSKEYUP : WM_KEYUP);
+  // Alt with a key, Alt itself and F10 are system keys; Ctrl+Alt is not (it types characters on
+  // many keyboards).
+  WindowSystem& ws = windowSystem();
+  bool system = (a.alt && !a.ctrl) || a.vk == VK_MENU || a.vk == VK_F10;
+  if (a.vk == VK_MENU) {
+    if (down) {
+      ws.altAlone = true;
+    } else {
+      ws.altAloneReleased = ws.altAlone;
+      ws.altAlone = false;
+    }
+  } else if (down) {
+    ws.altAlone = false;
+  }
+  UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   post(w->handle, msg, WPARAM(a.vk), keyParam(a, !down), modifiersOf(a));
 }
 
@@ -195,6 +209,21 @@ void applyUserAction(const UserAction& a) {
     }
     ws.popup->done = true;  // a click elsewhere, a key, ...: the popup closes unchosen
   }
+  if (ws.menuLoop && !ws.menuLoop->done) {
+    // The menu bar's loop has the keyboard: keys move through the menus (the host shows them),
+    // and none reaches the program. A script leaves it with Esc or a Menu choice (id 0: none).
+    bool keyDown = a.kind == K::KeyPress || a.kind == K::KeyDown;
+    if (a.kind == K::Menu ||
+        (keyDown && (a.vk == VK_ESCAPE || a.vk == VK_MENU || a.vk == VK_F10))) {
+      ws.menuLoop->chosen = a.kind == K::Menu ? UINT(a.id) : 0;
+      ws.menuLoop->done = true;
+      return;
+    }
+    if (keyDown || a.kind == K::KeyUp || a.kind == K::Char) return;
+    ws.altAlone = false;
+    ws.menuLoop->done = true;  // a click elsewhere, a window action, ...: the menus close first
+  }
+  if (a.kind == K::MouseButton) ws.altAlone = false;
   switch (a.kind) {
     case K::KeyPress:
       key(a, true);

@@ -147,6 +147,17 @@ struct PopupState {
   UINT chosen = 0;
 };
 
+// The menu bar's modal loop, opened by the keyboard (F10, Alt, Alt+letter) or by a click on the
+// bar, while the user moves through the menus; the host shows them and answers with a Menu action.
+struct MenuLoopState {
+  HWND owner = nullptr;
+  bool keyboard = false;  // opened from the keyboard: access letters shown
+  int openIndex = -1;     // the bar item whose menu opens at once; -1: only the first title lit
+  POINT at{};             // a click on the bar: where
+  bool done = false;
+  UINT chosen = 0;
+};
+
 struct WindowSystem {
   std::vector<std::unique_ptr<WindowClass>> classes;
   std::vector<std::unique_ptr<Window>> windows;
@@ -166,6 +177,11 @@ struct WindowSystem {
   DWORD lastError = 0;
   std::vector<HWND> modalDialogs;  // innermost last
   std::optional<PopupState> popup;
+  std::optional<MenuLoopState> menuLoop;
+  // Alt went down and came up again with no other key or click in between: its release enters
+  // the menu bar, as F10's does.
+  bool altAlone = false;
+  bool altAloneReleased = false;
   int coInitCount = 0;
 };
 
@@ -204,6 +220,10 @@ bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove);
 // Blocks, pumping the host, until a message arrives or `stop` says to give up. Returns false when
 // stopped; the quit message is returned as a message (callers check it).
 bool waitMessage(MSG* out, bool (*stop)(void*), void* context);
+// The menu bar's loop for the user (keyboard or mouse), until the host answers (menus.cpp).
+void runInteractiveMenuLoop(Window& w, bool keyboard, int openIndex, POINT at);
+// The bar item whose access letter is `letter` (any case), or -1.
+int menuBarIndexForLetter(HMENU bar, char letter);
 
 // Window state changes (each sends what Windows sends)
 void activate(HWND h);  // make `h` the foreground window

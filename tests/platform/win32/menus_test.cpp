@@ -229,3 +229,93 @@ TEST_F(MenusTest, ResourcesAreFoundByNumberAndTheLaterRegistrationWins) {
 }
 
 }  // namespace
+
+// Keys as Windows sends them: F10, Alt and Alt with a key are system keys; F10 and a lone Alt
+// enter the menu bar's loop on their release, Alt+letter opens the menu it names, and nothing
+// pressed in the loop reaches the program as a key. The loop is left with Esc (scripts) or a
+// Menu action (the host's answer).
+TEST_F(MenusTest, SystemKeysAndTheMenuBarLoop) {
+  auto key = [](K kind, int vk, bool alt = false) {
+    kestrova::UserAction a = action(kind);
+    a.vk = vk;
+    a.alt = alt;
+    return a;
+  };
+  kestrova::UserAction leave = action(K::Menu);
+  leave.id = 0;
+  kestrova::UserAction choose = action(K::Menu);
+  choose.id = 40001;
+  struct Case {
+    const char* what;
+    std::vector<kestrova::UserAction> actions;
+    std::vector<UINT> keys;  // the key messages the program gets, in order
+    bool loop;               // the menu bar's loop ran
+    std::vector<WPARAM> commands;
+    bool closes = false;
+    const char* note = nullptr;  // a note the window system makes
+  };
+  const Case cases[] = {
+      {"F10, then Esc",
+       {key(K::KeyPress, VK_F10), key(K::KeyPress, VK_ESCAPE)},
+       {WM_SYSKEYDOWN, WM_SYSKEYUP},
+       true,
+       {}},
+      {"Alt alone, then a choice",
+       {key(K::KeyDown, VK_MENU, true), key(K::KeyUp, VK_MENU), choose},
+       {WM_SYSKEYDOWN, WM_SYSKEYUP},
+       true,
+       {MAKEWPARAM(40001, 0)}},
+      {"F10, then keys that only move through the menus",
+       {key(K::KeyPress, VK_F10), key(K::KeyPress, VK_RIGHT), key(K::KeyPress, VK_DOWN),
+        key(K::KeyPress, 'Q'), leave},
+       {WM_SYSKEYDOWN, WM_SYSKEYUP},
+       true,
+       {}},
+      {"Alt+letter of a menu",
+       {key(K::KeyPress, 'V', true), choose},
+       {WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP},
+       true,
+       {MAKEWPARAM(40001, 0)}},
+      {"Alt+letter no menu has",
+       {key(K::KeyPress, 'Q', true)},
+       {WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP},
+       false,
+       {},
+       false,
+       "menu: no menu of the bar has the access letter q"},
+      {"Alt held over Alt+Enter: an accelerator, and the release does not enter the bar",
+       {key(K::KeyDown, VK_MENU, true), key(K::KeyPress, VK_RETURN, true), key(K::KeyUp, VK_MENU)},
+       {WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSKEYUP},
+       false,
+       {MAKEWPARAM(40003, 1)}},
+      {"Alt+F4 closes", {key(K::KeyPress, VK_F4, true)}, {WM_SYSKEYDOWN}, false, {}, true},
+      {"a plain key stays a plain key",
+       {key(K::KeyPress, 'Q')},
+       {WM_KEYDOWN, WM_CHAR, WM_KEYUP},
+       false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    // The program's loop: one action at a time; once it is in the menu bar's loop, that loop
+    // takes the rest of them itself.
+    host.actions.assign(c.actions.begin(), c.actions.end());
+    while (!host.actions.empty()) {
+      host.pump(false);
+      runQueue();
+    }
+    runQueue();
+    EXPECT_EQ(sequence({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR}),
+              c.keys)
+        << c.what;
+    EXPECT_EQ(countOf(WM_ENTERMENULOOP), c.loop ? 1u : 0u) << c.what;
+    EXPECT_EQ(countOf(WM_EXITMENULOOP), c.loop ? 1u : 0u) << c.what;
+    EXPECT_EQ(commands(), c.commands) << c.what;
+    EXPECT_EQ(countOf(WM_CLOSE), c.closes ? 1u : 0u) << c.what;
+    if (c.note) {
+      bool found = false;
+      for (const auto& e : kestrova::machine().log.ofKind("note")) found |= e["text"] == c.note;
+      EXPECT_TRUE(found) << c.what << ": no note \"" << c.note << "\"";
+    }
+  }
+}
