@@ -19,6 +19,7 @@
 #include "input_translate.h"
 #include "picture_scaler.h"
 #include "menu_ui.h"
+#include "menus_on_screen.h"
 #include "screen_fit.h"
 #include "sdl_host.h"
 #include "window_follow.h"
@@ -96,10 +97,7 @@ struct HostState {
   WindowGeometry geometry;
   std::vector<UserAction> pending;  // actions waiting for the next pump
   std::vector<UserAction> scratch;  // translation output, reused
-  MenuBarState menuBar;
-  bool menuOpen = false;  // a menu of the bar is open: it has the keyboard
-  PopupState popupState;
-  std::optional<win32::PopupView> popup;
+  MenusState menus;  // the menu bar's loop and the pop-up menu, while the program is in one
   int messageBoxDepth = 0;
   bool quitRequested = false;  // SDL_QUIT came: close dialogs, then the program's window
   bool cursorKnown = false;    // a mouse move reached the program since the pointer came in

@@ -70,26 +70,15 @@ void translateInput(const SDL_Event& event, const WindowGeometry& geometry, Inpu
     case SDL_KEYDOWN: {
       int32_t vk = virtualKeyFor(event.key.keysym);
       if (vk == 0) return;
-      uint16_t mod = event.key.keysym.mod;
-      if (vk == kVkMenu) {
-        if (!event.key.repeat) state.altAlone = true;
-      } else {
-        state.altAlone = false;
-      }
-      if (vk == kVkF10 && !(mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT))) {
-        state.menuBarRequested = true;
-        return;
-      }
-      out.push_back(keyAction(UserAction::Kind::KeyDown, vk, mod));
+      // F10 and Alt go to the program as the system keys they are: its window's default
+      // handling enters the menu bar.
+      out.push_back(keyAction(UserAction::Kind::KeyDown, vk, event.key.keysym.mod));
       return;
     }
     case SDL_KEYUP: {
       int32_t vk = virtualKeyFor(event.key.keysym);
       if (vk == 0) return;
-      if (vk == kVkF10 && !(event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT))) return;
       out.push_back(keyAction(UserAction::Kind::KeyUp, vk, event.key.keysym.mod));
-      if (vk == kVkMenu && state.altAlone) state.menuBarRequested = true;
-      state.altAlone = false;
       return;
     }
     case SDL_TEXTINPUT:
@@ -115,7 +104,6 @@ void translateInput(const SDL_Event& event, const WindowGeometry& geometry, Inpu
       int32_t x, y;
       if (!toScreenPoint(geometry, event.button.x, event.button.y, &x, &y)) return;
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      state.altAlone = false;
       if (event.button.button == SDL_BUTTON_RIGHT) {
         // The context menu comes when the right button goes up, at the point it went up.
         if (down) return;

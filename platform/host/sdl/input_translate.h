@@ -6,10 +6,10 @@
 //
 // Use: translateInput(event, geometry, state, out) for each keyboard, text or mouse event of the
 // program's window; it appends the actions (none when the event means nothing to the program)
-// and remembers what it needs in `state`. It asks for the menu bar's keyboard mode by setting
-// state.menuBarRequested: Alt pressed and released alone, or F10, as on Windows; those keys
-// are then not delivered. The caller decides first whether the menu bar or a popup menu has the
-// input instead. Not here: window events (focus, moves, sizes), menus, dialogs.
+// and remembers what it needs in `state`. F10 and Alt are keys like the others: the window
+// system sends them as system keys and enters the menu bar on their release, as Windows does.
+// The caller decides first whether the menus have the input instead. Not here: window events
+// (focus, moves, sizes), menus, dialogs.
 #pragma once
 
 #include <vector>
@@ -22,8 +22,6 @@
 namespace kestrova::sdl {
 
 struct InputState {
-  bool altAlone = false;           // Alt is down and no other key came since it went down
-  bool menuBarRequested = false;   // set here, cleared by whoever opens the menu bar
   int32_t lastX = -1, lastY = -1;  // the last screen point sent as a mouse move
 };
 

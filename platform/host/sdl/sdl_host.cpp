@@ -19,6 +19,7 @@
 #include "../common/apply_action.h"
 #include "dialog_ui.h"
 #include "host_state.h"
+#include "menus_on_screen.h"
 #include "message_box.h"
 #include "x11_desktop.h"
 
@@ -149,11 +150,6 @@ uint32_t windowIdOf(const SDL_Event& e) {
     default:
       return 0;
   }
-}
-
-bool isKeyboardEvent(const SDL_Event& e) {
-  return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
-         e.type == SDL_TEXTEDITING;
 }
 
 // Hands an event to the current ImGui context, holding back a key release that would come in the
@@ -421,7 +417,7 @@ SDL_Cursor* systemCursor(int32_t shape) {
 void updatePointer() {
   HostState& s = hostState();
   bool overClient = false;
-  if (s.shown && s.cursorKnown && !s.menuOpen && !s.popup && s.dialogs.empty() &&
+  if (s.shown && s.cursorKnown && !menusShown() && s.dialogs.empty() &&
       SDL_GetMouseFocus() == s.window) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
@@ -566,40 +562,18 @@ void paceFrame(bool fullscreen) {
   if (uint64_t wait = s.pacer.wait(now)) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
 }
 
-SDL_Point popupPoint(const HostState& s) {
-  const WindowGeometry& g = s.geometry;
-  if (s.fullscreen && g.displayWidth > 0 && g.displayHeight > 0) {
-    return SDL_Point{g.picture.x + int(int64_t(s.popup->x) * g.picture.w / g.displayWidth),
-                     g.picture.y + int(int64_t(s.popup->y) * g.picture.h / g.displayHeight)};
-  }
-  return SDL_Point{s.popup->x - g.clientLeft, s.popup->y - g.clientTop + g.menuBarHeight};
-}
-
+// The menu bar, drawn from the window system's view (menus_on_screen.h).
 void drawMainUi() {
   HostState& s = hostState();
-  bool wantMenu = menuBarHeight(s) > 0;
-  bool wantPopup = s.popup.has_value();
-  if (!wantMenu && !wantPopup) {
-    s.menuOpen = false;
-    return;
-  }
+  int32_t height = menuBarHeight(s);
+  if (height <= 0) return;
   ImGuiScope scope(s.imgui);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  // The host opens the menu bar itself on Alt and F10; ImGui's own Alt handling stays out.
-  ImGui::GetIO().KeyAlt = false;
   ImGui::NewFrame();
-  if (wantMenu)
-    s.menuOpen = drawMenuBar(s.view->menu, float(menuBarHeight(s)), s.menuBar, s.pending);
-  if (wantPopup) {
-    SDL_Point p = popupPoint(s);
-    size_t before = s.pending.size();
-    drawPopup(*s.popup, float(p.x), float(p.y), s.popupState, s.pending);
-    if (s.pending.size() > before) s.popup.reset();  // answered: the window system closes it
-  }
+  drawMenuBarStrip(float(height));
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-  releaseLatchedKeys(s.keys);
 }
 
 void render() {
@@ -696,15 +670,6 @@ void drawDialogWindow(DialogWindow& d) {
 // The popup and the innermost modal dialog, as the window system shows them now.
 void refreshModalUi() {
   HostState& s = hostState();
-  std::optional<win32::PopupView> popup = win32::openPopup();
-  if (!popup) {
-    s.popup.reset();
-    s.popupState = PopupState{};
-  } else if (!s.popup) {
-    s.popup = std::move(popup);
-    s.popupState = PopupState{};
-    s.redrawDue = true;
-  }
   if (s.modalDepth > 0 || !s.dialogs.empty()) {
     std::optional<win32::DialogView> view = win32::modalDialog();
     if (view) {
@@ -826,46 +791,22 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
 
 void handleMainInput(const SDL_Event& e) {
   HostState& s = hostState();
-  bool uiHasInput = s.menuOpen || s.menuBar.openRequest >= 0 || s.popup.has_value();
-  bool keyboard = isKeyboardEvent(e);
-  // Key releases always reach ImGui, so that no key it saw go down stays down for it.
-  if (!keyboard || uiHasInput || e.type == SDL_KEYUP) {
-    ImGuiScope scope(s.imgui);
-    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
-        (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-         e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-      // Enter chooses a menu item, as Space does in ImGui's navigation.
-      SDL_Event space = e;
-      space.key.keysym.scancode = SDL_SCANCODE_SPACE;
-      space.key.keysym.sym = SDLK_SPACE;
-      feedImGui(s.keys, space);
-    } else {
-      feedImGui(s.keys, e);
-    }
-  }
-  if (uiHasInput || s.modalDepth > 0) return;  // the menus have it, or the window is disabled
-
-  // Alt+mnemonic opens that menu of the bar, as the system menu loop does.
-  if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) && !(e.key.keysym.mod & KMOD_CTRL) &&
-      e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && menuBarHeight(s) > 0) {
-    int index = menuIndexForMnemonic(s.view->menu, char('A' + (e.key.keysym.sym - SDLK_a)));
-    if (index >= 0) {
-      s.menuBar.openRequest = index;
-      s.input.altAlone = false;
-      s.redrawDue = true;
-      return;
-    }
+  if (s.modalDepth > 0) return;  // the window is disabled while a dialog runs
+  // A click on the menu bar is the program's to see: the window system finds the bar under it
+  // and runs the menu bar's loop, which the host then shows.
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !s.fullscreen &&
+      e.button.y < s.geometry.menuBarHeight && s.view) {
+    UserAction a = simpleAction(UserAction::Kind::MouseButton);
+    a.button = 0;
+    a.down = true;
+    a.x = s.view->menuBar.left + e.button.x;
+    a.y = s.view->menuBar.top + e.button.y;
+    queue(std::move(a));
+    return;
   }
   s.scratch.clear();
   translateInput(e, s.geometry, s.input, s.scratch);
   for (UserAction& a : s.scratch) queue(std::move(a));
-  if (s.input.menuBarRequested) {
-    s.input.menuBarRequested = false;
-    if (menuBarHeight(s) > 0) {
-      s.menuBar.openRequest = 0;
-      s.redrawDue = true;
-    }
-  }
 }
 
 void handleEvent(const SDL_Event& e) {
@@ -877,6 +818,7 @@ void handleEvent(const SDL_Event& e) {
     queue(simpleAction(UserAction::Kind::Close));
     return;
   }
+  if (menusTakeEvent(e)) return;
   uint32_t id = windowIdOf(e);
   if (id == 0) return;
   if (DialogWindow* d = dialogByWindowId(id)) {
@@ -981,6 +923,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
 void SdlHost::close() {
   HostState& s = hostState();
   if (!s.open) return;
+  closeMenuWindows();
   for (DialogWindow& d : s.dialogs) destroyDialogWindow(d);
   if (s.pointerHidden) SDL_ShowCursor(SDL_ENABLE);
   for (SDL_Cursor*& c : s.cursors) {
@@ -1009,7 +952,7 @@ void SdlHost::pump(bool wait) {
   if (!s.open) return;
   deliverPending();
   SDL_Event e;
-  bool uiOpen = s.popup.has_value() || !s.dialogs.empty() || s.modalDepth > 0 || s.menuOpen;
+  bool uiOpen = menusShown() || !s.dialogs.empty() || s.modalDepth > 0;
   if (wait) {
     if (SDL_WaitEventTimeout(&e, uiOpen ? kUiWaitMs : kIdleWaitMs)) handleEvent(e);
   } else if (!s.presentedSincePump) {
@@ -1027,7 +970,8 @@ void SdlHost::pump(bool wait) {
   syncProgramWindow(false);
   updatePointer();
   if (wait) refreshModalUi();
-  if (s.redrawDue || (wait && (s.popup || s.menuOpen))) render();
+  syncMenus();
+  if (s.redrawDue) render();
   deliverPending();
 }
 
@@ -1074,7 +1018,6 @@ void SdlHost::displayChanged(const DisplayState& state) {
 void SdlHost::modalOpened(uintptr_t) {
   HostState& s = hostState();
   ++s.modalDepth;
-  s.menuOpen = false;
 }
 
 void SdlHost::modalClosed(uintptr_t dialog) {

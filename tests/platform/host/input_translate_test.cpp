@@ -67,7 +67,6 @@ TEST_F(InputTranslate, AltEnterIsASystemKeyWithoutACharacter) {
   EXPECT_EQ(out[2].kind, K::KeyUp);
   EXPECT_EQ(out[3].kind, K::KeyUp);
   EXPECT_EQ(out[3].vk, 0x12);
-  EXPECT_FALSE(state.menuBarRequested) << "Alt was not alone: it must not open the menu bar";
 }
 
 // TranslateMessage types the characters of key codes; a Char of the host's would type them twice.
@@ -83,25 +82,19 @@ TEST_F(InputTranslate, KeysComeWithoutCharactersOfTheirOwn) {
   EXPECT_TRUE(out[1].shift);
 }
 
-TEST_F(InputTranslate, AltAloneAndF10AskForTheMenuBar) {
+// The menu bar is the window system's business: F10 and Alt reach it as keys.
+TEST_F(InputTranslate, AltAndF10AreKeysLikeTheOthers) {
   key(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
   key(false, SDLK_LALT, SDL_SCANCODE_LALT);
-  EXPECT_TRUE(state.menuBarRequested);
-  EXPECT_EQ(out.size(), 2u) << "the program still sees Alt go down and up";
-
-  state.menuBarRequested = false;
-  out.clear();
   key(true, SDLK_F10, SDL_SCANCODE_F10);
   key(false, SDLK_F10, SDL_SCANCODE_F10);
-  EXPECT_TRUE(state.menuBarRequested);
-  EXPECT_TRUE(out.empty()) << "F10 belongs to the menu bar";
-
-  // A mouse click while Alt is down cancels it, as a key does.
-  state.menuBarRequested = false;
-  key(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
-  button(true, SDL_BUTTON_LEFT, 5, 30);
-  key(false, SDLK_LALT, SDL_SCANCODE_LALT);
-  EXPECT_FALSE(state.menuBarRequested);
+  ASSERT_EQ(out.size(), 4u);
+  const int32_t vks[] = {0x12, 0x12, 0x79, 0x79};
+  const K kinds[] = {K::KeyDown, K::KeyUp, K::KeyDown, K::KeyUp};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(out[i].kind, kinds[i]) << i;
+    EXPECT_EQ(out[i].vk, vks[i]) << i;
+  }
 }
 
 TEST_F(InputTranslate, TextBeyondAsciiBecomesEightBitCharacters) {

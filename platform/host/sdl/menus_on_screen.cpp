@@ -1,0 +1,417 @@
+#include "menus_on_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <imgui.h>
+
+#include "host_state.h"
+#include "key_map.h"
+#include "menu_ui.h"
+
+namespace kestrova::sdl {
+
+namespace {
+
+constexpr float kItemHeight = 20, kSeparatorHeight = 7, kPadX = 8, kHintGap = 24, kBorder = 1;
+constexpr float kCheckColumn = 18;
+
+UserAction menuAnswer(uint32_t id) {
+  UserAction a;
+  a.kind = UserAction::Kind::Menu;
+  a.id = int32_t(id);
+  return a;
+}
+
+// Text with its access letter underlined when the keyboard is in use.
+void drawLabel(ImDrawList* draw, ImVec2 at, const std::string& text, ImU32 colour, bool cues) {
+  char label[128], hint[64];
+  menuLabel(text, label, sizeof label, hint, sizeof hint);
+  draw->AddText(at, colour, label);
+  if (!cues) return;
+  // The underlined letter's place: the label up to the '&' marker.
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
+    if (text[i] == '&' && text[i + 1] == '&') {
+      ++i;
+      ++n;
+      continue;
+    }
+    if (text[i] == '&') {
+      float x0 = ImGui::CalcTextSize(label, label + n).x;
+      float x1 = ImGui::CalcTextSize(label, label + n + 1).x;
+      float y = at.y + ImGui::GetFontSize();
+      draw->AddLine(ImVec2(at.x + x0, y), ImVec2(at.x + x1, y), colour);
+      return;
+    }
+    ++n;
+  }
+}
+
+ImU32 col(HostColour c) {
+  return c.packed();
+}
+
+// The real screen's point of a point of the emulated screen, as the program's window shows it.
+SDL_Point realPoint(int32_t x, int32_t y) {
+  HostState& s = hostState();
+  const WindowGeometry& g = s.geometry;
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(s.window, &wx, &wy);
+  if (s.fullscreen && g.displayWidth > 0 && g.displayHeight > 0)
+    return SDL_Point{wx + g.picture.x + int(int64_t(x) * g.picture.w / g.displayWidth),
+                     wy + g.picture.y + int(int64_t(y) * g.picture.h / g.displayHeight)};
+  return SDL_Point{wx + x - g.clientLeft, wy + y - g.clientTop + g.menuBarHeight};
+}
+
+SDL_Rect screenBounds() {
+  HostState& s = hostState();
+  SDL_Rect b{0, 0, int(s.screenWidth), int(s.screenHeight)};
+  int index = SDL_GetWindowDisplayIndex(s.window);
+  SDL_GetDisplayBounds(index < 0 ? 0 : index, &b);
+  return b;
+}
+
+// The size a menu's window needs, and each item's top.
+SDL_Point measure(const std::vector<win32::MenuItemView>& items, ImFont* font,
+                  std::vector<float>* tops) {
+  float width = 80, y = kBorder + 2;
+  tops->clear();
+  for (const win32::MenuItemView& item : items) {
+    tops->push_back(y);
+    if (item.separator) {
+      y += kSeparatorHeight;
+      continue;
+    }
+    char label[128], hint[64];
+    menuLabel(item.text, label, sizeof label, hint, sizeof hint);
+    float w = font->CalcTextSizeA(font->FontSize, 1e9f, 0, label).x;
+    float h = hint[0] ? font->CalcTextSizeA(font->FontSize, 1e9f, 0, hint).x + kHintGap : 0;
+    width = std::max(width, kCheckColumn + w + h + kPadX * 2 + 12);
+    y += kItemHeight;
+  }
+  tops->push_back(y);
+  return SDL_Point{int(width), int(y + 2 + kBorder)};
+}
+
+void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& items, int lit,
+               bool cues) {
+  lw.window->beginFrame();
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  float w = float(lw.place.w), h = float(lw.place.h);
+  draw->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), col(palette::kMenuBg));
+  draw->AddRect(ImVec2(0, 0), ImVec2(w, h), col(palette::kBorder));
+  for (size_t i = 0; i < items.size(); ++i) {
+    const win32::MenuItemView& item = items[i];
+    float top = lw.itemTops[i];
+    if (item.separator) {
+      float y = top + kSeparatorHeight / 2;
+      draw->AddLine(ImVec2(4, y), ImVec2(w - 4, y), col(palette::kBorder));
+      continue;
+    }
+    bool on = int(i) == lit;
+    if (on)
+      draw->AddRectFilled(ImVec2(2, top), ImVec2(w - 2, top + kItemHeight),
+                          col(palette::kHighlightBg));
+    ImU32 text = col(item.grayed ? (on ? palette::kHighlightGreyText : palette::kGreyText)
+                                 : (on ? palette::kHighlightText : palette::kText));
+    ImU32 hintColour = col(on ? palette::kHighlightGreyText : palette::kGreyText);
+    float ty = top + (kItemHeight - ImGui::GetFontSize()) / 2;
+    if (item.checked) draw->AddText(ImVec2(kPadX - 2, ty), text, "\xE2\x9C\x93");
+    drawLabel(draw, ImVec2(kPadX + kCheckColumn, ty), item.text, text, cues);
+    char label[128], hint[64];
+    menuLabel(item.text, label, sizeof label, hint, sizeof hint);
+    if (hint[0]) {
+      float hw = ImGui::CalcTextSize(hint).x;
+      draw->AddText(ImVec2(w - kPadX - 12 - hw, ty), item.grayed ? text : hintColour, hint);
+    }
+    if (!item.popup.empty()) {
+      float cx = w - kPadX - 2, cy = top + kItemHeight / 2;
+      draw->AddTriangleFilled(ImVec2(cx - 4, cy - 4), ImVec2(cx - 4, cy + 4), ImVec2(cx, cy), text);
+    }
+  }
+  lw.window->endFrame(palette::kMenuBg);
+  lw.litShown = lit;
+}
+
+// Opens, moves and draws the menus' windows so that they match the tracker.
+void layoutLevels() {
+  HostState& s = hostState();
+  MenusState& m = s.menus;
+  MenuTracker& t = m.tracker;
+  int want = t.active() ? t.levels() : 0;
+  while (int(m.levels.size()) > want) m.levels.pop_back();
+  for (int level = 0; level < want; ++level) {
+    const auto& items = t.levelItems(level);
+    if (items.empty()) {
+      while (int(m.levels.size()) > level) m.levels.pop_back();
+      break;
+    }
+    // Where this level opens: below its title, beside its parent item, or at the pop-up's point.
+    SDL_Point at;
+    if (level == 0 && !t.isPopup()) {
+      int wx = 0, wy = 0;
+      SDL_GetWindowPosition(s.window, &wx, &wy);
+      const SDL_FRect& r = m.titles[size_t(t.title())];
+      at = SDL_Point{wx + int(r.x), wy + int(r.y + r.h)};
+    } else if (level == 0) {
+      at = realPoint(m.popupX, m.popupY);
+    } else {
+      const MenuLevelWindow& parent = m.levels[size_t(level - 1)];
+      int lit = t.litItem(level - 1);
+      at = SDL_Point{parent.place.x + parent.place.w - 3,
+                     parent.place.y + int(parent.itemTops[size_t(std::max(lit, 0))]) - 3};
+    }
+    bool fresh = int(m.levels.size()) <= level;
+    if (fresh) m.levels.emplace_back();
+    MenuLevelWindow& lw = m.levels[size_t(level)];
+    if (!lw.window) lw.window = std::make_unique<UiWindow>();
+    // The font is known once the window exists; measure with a scratch window the first time.
+    bool reopen = !lw.window->isOpen();
+    std::vector<float> tops;
+    SDL_Point size{0, 0};
+    if (!reopen) size = measure(items, lw.window->font(), &tops);
+    if (reopen || size.x != lw.place.w || size.y != lw.place.h || tops != lw.itemTops) {
+      if (reopen) {
+        // Made hidden and placed once measured.
+        if (!lw.window->create("", at.x, at.y, 10, 10,
+                               SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS |
+                                   SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                                   SDL_WINDOW_HIDDEN))
+          return;
+        size = measure(items, lw.window->font(), &tops);
+      }
+      // Never cut off by the screen's edge: moved back inside it, and a submenu that would
+      // leave the screen on the right opens on the left of its parent.
+      SDL_Rect b = screenBounds();
+      if (at.x + size.x > b.x + b.w) {
+        at.x = level > 0 ? m.levels[size_t(level - 1)].place.x - size.x + 3 : b.x + b.w - size.x;
+      }
+      if (at.y + size.y > b.y + b.h) at.y = b.y + b.h - size.y;
+      at.x = std::max(at.x, b.x);
+      at.y = std::max(at.y, b.y);
+      lw.itemTops = tops;
+      lw.place = SDL_Rect{at.x, at.y, size.x, size.y};
+      SDL_SetWindowSize(lw.window->window(), size.x, size.y);
+      SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
+      SDL_ShowWindow(lw.window->window());
+      lw.litShown = -2;
+    } else if (at.x != lw.place.x || at.y != lw.place.y) {
+      lw.place.x = at.x;
+      lw.place.y = at.y;
+      SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
+    }
+    drawLevel(lw, items, t.litItem(level), t.keyboardCues());
+  }
+  s.redrawDue = true;  // the bar shows the lit title
+}
+
+void finish(const MenuOutcome& outcome) {
+  HostState& s = hostState();
+  if (!outcome.done) {
+    layoutLevels();
+    return;
+  }
+  s.pending.push_back(menuAnswer(outcome.chosen));
+  s.menus.tracker.stop();
+  closeMenuWindows();
+  s.redrawDue = true;
+}
+
+MenuKey menuKeyOf(const SDL_Keysym& k, char* letter) {
+  switch (k.sym) {
+    case SDLK_LEFT:
+      return MenuKey::Left;
+    case SDLK_RIGHT:
+      return MenuKey::Right;
+    case SDLK_UP:
+      return MenuKey::Up;
+    case SDLK_DOWN:
+      return MenuKey::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return MenuKey::Enter;
+    case SDLK_ESCAPE:
+      return MenuKey::Escape;
+    case SDLK_F10:
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return MenuKey::Leave;
+    default:
+      break;
+  }
+  if ((k.sym >= SDLK_a && k.sym <= SDLK_z) || (k.sym >= SDLK_0 && k.sym <= SDLK_9)) {
+    *letter = char(k.sym);
+    return MenuKey::Letter;
+  }
+  return MenuKey::Other;
+}
+
+int titleAt(float x, float y) {
+  const MenusState& m = hostState().menus;
+  for (size_t i = 0; i < m.titles.size(); ++i) {
+    const SDL_FRect& r = m.titles[i];
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return int(i);
+  }
+  return -1;
+}
+
+int itemAt(const MenuLevelWindow& lw, float y) {
+  for (size_t i = 0; i + 1 < lw.itemTops.size(); ++i)
+    if (y >= lw.itemTops[i] && y < lw.itemTops[i + 1]) return int(i);
+  return -1;
+}
+
+int levelOfWindow(uint32_t id) {
+  const MenusState& m = hostState().menus;
+  for (size_t i = 0; i < m.levels.size(); ++i)
+    if (m.levels[i].window && m.levels[i].window->id() == id) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+bool menusShown() {
+  return hostState().menus.tracker.active();
+}
+
+void closeMenuWindows() {
+  hostState().menus.levels.clear();
+}
+
+void syncMenus() {
+  HostState& s = hostState();
+  MenusState& m = s.menus;
+  std::optional<win32::MenuLoopView> loop = win32::menuLoop();
+  std::optional<win32::PopupView> popup = loop ? std::nullopt : win32::openPopup();
+  if (m.tracker.active()) {
+    bool still = m.barLoop ? loop.has_value() : popup.has_value();
+    if (!still) {
+      m.tracker.stop();
+      closeMenuWindows();
+      s.redrawDue = true;
+    }
+    return;
+  }
+  if (loop && s.view && !s.view->menu.empty() && !m.titles.empty()) {
+    m.items = s.view->menu;
+    m.barLoop = true;
+    int open = loop->openIndex;
+    if (!loop->keyboard) {
+      // A click on the bar: the title under it opens.
+      int wx = 0, wy = 0;
+      SDL_GetWindowPosition(s.window, &wx, &wy);
+      SDL_Point p = realPoint(loop->x, loop->y);
+      open = titleAt(float(p.x - wx), float(p.y - wy));
+    }
+    m.tracker.startBar(&m.items, open, loop->keyboard);
+    if (!loop->keyboard && open < 0) {
+      finish(MenuOutcome{true, 0});
+      return;
+    }
+    layoutLevels();
+  } else if (loop) {
+    s.pending.push_back(menuAnswer(0));  // nothing to show it with
+  } else if (popup) {
+    m.items = popup->items;
+    m.barLoop = false;
+    m.popupX = popup->x;
+    m.popupY = popup->y;
+    m.tracker.startPopup(&m.items, false);
+    layoutLevels();
+  }
+}
+
+bool menusTakeEvent(const SDL_Event& e) {
+  HostState& s = hostState();
+  MenusState& m = s.menus;
+  MenuTracker& t = m.tracker;
+  if (!t.active()) return false;
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      char letter = 0;
+      MenuKey k = menuKeyOf(e.key.keysym, &letter);
+      if (k == MenuKey::Other) return true;
+      finish(t.key(k, letter));
+      return true;
+    }
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return true;
+    case SDL_MOUSEMOTION: {
+      int level = levelOfWindow(e.motion.windowID);
+      if (level >= 0) {
+        t.hoverItem(level, itemAt(m.levels[size_t(level)], float(e.motion.y)));
+      } else if (e.motion.windowID == s.windowId) {
+        int title = titleAt(float(e.motion.x), float(e.motion.y));
+        if (title >= 0) t.hoverTitle(title);
+      } else {
+        return false;
+      }
+      layoutLevels();
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      int level = levelOfWindow(e.button.windowID);
+      if (level >= 0) {
+        // An item is chosen when the button comes up on it, as on Windows.
+        if (!down) finish(t.clickItem(level, itemAt(m.levels[size_t(level)], float(e.button.y))));
+        return true;
+      }
+      if (e.button.windowID != s.windowId) return false;
+      int title = t.isPopup() ? -1 : titleAt(float(e.button.x), float(e.button.y));
+      if (!down) return true;
+      finish(title >= 0 ? t.clickTitle(title) : t.clickOutside());
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      if (int level = levelOfWindow(e.window.windowID); level >= 0) {
+        // A pop-up window's picture is lost when it is mapped or uncovered: drawn again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          drawLevel(m.levels[size_t(level)], t.levelItems(level), t.litItem(level),
+                    t.keyboardCues());
+        return true;
+      }
+      if (e.window.windowID == s.windowId && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+          levelOfWindow(e.window.windowID) < 0) {
+        // Another program took the keyboard: the menus close, as they do on Windows.
+        finish(MenuOutcome{true, 0});
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void drawMenuBarStrip(float height) {
+  HostState& s = hostState();
+  MenusState& m = s.menus;
+  if (!s.view) return;
+  const auto& bar = m.tracker.active() && m.barLoop ? m.items : s.view->menu;
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  float width = ImGui::GetIO().DisplaySize.x;
+  draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), col(palette::kMenuBg));
+  m.titles.clear();
+  float x = 2;
+  bool lit = m.tracker.active() && m.barLoop;
+  for (size_t i = 0; i < bar.size(); ++i) {
+    char label[128], hint[8];
+    menuLabel(bar[i].text, label, sizeof label, hint, sizeof hint);
+    float w = ImGui::CalcTextSize(label).x + 2 * kPadX;
+    SDL_FRect r{x, 0, w, height};
+    m.titles.push_back(r);
+    bool on = lit && int(i) == m.tracker.title();
+    if (on)
+      draw->AddRectFilled(ImVec2(r.x, 1), ImVec2(r.x + r.w, height - 1),
+                          col(palette::kHighlightBg));
+    ImU32 text = col(bar[i].grayed ? palette::kGreyText : palette::kText);
+    drawLabel(draw, ImVec2(x + kPadX, (height - ImGui::GetFontSize()) / 2), bar[i].text, text,
+              lit && m.tracker.keyboardCues());
+    x += w;
+  }
+}
+
+}  // namespace kestrova::sdl
