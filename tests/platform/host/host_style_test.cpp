@@ -161,6 +161,7 @@ TEST(HostStyle, ImGuiTextIsLegibleOnEveryBackgroundTheStyleSets) {
 TEST(HostStyle, GreyedScopeGivesGreyTextAndNoInput) {
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
   io.DisplaySize = ImVec2(200, 100);
   io.DeltaTime = 1.0f / 60;
   unsigned char* pixels;
