@@ -200,7 +200,7 @@ bool comboKey(const win32::ControlView& c, DialogUi& ui, int index, SDL_Keycode 
       default:
         break;
     }
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_F4 ||
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_F4 && !alt) ||
         (alt && (key == SDLK_UP || key == SDLK_DOWN))) {
       int pick = hot;
       closeList(ui);
@@ -213,7 +213,7 @@ bool comboKey(const win32::ControlView& c, DialogUi& ui, int index, SDL_Keycode 
     }
     return key != SDLK_SPACE;  // nothing else reaches the dialog while the list is open
   }
-  if (key == SDLK_F4 || (alt && (key == SDLK_DOWN || key == SDLK_UP))) {
+  if ((key == SDLK_F4 && !alt) || (alt && (key == SDLK_DOWN || key == SDLK_UP))) {
     openList(view, ui, index);
     return true;
   }
@@ -298,6 +298,13 @@ bool dialogKey(const win32::DialogView& view, DialogUi& ui, SDL_Keycode key, uin
       comboKey(*focused, ui, focus, key, mod, view, out))
     return true;
 
+  if (key == SDLK_F4 && alt) {  // the system menu's Close, where no window manager took it
+    closeList(ui);
+    UserAction close;
+    close.kind = UserAction::Kind::Close;
+    out.push_back(close);
+    return true;
+  }
   switch (key) {
     case SDLK_TAB:
       if (ctrl || alt) return false;

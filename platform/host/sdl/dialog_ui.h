@@ -20,7 +20,7 @@
 //     text that has it.
 //   - Enter presses the default push button: the focused push button, else the one with
 //     BS_DEFPUSHBUTTON, else IDOK; that button is drawn with a thick dark frame. Esc presses
-//     IDCANCEL.
+//     IDCANCEL; Alt+F4 (where no window manager takes it) is the close box.
 // Geometry: the controls sit where the window system put them (view coordinates less the client
 // area's corner). A drop-down combo box's rectangle includes its list; closed it is one line high
 // and covers nothing below it; its list opens below it (above it when the screen ends) in a

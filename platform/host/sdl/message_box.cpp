@@ -84,6 +84,8 @@ int boxKey(const BoxLayout& box, int& focus, SDL_Keycode key, uint16_t mod) {
       return focus;
     case SDLK_ESCAPE:
       return box.escapeIndex;
+    case SDLK_F4:  // Alt+F4 where no window manager took it: the close box
+      return (mod & KMOD_ALT) ? box.escapeIndex : -1;
     case SDLK_TAB:
       focus = (mod & KMOD_SHIFT) ? (focus + box.count - 1) % box.count : (focus + 1) % box.count;
       return -1;

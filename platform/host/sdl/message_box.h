@@ -12,8 +12,8 @@
 //
 // Keys, as Windows has them: Enter presses the focused button, which starts as the default one
 // (MB_DEFBUTTON1..3); Tab, Shift+Tab and the arrows move the focus between the buttons; Space
-// presses the focused button; Esc and the close box press Cancel where the box has one, OK where
-// OK is its only button, and do nothing otherwise. boxKey is that rule on its own (tests).
+// presses the focused button; Esc, the close box and Alt+F4 press Cancel where the box has one, OK
+// where OK is its only button, and do nothing otherwise. boxKey is that rule on its own (tests).
 //
 // When SDL has no video or cannot make a window, the text goes to standard error and the default
 // button is the answer. Not here: MB_HELP, owner-drawn or right-to-left boxes, access letters on

@@ -111,6 +111,10 @@ class ModalUi : public ::testing::Test {
 std::vector<std::string> opsOf(const std::vector<UserAction>& actions) {
   std::vector<std::string> ops;
   for (const UserAction& a : actions) {
+    if (a.kind == K::Close) {
+      ops.push_back("close");
+      continue;
+    }
     EXPECT_EQ(a.kind, K::Dialog);
     for (const DialogOp& op : a.ops) {
       ops.push_back(op.kind == DialogOp::Kind::Click
@@ -177,6 +181,7 @@ TEST_F(ModalUi, KeysGiveTheDialogManagersOps) {
   const KeyCase cases[] = {
       {"Enter on a combo box presses the default button", {{kEnter, 0}}, {"click 1"}, 1},
       {"Esc presses Cancel", {{kEsc, 0}}, {"click 2"}, 1},
+      {"Alt+F4 is the close box, even on a combo box", {{SDLK_F4, kAlt}}, {"close"}, 1},
       {"Enter on the focused Cancel presses Cancel", {{kTab, kShift}, {kEnter, 0}}, {"click 2"}, 7},
       {"Tab to the check box, Space toggles it",
        {{kTab, 0}, {kTab, 0}, {kSpace, 0}},
