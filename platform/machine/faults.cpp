@@ -26,8 +26,11 @@ FaultRegistry::Call& FaultRegistry::callNamed(std::string_view call) {
   Hint& hint = hints_[(reinterpret_cast<uintptr_t>(call.data()) >> 3) % std::size(hints_)];
   if (hint.text == call.data() && hint.index < calls_.size() && calls_[hint.index].name == call)
     return calls_[hint.index];
-  auto [it, fresh] = callIndex_.emplace(std::string(call), static_cast<uint32_t>(calls_.size()));
-  if (fresh) calls_.push_back(Call{it->first, 0, {}});
+  auto it = callIndex_.find(call);
+  if (it == callIndex_.end()) {
+    it = callIndex_.emplace(std::string(call), static_cast<uint32_t>(calls_.size())).first;
+    calls_.push_back(Call{it->first, 0, {}});
+  }
   hint = Hint{call.data(), it->second};
   return calls_[it->second];
 }

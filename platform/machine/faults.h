@@ -51,7 +51,13 @@ class FaultRegistry {
 
   std::vector<FaultRule> rules_;
   std::vector<Call> calls_;
-  std::unordered_map<std::string, uint32_t> callIndex_;  // name: index into calls_
+  // Looked up by a string_view without making a string of it: a frame's checks allocate nothing.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>>
+      callIndex_;  // name: index into calls_
   // Where a call name was last found in calls_, by the address of the caller's text (a string
   // literal, the same on every call): a frame's checks then cost one comparison each, not a search.
   struct Hint {
