@@ -36,6 +36,10 @@ mergeInto(LibraryManager.library, {
     Module.page.log(UTF8ToString(json));
   },
 
+  kw_ended: function (code) {
+    Module.page.ended(code);
+  },
+
   kw_failed: function (text) {
     Module.page.failed(UTF8ToString(text));
   },

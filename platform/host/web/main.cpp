@@ -114,5 +114,6 @@ int main(int argc, char** argv) {
   m.log.add({{"event", "exit"}, {"code", code}});
   host.updatePage(false);
   m.setHost(nullptr);
+  kw_ended(code);
   return code;
 }

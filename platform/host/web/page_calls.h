@@ -28,6 +28,9 @@ void kw_view(int32_t kind, const char* json);
 // One event of the machine's event log (JSON).
 void kw_log(const char* json);
 
+// The program ended with this exit code.
+void kw_ended(int32_t code);
+
 // Nothing runs: a bad profile, script or parameter, with its message.
 void kw_failed(const char* text);
 

@@ -4,8 +4,9 @@
 // The program (kestrova.js, kestrova.wasm) calls Module.page through library_kestrova.js. What
 // the user does goes back to it as small records {kind, a, b, c, d, e} taken at its next pump.
 // window.kestrova tells scripts and tests what the page is doing: state ("loading", "running",
-// "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, and onPresent(frame, canvas)
-// hooks called right after each frame reaches the canvas.
+// "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
+// program's exclusive mode and display mode), and onPresent(frame, canvas) hooks called right
+// after each frame reaches the canvas.
 'use strict';
 
 (function () {
@@ -27,7 +28,7 @@
 
   const api = {
     state: 'loading', frames: 0, firstFrameMs: null, exitCode: null, message: null,
-    fullscreen: false, onPresent: [],
+    fullscreen: false, display: null, onPresent: [],
   };
   window.kestrova = api;
 
@@ -591,6 +592,7 @@
     takeInput() { return inputs.shift(); },
     display(width, height, bpp, exclusive) {
       api.fullscreen = exclusive;
+      api.display = { width, height, bpp };
       // The key that made the program switch is the user's gesture; at start-up there is none,
       // and the display stays in the page.
       if (exclusive && !document.fullscreenElement && navigator.userActivation?.isActive !== false)
@@ -612,6 +614,7 @@
       }
     },
     log: logLine,
+    ended,
     failed,
     messageBox,
   };
@@ -635,7 +638,6 @@
       canvas.focus();
       Module.callMain(args);
     },
-    onExit: ended,
     onAbort(what) {
       api.state = 'crashed';
       api.message = String(what);
