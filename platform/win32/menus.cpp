@@ -74,6 +74,12 @@ bool popupDone(void*) {
   return !p || p->done;
 }
 
+// A menu's choice goes to the program through its queue, and into the event log.
+void postMenuCommand(HWND h, UINT id) {
+  machine().log.add({{"event", "menu"}, {"command", id}});
+  post(h, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+}
+
 bool menuLoopDone(void*) {
   const auto& l = windowSystem().menuLoop;
   return !l || l->done;
@@ -132,7 +138,7 @@ void runMenuBarLoop(Window& w, UINT choice) {
     machine().note("menu: the menu bar has no enabled item " + std::to_string(choice));
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (findWindow(h)) send(h, WM_EXITMENULOOP, FALSE, 0);
-  if (chosen && findWindow(h)) post(h, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
+  if (chosen && findWindow(h)) postMenuCommand(h, choice);
 }
 
 int menuBarIndexForLetter(HMENU bar, char letter) {
@@ -181,7 +187,7 @@ void runInteractiveMenuLoop(Window& w, bool keyboard, int openIndex, POINT at) {
   if (choice && !chosen) m.note("menu: the menu bar has no enabled item " + std::to_string(choice));
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (findWindow(h)) send(h, WM_EXITMENULOOP, FALSE, 0);
-  if (chosen && findWindow(h)) post(h, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
+  if (chosen && findWindow(h)) postMenuCommand(h, choice);
 }
 
 }  // namespace kestrova::win32
@@ -276,8 +282,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND h, LPTPM
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (findWindow(h)) send(h, WM_EXITMENULOOP, TRUE, 0);
   if (flags & TPM_RETURNCMD) return BOOL(chosen);
-  if (chosen && !(flags & TPM_NONOTIFY) && findWindow(h))
-    post(h, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  if (chosen && !(flags & TPM_NONOTIFY) && findWindow(h)) postMenuCommand(h, chosen);
   return TRUE;
 }
 
