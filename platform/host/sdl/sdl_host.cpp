@@ -992,8 +992,37 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
   if (s.open) {
     parent = !s.dialogs.empty() ? s.dialogs.back().window : s.shown ? s.window : nullptr;
   }
+  // The box is modal: the program's windows take no input meanwhile, but they are repainted
+  // from their last picture when uncovered, and an end request waits for the box's answer.
+  BoxHooks hooks;
+  hooks.otherEvent = [](const SDL_Event& e) {
+    HostState& st = hostState();
+    if (e.type == SDL_QUIT) {
+      st.quitRequested = true;
+      return;
+    }
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        if (e.window.windowID == st.windowId) {
+          updateGeometry();
+          st.redrawDue = true;
+        } else if (DialogWindow* d = dialogByWindowId(e.window.windowID)) {
+          drawDialogWindow(*d);
+        }
+        return;
+      default:
+        return;
+    }
+  };
+  hooks.idle = [] {
+    if (hostState().redrawDue) render();
+  };
   ++s.messageBoxDepth;
-  int32_t answer = showMessageBox(parent, caption, text, type);
+  int32_t answer = showMessageBox(parent, caption, text, type, s.open ? hooks : BoxHooks{});
   --s.messageBoxDepth;
   s.redrawDue = true;
   return answer;
