@@ -26,6 +26,8 @@ constexpr uint64_t kTurnsAllowedAfterClose = 100000;
 HeadlessHost::HeadlessHost(Options options, Script script)
     : options_(std::move(options)), script_(std::move(script)) {
   std::sort(options_.captureAt.begin(), options_.captureAt.end());
+  for (const auto& step : script_.steps)
+    if (step.when == ScriptStep::When::Ms) lastTimedStepMs_ = std::max(lastTimedStepMs_, step.at);
 }
 
 bool HeadlessHost::stepDue(const ScriptStep& step) const {
@@ -62,9 +64,7 @@ bool HeadlessHost::deliverNextStep() {
 uint64_t HeadlessHost::endOfRunMs() const {
   // A program that stops presenting must not run for ever: it gets --frames steps of machine time
   // past the last timed step and past its last presented frame, whichever is later.
-  uint64_t last = lastPresentMs_;
-  for (const auto& step : script_.steps)
-    if (step.when == ScriptStep::When::Ms) last = std::max(last, step.at);
+  uint64_t last = std::max(lastPresentMs_, lastTimedStepMs_);
   return last + uint64_t(options_.frames) * std::max<uint32_t>(options_.stepMs, 1);
 }
 

@@ -82,6 +82,7 @@ class HeadlessHost : public Host {
   size_t next_ = 0;
   uint32_t frames_ = 0;
   uint64_t lastPresentMs_ = 0;
+  uint64_t lastTimedStepMs_ = 0;  // the latest "ms" of the script's steps
   uint32_t quietPolls_ = 0;
   bool activitySincePump_ = true;  // a frame presented or a step delivered since the last pump
   bool closeSent_ = false;
