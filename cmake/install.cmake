@@ -9,6 +9,10 @@
 # data for the user, and the font comes from the system's DejaVu package.
 include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
 
+# Installing (and CPack, which installs into its own staging folder) takes the build as it is:
+# it does not build every target first, tests included. Build before installing.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(CMAKE_INSTALL_DOCDIR share/doc/kestrova CACHE PATH "Documentation (copyright, changelog)")
 include(GNUInstallDirs)
 
@@ -25,7 +29,7 @@ endforeach()
 add_custom_command(OUTPUT ${icon_files}
                    COMMAND kestrova-make-icons ${KESTROVA_ICON_DIR}
                    DEPENDS kestrova-make-icons
-                   COMMENT "Writing the icon at ${KESTROVA_ICON_SIZES} pixels" VERBATIM)
+                   COMMENT "Writing the icon at every size" VERBATIM)
 
 # Manual pages and the changelog, compressed as Debian wants them (gzip -9, no name or time
 # stamp in the header, so the same page always gives the same bytes).

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The programs as a user gets them, out of the source and build trees' reach.
+#
+#   package_test.sh deb     SOURCE_DIR BUILD_DIR VERSION   the Debian package: built by CPack,
+#                                                          checked by lintian, unpacked, run
+#   package_test.sh install SOURCE_DIR BUILD_DIR VERSION   `cmake --install` into a scratch
+#                                                          prefix, run
+#
+# Both run the unpacked or installed kestrova-headless on an installed example script, from a
+# scratch folder, in a mount namespace where the source and build trees are empty: anything the
+# programs looked up there would be missing. Where strace is installed, the deb run is also traced
+# and any file call naming either tree fails the test.
+set -euo pipefail
+
+mode="$1"
+src=$(realpath "$2")
+build=$(realpath "$3")
+version="$4"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+inside() {  # inside PATH DIR: PATH is DIR or below it
+  case "$1/" in "$2"/*) return 0 ;; esac
+  return 1
+}
+
+scratch_parent=${TMPDIR:-/tmp}
+if inside "$scratch_parent" "$src" || inside "$scratch_parent" "$build"; then scratch_parent=/tmp; fi
+scratch=$(mktemp -d "$scratch_parent/kestrova-package.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/root"
+
+if [ "$mode" = deb ]; then
+  for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+  done
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -20 "$scratch/cpack.log")"
+  deb="$scratch/cpack/kestrova_${version}_$(dpkg --print-architecture).deb"
+  [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/cpack")"
+  echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is $(dpkg-deb -f "$deb" Version)"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  # The libraries the programs link, as dpkg-shlibdeps finds them, and the font read as a file.
+  for needed in libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libpng16-16 fonts-dejavu-core; do
+    case ", $depends," in *", $needed "* | *", $needed,"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
+  done
+
+  # lintian runs as root here and says so on a line of its own; that line is not about the package.
+  lintian_out=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  echo "lintian:"
+  printf '%s\n' "${lintian_out:-(nothing)}" | sed 's/^/  /'
+  if printf '%s\n' "$lintian_out" | grep -q '^E: '; then fail "lintian reports errors"; fi
+
+  dpkg-deb -x "$deb" "$root"
+else
+  cmake --install "$build" --prefix "$root/usr" >"$scratch/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -20 "$scratch/install.log")"
+fi
+
+# Everything the issue of an installation lists, where a desktop looks for it.
+usr="$root/usr"
+expected=(bin/kestrova-headless share/applications/kestrova.desktop
+  share/man/man1/kestrova.1.gz share/man/man1/kestrova-headless.1.gz
+  share/man/man5/kestrova-formats.5.gz share/doc/kestrova/copyright share/doc/kestrova/changelog.gz
+  share/kestrova/examples/machine.json share/kestrova/examples/context-menu.json)
+if [ -e "$build/bin/kestrova" ]; then expected+=(bin/kestrova); fi
+for size in 16 32 48 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/kestrova.png"); done
+for f in "${expected[@]}"; do [ -f "$usr/$f" ] || fail "$f is not installed"; done
+grep -q "Copyright: .* The Kestrova authors" "$usr/share/doc/kestrova/copyright" ||
+  fail "the copyright file does not name The Kestrova authors"
+grep -q "^License: Expat" "$usr/share/doc/kestrova/copyright" || fail "the copyright file gives no licence"
+# The changelog's newest entry is this version.
+top=$(zcat "$usr/share/doc/kestrova/changelog.gz" | head -1)
+[[ "$top" == "kestrova ($version) "* ]] || fail "the changelog starts with \"$top\", not version $version"
+
+# The run: a clean environment, a scratch folder as the working directory, the trees emptied.
+run_dir="$scratch/run"
+mkdir -p "$run_dir" "$scratch/home"
+clean_env=(env -i PATH=/usr/bin:/bin HOME="$scratch/home" LANG=C.UTF-8)
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  if [ -n "${!v:-}" ]; then clean_env+=("$v=${!v}"); fi
+done
+hide="mount -t tmpfs kestrova-hidden \"$src\""
+if ! inside "$build" "$src"; then hide="$hide && mount -t tmpfs kestrova-hidden \"$build\""; fi
+hidden=(unshare --mount --propagation private)
+if [ "$(id -u)" -ne 0 ]; then hidden=(unshare --map-root-user --mount --propagation private); fi
+"${hidden[@]}" true 2>/dev/null ||
+  fail "cannot make a mount namespace here (unshare), so the trees cannot be hidden"
+# In the namespace the trees are empty (or, for a build tree inside the source tree, gone).
+"${hidden[@]}" sh -c "$hide && for d in \"$src\" \"$build\"; do [ ! -e \"\$d\" ] || [ -z \"\$(ls -A \"\$d\")\" ] || exit 1; done" ||
+  fail "the source and build trees are still visible in the namespace"
+
+program="$usr/bin/kestrova-headless"
+script="$usr/share/kestrova/examples/context-menu.json"
+trace=()
+if [ "$mode" = deb ] && command -v strace >/dev/null; then
+  trace=(strace -f -qq -e trace=%file -o "$scratch/trace.txt")
+fi
+
+run() {  # run ARGS...: the program in the namespace with the trees hidden; output in run_dir
+  (cd "$run_dir" && "${hidden[@]}" sh -c "$hide && exec \"\$@\"" sh "${clean_env[@]}" "${trace[@]}" \
+    "$program" "$@")
+}
+
+version_line=$(run --version | head -1)
+[ "$version_line" = "kestrova-headless (Kestrova) $version" ] || fail "--version says \"$version_line\""
+
+set +e
+run --frames 30 --script "$script" --log log.json >"$scratch/out.txt" 2>"$scratch/err.txt"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "exit code $code: $(cat "$scratch/out.txt" "$scratch/err.txt")"
+grep -q "^kestrova-headless: 30 frames" "$scratch/out.txt" || fail "no summary of 30 frames: $(cat "$scratch/out.txt")"
+if [ -s "$scratch/err.txt" ]; then fail "it wrote to standard error: $(head -5 "$scratch/err.txt")"; fi
+
+# The log: 30 frames, full screen at start-up, in a window after the context menu's "toggle full
+# screen" at frame 10, and the exit code 0.
+log="$run_dir/log.json"
+[ -s "$log" ] || fail "no log"
+frames=$(jq -s '[.[] | select(.event == "frame")] | length' "$log")
+[ "$frames" -eq 30 ] || fail "the log has $frames frames, expected 30"
+first=$(jq -s -c '[.[] | select(.event == "frame")][0] | [.fullscreen, .width, .height, .bpp]' "$log")
+[ "$first" = "[true,800,600,16]" ] || fail "the first frame is $first, expected full screen 800x600x16"
+last=$(jq -s -c '[.[] | select(.event == "frame")][-1] | .fullscreen' "$log")
+[ "$last" = "false" ] || fail "the last frame is not in a window after the context menu's command"
+exit_code=$(jq -s '[.[] | select(.event == "exit")][0].code' "$log")
+[ "$exit_code" = 0 ] || fail "the log's exit event has code $exit_code"
+echo "run: 30 frames, full screen then windowed, exit code 0, from $run_dir"
+
+if [ ${#trace[@]} -gt 0 ]; then
+  touched=$(grep -F -e "\"$src/" -e "\"$src\"" -e "\"$build/" -e "\"$build\"" "$scratch/trace.txt" || true)
+  [ -z "$touched" ] || fail "the program looked in the source or build tree: $(printf '%s\n' "$touched" | head -5)"
+  echo "strace: $(grep -c . "$scratch/trace.txt") file calls, none in $src or $build"
+fi
