@@ -19,7 +19,7 @@ export async function start() {
   const server = await serve({ '/': site, '/fixtures/': path.join(here, 'fixtures') });
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--window-size=1300,900'];
+                '--window-size=1300,900', ...(process.env.KESTROVA_CHROMIUM_FLAGS ? process.env.KESTROVA_CHROMIUM_FLAGS.split(' ') : [])];
   // Chromium's sandbox cannot start as root; anyone else keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const userDataDir = fs.mkdtempSync(path.join(outDir, 'chromium-'));

@@ -19,6 +19,9 @@ namespace {
 constexpr double kMaxMsWithoutTurn = 8;
 // While the program blocks, how long one wait for input lasts before the host looks again.
 constexpr int32_t kBlockedWaitMs = 50;
+// Uncapped, the program draws frame after frame; the browser gets a turn (and the canvas the
+// latest frame) this often, so that frames it would never paint are not converted or uploaded.
+constexpr double kUncappedSliceMs = 8;
 // While frames come, the views (menu check marks, captions) are read again this often.
 constexpr uint32_t kFramesPerViewRead = 30;
 
@@ -169,6 +172,11 @@ void WebHost::pump(bool wait) {
 void WebHost::framePresented(const PresentedFrame& frame) {
   WebState& s = webState();
   s.player.framePresented();
+  if (++s.framesSinceViews >= kFramesPerViewRead) s.viewsDue = true;
+  if (s.options.uncapped && emscripten_get_now() - s.lastTurnMs < kUncappedSliceMs &&
+      s.modalDepth == 0)
+    return;  // not the last frame before the browser's turn: nobody would see it
+  s.presentedSinceTurn = true;
   const PixelBuffer& b = frame.screen;
   IntRect r = frame.visible;
   r.left = std::max(r.left, 0);
@@ -218,8 +226,6 @@ void WebHost::framePresented(const PresentedFrame& frame) {
     kw_present(reinterpret_cast<const uint8_t*>(s.rgba.data()), w, h, r.left, r.top,
                int32_t(s.player.frames()), frame.fullscreen ? 1 : 0);
   }
-  s.presentedSinceTurn = true;
-  if (++s.framesSinceViews >= kFramesPerViewRead) s.viewsDue = true;
 }
 
 int32_t WebHost::messageBox(const std::string& caption, const std::string& text, uint32_t type) {

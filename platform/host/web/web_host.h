@@ -12,9 +12,11 @@
 //
 // Implemented:
 //   - pacing: presentation follows requestAnimationFrame; ?uncapped runs as fast as the browser
-//     lets it; a program that polls without presenting still yields every few milliseconds;
-//   - the picture: the visible part of every presented frame (8, 16, 24 or 32 bits) converted to
-//     the canvas's RGBA with the machine's own colour expansion, one upload a frame;
+//     lets it, giving it a turn every few milliseconds; a program that polls without presenting
+//     still yields every few milliseconds;
+//   - the picture: the visible part of a presented frame (8, 16, 24 or 32 bits) converted to the
+//     canvas's RGBA with the machine's own colour expansion, one upload a frame: every frame when
+//     paced, the last one before each of the browser's turns when uncapped;
 //   - full screen: exclusive mode asks for the Fullscreen API on the canvas (the key that made
 //     the program switch is the user gesture), scaled with its aspect kept; leaving it exits;
 //   - keys (virtual-key codes with Alt/Ctrl/Shift), mouse moves and buttons, right click for the

@@ -1,0 +1,74 @@
+// The web build's three speed figures, in headless Chromium at 800x600x16 (the demo's start-up
+// mode), beside the native program on the same machine:
+//   - uncapped frame rate (?uncapped&step-ms=16, 4 s after 6 s of warming up, best of three)
+//     against kestrova-headless --step-ms 16 on one thread, with its AVX2 kernels where the
+//     processor has them and with the SSE2 kernels the browser build compiles (best of three);
+//   - the size of kestrova.wasm plus kestrova.js;
+//   - from page load (navigation start) to the first presented frame, the median of five loads.
+//
+//   node bench/web_bench.mjs [path/to/kestrova-headless]     (scripts/bench --web runs it)
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { root, site, start } from '../tests/web/browser.mjs';
+
+const headless = process.argv[2] || path.join(root, 'build/default/bin/kestrova-headless');
+const warmUpMs = 6000, measureMs = 4000, nativeFrames = 3000;
+
+// kestrova-headless drawing the same frames on one thread (env: KESTROVA_NO_AVX2 for its SSE2
+// kernels, the ones the browser build has).
+function nativeFps(env = {}) {
+  const out = execFileSync(headless, ['--frames', String(nativeFrames), '--step-ms', '16'],
+                           { encoding: 'utf8', env: { ...process.env, ...env } });
+  const m = /([0-9.]+) frames\/s/.exec(out);
+  if (!m) throw new Error(`no frame rate in: ${out}`);
+  return Number(m[1]);
+}
+
+const b = await start();
+try {
+  const native = Math.max(nativeFps(), nativeFps(), nativeFps());
+  const sse2 = Math.max(...[1, 2, 3].map(() => nativeFps({ KESTROVA_NO_AVX2: '1' })));
+
+  // The browser compiles the program quickly first and optimises its busiest functions in the
+  // background after a few seconds of running: the rate is taken once that has happened.
+  const snapshot = (page) => page.evaluate(() => [window.kestrova.frames, performance.now()]);
+  let web = 0;
+  for (let run = 0; run < 3; ++run) {
+    const page = await b.open('?uncapped&step-ms=16');
+    await page.waitForFunction(() => window.kestrova.frames > 0, { timeout: 30000 });
+    await new Promise((r) => setTimeout(r, warmUpMs));
+    const [f0, t0] = await snapshot(page);
+    await new Promise((r) => setTimeout(r, measureMs));
+    const [f1, t1] = await snapshot(page);
+    const display = await page.evaluate(() => window.kestrova.display);
+    if (display.width !== 800 || display.height !== 600 || display.bpp !== 16)
+      throw new Error(`the page ran at ${display.width}x${display.height}x${display.bpp}`);
+    web = Math.max(web, (f1 - f0) / ((t1 - t0) / 1000));
+    await page.close();
+  }
+
+  const bytes = ['kestrova.wasm', 'kestrova.js']
+    .reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
+
+  const loads = [];
+  for (let run = 0; run < 5; ++run) {
+    const page = await b.open('');
+    await page.waitForFunction(() => window.kestrova.firstFrameMs !== null, { timeout: 30000 });
+    loads.push(await page.evaluate(() => window.kestrova.firstFrameMs));
+    await page.close();
+  }
+  loads.sort((x, y) => x - y);
+
+  const pct = (x) => `${((100 * web) / x).toFixed(0)}%`;
+  console.log(`web: uncapped at 800x600x16    ${web.toFixed(0)} frames/s in the browser; native on ` +
+              `one thread ${native.toFixed(0)} (${pct(native)}), with its SSE2 kernels ` +
+              `${sse2.toFixed(0)} (${pct(sse2)}); goal: at least 30%`);
+  console.log(`web: kestrova.wasm + .js       ${(bytes / 1048576).toFixed(2)} MiB (${bytes} bytes; ` +
+              'goal: under 2 MB)');
+  console.log(`web: load to first frame       ${loads[2].toFixed(0)} ms (median of 5: ` +
+              `${loads.map((x) => x.toFixed(0)).join(', ')}; goal: under 500 ms)`);
+} finally {
+  await b.stop();
+}
