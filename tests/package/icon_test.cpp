@@ -56,7 +56,7 @@ std::string iconFile(int size) {
          "/apps/kestrova.png";
 }
 
-TEST(Icon, ThirtyTwoPixelFileIsTheResourcePicture) {
+TEST(IconFile, ThirtyTwoPixelFileIsTheResourcePicture) {
   const resources::Icon& icon = iconResource();
   ASSERT_EQ(icon.size, 32) << "icon resource " << IconMain << " has no 32 x 32 picture";
   Picture p = readPng(iconFile(32));
@@ -66,9 +66,9 @@ TEST(Icon, ThirtyTwoPixelFileIsTheResourcePicture) {
     ASSERT_EQ(p.rgb[i], icon.argb[i] & 0xFFFFFF) << "pixel " << i % 32 << "," << i / 32;
 }
 
-class IconSize : public testing::TestWithParam<int> {};
+class IconFileSize : public testing::TestWithParam<int> {};
 
-TEST_P(IconSize, IsThePictureScaledAsPixelArt) {
+TEST_P(IconFileSize, IsThePictureScaledAsPixelArt) {
   const int n = GetParam();
   const resources::Icon& icon = iconResource();
   ASSERT_GT(icon.size, 0);
@@ -99,7 +99,7 @@ TEST_P(IconSize, IsThePictureScaledAsPixelArt) {
   EXPECT_NEAR(share, sourceShare, 0.04) << n << " px";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, testing::Values(16, 48, 128, 256),
+INSTANTIATE_TEST_SUITE_P(Sizes, IconFileSize, testing::Values(16, 48, 128, 256),
                          [](const testing::TestParamInfo<int>& info) {
                            return "px" + std::to_string(info.param);
                          });
