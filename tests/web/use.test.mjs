@@ -119,6 +119,15 @@ test('Esc ends the program; the page shows exit code 0 and offers to start again
   assert.equal(await page.$eval('#status', (s) => s.textContent),
                'The program ended with exit code 0.Start again');
   assert.deepEqual(await logLines('exit'), ['exit {"code":0}']);
+  // The browser's own meaning of these keys (help, find, menus, full screen) stays out of the way
+  // while the canvas has the focus.
+  const prevented = await page.evaluate(() => [['F1'], ['F2'], ['F10'], ['AltLeft', 'Alt'],
+    ['Enter', 'Enter', true]].map(([code, key = code, altKey = false]) => {
+    const e = new KeyboardEvent('keydown', { code, key, altKey, cancelable: true, bubbles: true });
+    document.getElementById('screen').dispatchEvent(e);
+    return e.defaultPrevented;
+  }));
+  assert.deepEqual(prevented, [true, true, true, true, true]);
   await page.click('#again');
   await waitForState(page, ['running']);
   await page.waitForFunction(() => window.kestrova.frames >= 1);
