@@ -79,6 +79,7 @@ struct HostState {
   bool havePicture = false;
   bool pictureFullscreen = false;
   bool presentedSincePump = false;
+  uint32_t framesPresented = 0;
   bool redrawDue = false;
 
   // The display.

@@ -89,10 +89,13 @@ int main(int argc, char** argv) {
   host.screenSize(&m.profile.desktop.width, &m.profile.desktop.height, &screenBpp);
   m.clock.useRealTime(true);
   if (!logFile.empty()) {
-    if (!m.log.openFile(logFile)) {
-      std::fprintf(stderr, "kestrova: %s: cannot be written\n", logFile.c_str());
+    std::string why;
+    if (!m.log.openFile(logFile, &why)) {
+      std::fprintf(stderr, "kestrova: %s\n",
+                   why.empty() ? (logFile + ": cannot be written").c_str() : why.c_str());
       return 2;
     }
+    m.log.recordFrames = true;
   }
   m.setHost(&host);
 

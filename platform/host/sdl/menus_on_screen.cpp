@@ -279,11 +279,24 @@ void closeMenuWindows() {
   hostState().menus.levels.clear();
 }
 
-void syncMenus() {
+bool syncMenus() {
   HostState& s = hostState();
   MenusState& m = s.menus;
   std::optional<win32::MenuLoopView> loop = win32::menuLoop();
   std::optional<win32::PopupView> popup = loop ? std::nullopt : win32::openPopup();
+  if (m.tracker.active() && m.focusLeft) {
+    // Another program took the keyboard: the menus close, as they do on Windows. Without a
+    // window manager a menu's own window may take it when it opens: that one is ours.
+    m.focusLeft = false;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    bool ours = focus == s.window;
+    for (const MenuLevelWindow& lw : m.levels)
+      ours = ours || (lw.window && lw.window->window() == focus);
+    if (!ours) {
+      finish(MenuOutcome{true, 0});
+      return true;
+    }
+  }
   if (m.tracker.active()) {
     bool still = m.barLoop ? loop.has_value() : popup.has_value();
     if (!still) {
@@ -291,7 +304,7 @@ void syncMenus() {
       closeMenuWindows();
       s.redrawDue = true;
     }
-    return;
+    return false;
   }
   if (loop && s.view && !s.view->menu.empty() && !m.titles.empty()) {
     m.items = s.view->menu;
@@ -307,7 +320,7 @@ void syncMenus() {
     m.tracker.startBar(&m.items, open, loop->keyboard);
     if (!loop->keyboard && open < 0) {
       finish(MenuOutcome{true, 0});
-      return;
+      return false;
     }
     layoutLevels();
   } else if (loop) {
@@ -320,6 +333,7 @@ void syncMenus() {
     m.tracker.startPopup(&m.items, false);
     layoutLevels();
   }
+  return false;
 }
 
 bool menusTakeEvent(const SDL_Event& e) {
@@ -375,11 +389,8 @@ bool menusTakeEvent(const SDL_Event& e) {
                     t.keyboardCues());
         return true;
       }
-      if (e.window.windowID == s.windowId && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-          levelOfWindow(e.window.windowID) < 0) {
-        // Another program took the keyboard: the menus close, as they do on Windows.
-        finish(MenuOutcome{true, 0});
-      }
+      if (e.window.windowID == s.windowId && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        m.focusLeft = true;  // looked at once the keyboard has landed (syncMenus)
       return false;
     default:
       return false;

@@ -38,9 +38,11 @@ struct MenusState {
   int32_t popupX = 0, popupY = 0;          // the pop-up menu's point (emulated screen)
   std::vector<SDL_FRect> titles;           // the bar's titles, in the program window
   std::vector<MenuLevelWindow> levels;
+  bool focusLeft = false;  // the program's window lost the keyboard while the menus were shown
 };
 
-void syncMenus();
+// True when the menus closed because another application took the keyboard.
+bool syncMenus();
 bool menusTakeEvent(const SDL_Event& e);
 void drawMenuBarStrip(float height);
 bool menusShown();

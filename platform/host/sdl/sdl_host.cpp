@@ -17,6 +17,7 @@
 
 #include "../../machine/machine.h"
 #include "../common/apply_action.h"
+#include "../common/frame_event.h"
 #include "dialog_ui.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
@@ -95,7 +96,8 @@ void destroyImGui(ImGuiContext* context) {
 // per core and a whole 3D pipeline to show a 2D picture, where SDL's own 2D path costs less.
 bool softwareGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6))
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      std::strncmp(info.name, "opengl", 6))
     return false;
   using GetString = const unsigned char* (*)(unsigned);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -521,7 +523,8 @@ void uploadPicture(const PresentedFrame& frame) {
   if (!s.softwareRenderer && direct != SDL_PIXELFORMAT_UNKNOWN) {
     // A graphics card takes the pixels as they are and scales them itself.
     if (!ensureTexture(direct, v.width(), v.height())) return;
-    SDL_UpdateTexture(s.texture, nullptr, screen.row(v.top) + intptr_t(v.left) * bytesPerPixel(screen.format),
+    SDL_UpdateTexture(s.texture, nullptr,
+                      screen.row(v.top) + intptr_t(v.left) * bytesPerPixel(screen.format),
                       screen.pitch);
   } else {
     // In memory, the picture is scaled and converted once, straight into the window's format at
@@ -559,7 +562,8 @@ void paceFrame(bool fullscreen) {
   uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())
                               .count());
-  if (uint64_t wait = s.pacer.wait(now)) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+  if (uint64_t wait = s.pacer.wait(now))
+    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
 }
 
 // The menu bar, drawn from the window system's view (menus_on_screen.h).
@@ -583,7 +587,8 @@ void render() {
   if (s.havePicture && s.texture) {
     // Black only around the picture: clearing what the picture then covers would cost as much
     // as drawing it, in memory.
-    SDL_Rect dst = pictureRect(s.pictureWidth, s.pictureHeight, s.pictureFullscreen || s.fullscreen);
+    SDL_Rect dst =
+        pictureRect(s.pictureWidth, s.pictureHeight, s.pictureFullscreen || s.fullscreen);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
     const SDL_Rect around[4] = {{0, 0, outW, dst.y},
@@ -731,6 +736,8 @@ void leaveFullscreen() {
   s.syncDue = true;
 }
 
+void programLostFocus();
+
 void handleWindowEvent(const SDL_WindowEvent& we) {
   HostState& s = hostState();
   using K = UserAction::Kind;
@@ -761,6 +768,8 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
       s.redrawDue = true;
       return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // Back from a menu's own window: the program never lost its activation.
+      if (menusShown()) return;
       if (s.exclusiveLost) {
         s.exclusiveLost = false;
         queue(simpleAction(K::RegainExclusive));
@@ -771,21 +780,36 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
       }
       return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Focus going to our own dialog or message box is not another application.
+      // Focus going to our own dialog or message box is not another application; with menus
+      // shown it may be one of their windows, which syncMenus finds out.
       if (s.modalDepth > 0 || s.messageBoxDepth > 0) return;
-      if (s.fullscreen && s.display.exclusive) {
-        if (!s.exclusiveLost) {
-          s.exclusiveLost = true;
-          queue(simpleAction(K::LoseExclusive));
-        }
-      } else if (!s.fullscreen) {
-        UserAction a = simpleAction(K::Activate);
-        a.down = false;
-        queue(std::move(a));
+      if (menusShown()) {
+        s.menus.focusLeft = true;
+        return;
       }
+      programLostFocus();
       return;
     default:
       return;
+  }
+}
+
+// Another application has the keyboard now: the program is deactivated, or, in exclusive full
+// screen, loses the screen.
+void programLostFocus() {
+  HostState& s = hostState();
+  using K = UserAction::Kind;
+  {
+    if (s.fullscreen && s.display.exclusive) {
+      if (!s.exclusiveLost) {
+        s.exclusiveLost = true;
+        queue(simpleAction(K::LoseExclusive));
+      }
+    } else if (!s.fullscreen) {
+      UserAction a = simpleAction(K::Activate);
+      a.down = false;
+      queue(std::move(a));
+    }
   }
 }
 
@@ -970,7 +994,7 @@ void SdlHost::pump(bool wait) {
   syncProgramWindow(false);
   updatePointer();
   if (wait) refreshModalUi();
-  syncMenus();
+  if (syncMenus()) programLostFocus();
   if (s.redrawDue) render();
   deliverPending();
 }
@@ -978,6 +1002,7 @@ void SdlHost::pump(bool wait) {
 void SdlHost::framePresented(const PresentedFrame& frame) {
   HostState& s = hostState();
   if (!s.open) return;
+  logPresentedFrame(++s.framesPresented, frame);
   syncProgramWindow(false);
   showWindow();
   uploadPicture(frame);

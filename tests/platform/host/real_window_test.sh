@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# The program in a real window on a private X server (Xvfb): the full-screen scene at start-up,
-# Alt+Enter giving the window back with its menu bar, and a key ending the program with exit
-# code 0. The screenshots stay in OUT_DIR for a look.
+# The program in a real window on a private X server (Xvfb), used as a person would: once with no
+# window manager and once under openbox, which the test starts itself (it fails if openbox cannot
+# start). Each run checks:
+#   - full screen at start-up covers the whole X screen (with _NET_WM_STATE_FULLSCREEN under the
+#     window manager), the scene scaled with bars above and below;
+#   - Alt+Enter gives the window back with its menu bar, where it was;
+#   - F10, Right, Down and Enter open About from the Help menu, and no key pressed in menu mode
+#     ends the program;
+#   - a click on each item of each menu chooses that item (the menu events of the log), the
+#     context menu opens at the pointer, and a click on Exit ends the program with exit code 0;
+#   - under the window manager: iconify stops the frames, restoring starts them again and the
+#     menu bar's pixels are back.
+# The screenshots and logs stay in OUT_DIR for a look.
 #
-#   real_window_test.sh KESTROVA OUT_DIR          the whole run
+#   real_window_test.sh KESTROVA OUT_DIR          the two runs
 #   real_window_test.sh KESTROVA OUT_DIR nodisplay  without a display: one line, exit code 1
 #
 # Exit code 77 (counted as skipped) only when Xvfb cannot start here.
@@ -13,9 +23,10 @@ bin="$1"
 out="$2"
 mode="${3:-window}"
 mkdir -p "$out"
+here="$(cd "$(dirname "$0")" && pwd)"
 
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL [${run:-}]: $*" >&2
   exit 1
 }
 
@@ -32,41 +43,59 @@ if [ "$mode" = nodisplay ]; then
   exit 0
 fi
 
-for tool in xdotool import convert; do
+for tool in xdotool xwininfo xprop import convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed, so there is no X server to run the window on"
   exit 77
 fi
+command -v openbox >/dev/null || fail "openbox is missing (scripts/setup installs it)"
 
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# A screen of another shape than the demo's 800 x 600, so that the full-screen picture has bars.
 screen_w=1280
 screen_h=1024
-rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$out/display" \
-  >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-  echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb.log" | tr '\n' ' ')"
-  exit 77
-fi
-export DISPLAY=":$(head -1 "$out/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+xvfb_pid=""
+wm_pid=""
+program_pid=""
+stop_x() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  program_pid=""
+  wm_pid=""
+  xvfb_pid=""
+}
+trap stop_x EXIT
+
+# A private X server of another shape than the demo's 800 x 600 (so that full screen has bars),
+# and openbox on it for the "openbox" run.
+start_x() {
+  rm -f "$out/display-$run"
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$out/display-$run" \
+    >"$out/xvfb-$run.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$out/display-$run" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$out/display-$run" ]; then
+    echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb-$run.log" | tr '\n' ' ')"
+    exit 77
+  fi
+  export DISPLAY=":$(head -1 "$out/display-$run")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  [ "$run" = openbox ] || return 0
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at once: $(tail -3 "$out/openbox.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not take the screen within 10 s: $(tail -3 "$out/openbox.log")"
+}
 
 # Counts pixels of a picture (or of a part, "WxH+X+Y"): prints "all blue colourful black light dark".
 count_pixels() {
@@ -89,77 +118,251 @@ count_pixels() {
     END { printf "%d %d %d %d %d %d\n", all, blue, colourful, black, light, dark }'
 }
 
-# Under the sanitizers: what the system's own libraries keep is not a leak of ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-"$bin" >"$out/kestrova.log" 2>&1 &
-program_pid=$!
+# Where a window's inside is on the screen and how large: sets wx wy ww wh.
+geometry_of() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  ww=$(awk '/Width:/ { print $2 }' <<<"$info")
+  wh=$(awk '/Height:/ { print $2 }' <<<"$info")
+}
 
-window=""
-for _ in $(seq 300); do
-  kill -0 "$program_pid" 2>/dev/null || fail "kestrova ended before its window appeared: $(tail -5 "$out/kestrova.log")"
-  window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window of kestrova appeared"
+alive() {
+  kill -0 "$program_pid" 2>/dev/null || fail "kestrova ended ($1): $(tail -5 "$out/kestrova-$run.out")"
+}
 
-# Full screen at 800 x 600 scaled to 1280 x 960, with bars of 32 lines above and below.
-picture_h=$((screen_w * 600 / 800))
-bar=$(((screen_h - picture_h) / 2))
-shown=""
-for _ in $(seq 60); do
-  import -window root "$out/fullscreen.png" 2>/dev/null
-  read -r all blue colourful _ _ _ < <(count_pixels "$out/fullscreen.png" "${screen_w}x${picture_h}+0+${bar}")
-  if [ "${all:-0}" -gt 0 ] && [ $((blue * 4)) -ge "$all" ] && [ "$colourful" -ge 2000 ]; then
-    shown=yes
-    break
-  fi
-  sleep 0.5
-done
-[ -n "$shown" ] || fail "the screen does not show the scene (pixels $all, blue $blue, cube colours $colourful); see $out/fullscreen.png"
-read -r all _ _ black _ _ < <(count_pixels "$out/fullscreen.png" "${screen_w}x$((bar - 2))+0+0")
-[ $((black * 100)) -ge $((all * 95)) ] || fail "no bar above the full-screen picture (black $black of $all)"
-echo "full screen: $blue blue and $colourful cube pixels of $((screen_w * picture_h))"
+# The event log as written so far (the runner keeps it in a temporary file until the end).
+log_now() {
+  cat "$out/events-$run.jsonl".tmp-* 2>/dev/null
+}
+frames_now() {
+  log_now | grep -c '"event":"frame"'
+}
 
-# Alt+Enter: back to a window, with its menu bar.
-xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key --clearmodifiers alt+Return
-windowed=""
-for _ in $(seq 60); do
-  kill -0 "$program_pid" 2>/dev/null || fail "kestrova ended after Alt+Enter: $(tail -5 "$out/kestrova.log")"
-  width=$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ { split($2, s, "x"); print s[1] }')
-  if [ -n "$width" ] && [ "$width" -lt "$screen_w" ]; then
-    import -window "$window" "$out/windowed.png" 2>/dev/null
-    size=$(identify -format '%w %h' "$out/windowed.png" 2>/dev/null)
-    read -r w h <<<"$size"
-    if [ -n "${h:-}" ] && [ "$h" -gt 40 ]; then
-      read -r strip _ _ _ light dark < <(count_pixels "$out/windowed.png" "${w}x12+0+2")
-      read -r all blue _ _ _ _ < <(count_pixels "$out/windowed.png" "${w}x$((h - 40))+0+40")
-      if [ $((light * 2)) -ge "$strip" ] && [ "$dark" -ge 5 ] && [ $((blue * 4)) -ge "$all" ]; then
-        windowed=yes
-        break
-      fi
+# A window of ours other than the main one that is on the screen (a menu, a dialog): its id.
+other_window() {
+  local id
+  for _ in $(seq 40); do
+    for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+      [ "$id" = "$window" ] && continue
+      echo "$id"
+      return
+    done
+    sleep 0.1
+  done
+}
+
+# Waits until only the main window is on the screen.
+no_other_window() {
+  for _ in $(seq 40); do
+    [ -z "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window")" ] && return 0
+    sleep 0.1
+  done
+  fail "a window of kestrova stayed open: $1"
+}
+
+wait_windowed() {
+  for _ in $(seq 60); do
+    alive "$1"
+    geometry_of "$window"
+    if [ -n "${ww:-}" ] && [ "$ww" -lt "$screen_w" ] && [ "$ww" -gt 100 ]; then
+      sleep 0.5
+      geometry_of "$window"
+      return 0
     fi
-  fi
-  sleep 0.5
-done
-[ -n "$windowed" ] || fail "no window with a menu bar over the scene after Alt+Enter (width ${width:-?}; strip light ${light:-?} dark ${dark:-?} of ${strip:-?}; blue ${blue:-?} of ${all:-?}); see $out/windowed.png"
-echo "windowed: ${w}x${h}, menu bar with $dark dark (text) pixels, $blue blue pixels below it"
+    sleep 0.2
+  done
+  fail "no window after $1 (width ${ww:-?})"
+}
 
-# Any other key ends the demo.
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key q
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-  import -window root "$out/still-running.png" 2>/dev/null
-  fail "kestrova did not end after a key press; see $out/still-running.png"
-fi
-wait "$program_pid"
-code=$?
-program_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -5 "$out/kestrova.log")"
-echo "ended with exit code 0"
+# The main menu as the host lays it out: title x, and each item's middle below the menu's top.
+file_x=18
+help_x=54
+declare -A item_y=([40004]=13 [40005]=33 [40002]=60 [40003]=80 [40006]=107 [40001]=13)
+
+# Opens the menu at title x $1 with a click and clicks the item $2 in it.
+click_item() {
+  local title_x="$1" id="$2" menu
+  geometry_of "$window"
+  xdotool mousemove $((wx + title_x)) $((wy + 9)) click 1
+  menu=$(other_window)
+  [ -n "$menu" ] || fail "a click on the title at $title_x opened no menu window"
+  local mx=$wx my=$wy
+  geometry_of "$menu"
+  [ "$wy" -ge $((my + 15)) ] && [ "$wy" -le $((my + 25)) ] ||
+    fail "the menu opened at y=$wy, not below the bar (window at y=$my)"
+  [ "$wx" -ge "$mx" ] || fail "the menu opened left of the window ($wx < $mx)"
+  xdotool mousemove $((wx + 40)) $((wy + ${item_y[$id]}))
+  sleep 0.2
+  xdotool click 1
+  for _ in $(seq 40); do
+    xwininfo -id "$menu" 2>/dev/null | grep -q 'IsViewable' || return 0
+    sleep 0.1
+  done
+  fail "the menu stayed open after a click on item $id"
+}
+
+session() {
+  run="$1"
+  start_x
+  # Under the sanitizers: what the system's own libraries keep is not a leak of ours.
+  export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  rm -f "$out/events-$run.jsonl"*
+  "$bin" --log "$out/events-$run.jsonl" >"$out/kestrova-$run.out" 2>&1 &
+  program_pid=$!
+
+  window=""
+  for _ in $(seq 300); do
+    alive "before its window appeared"
+    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window of kestrova appeared"
+
+  # Full screen at 800 x 600 scaled to 1280 x 960, with bars of 32 lines above and below.
+  local picture_h=$((screen_w * 600 / 800)) shown=""
+  local bar=$(((screen_h - picture_h) / 2))
+  for _ in $(seq 60); do
+    import -window root "$out/fullscreen-$run.png" 2>/dev/null
+    read -r all blue colourful _ _ _ < <(count_pixels "$out/fullscreen-$run.png" "${screen_w}x${picture_h}+0+${bar}")
+    if [ "${all:-0}" -gt 0 ] && [ $((blue * 4)) -ge "$all" ] && [ "$colourful" -ge 2000 ]; then
+      shown=yes
+      break
+    fi
+    sleep 0.5
+  done
+  [ -n "$shown" ] || fail "the screen does not show the scene (pixels $all, blue $blue, cube colours $colourful); see $out/fullscreen-$run.png"
+  read -r all _ _ black _ _ < <(count_pixels "$out/fullscreen-$run.png" "${screen_w}x$((bar - 2))+0+0")
+  [ $((black * 100)) -ge $((all * 95)) ] || fail "no bar above the full-screen picture (black $black of $all)"
+  geometry_of "$window"
+  [ "$wx $wy $ww $wh" = "0 0 $screen_w $screen_h" ] ||
+    fail "full screen is a window at $wx,$wy of ${ww}x$wh, not the whole screen"
+  if [ "$run" = openbox ]; then
+    xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+      fail "the full-screen window has no _NET_WM_STATE_FULLSCREEN: $(xprop -id "$window" _NET_WM_STATE)"
+  fi
+  echo "[$run] full screen: the whole screen, $blue blue and $colourful cube pixels"
+
+  # Alt+Enter: back to a window, with its menu bar; and there again after a second round trip.
+  xdotool mousemove $((screen_w - 5)) $((screen_h - 5))
+  xdotool windowfocus "$window" 2>/dev/null
+  xdotool key --clearmodifiers alt+Return
+  wait_windowed "Alt+Enter"
+  local home="$wx $wy"
+  import -window "$window" "$out/windowed-$run.png" 2>/dev/null
+  read -r strip _ _ _ light dark < <(count_pixels "$out/windowed-$run.png" "${ww}x12+0+2")
+  read -r all blue _ _ _ _ < <(count_pixels "$out/windowed-$run.png" "${ww}x$((wh - 40))+0+40")
+  [ $((light * 2)) -ge "$strip" ] && [ "$dark" -ge 5 ] && [ $((blue * 4)) -ge "$all" ] ||
+    fail "no menu bar over the scene (strip light $light dark $dark of $strip; blue $blue of $all); see $out/windowed-$run.png"
+  xdotool key --clearmodifiers alt+Return
+  sleep 1
+  xdotool key --clearmodifiers alt+Return
+  wait_windowed "the second Alt+Enter"
+  [ "$wx $wy" = "$home" ] || fail "the window came back at $wx $wy, not at $home"
+  echo "[$run] windowed: ${ww}x${wh} at $home, menu bar with $dark dark (text) pixels"
+
+  # The keyboard: F10, Right, Down, Enter opens About from the Help menu.
+  xdotool windowfocus "$window" 2>/dev/null
+  for k in F10 Right Down; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+    alive "after $k in menu mode"
+  done
+  xdotool key --clearmodifiers Return
+  local about
+  about=$(other_window)
+  [ -n "$about" ] || fail "F10, Right, Down, Enter opened no window"
+  [ "$(xdotool getwindowname "$about")" = "About Kestrova" ] ||
+    fail "F10, Right, Down, Enter opened '$(xdotool getwindowname "$about")', not About"
+  xdotool key --clearmodifiers Return
+  no_other_window "About after Enter"
+  # Keys that only move through the menus, then Esc, Esc: nothing reaches the program.
+  xdotool windowfocus "$window" 2>/dev/null
+  for k in F10 Down Up Left Right q Escape Escape; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.2
+  done
+  sleep 0.5
+  alive "keys in menu mode"
+  echo "[$run] keyboard menus: About from F10 Right Down Enter; no key in menu mode ended the demo"
+
+  # The mouse: each item of each menu, the context menu at the pointer, then Exit.
+  click_item $help_x 40001
+  about=$(other_window)
+  [ -n "$about" ] && [ "$(xdotool getwindowname "$about")" = "About Kestrova" ] || fail "Help > About opened no About"
+  xdotool key --window "$about" Return 2>/dev/null || xdotool key Return
+  no_other_window "About after Enter"
+  click_item $file_x 40004  # stops the animation
+  click_item $file_x 40004  # and starts it again
+  click_item $file_x 40005  # single step
+  click_item $file_x 40002  # the device dialog
+  local dialog
+  dialog=$(other_window)
+  [ -n "$dialog" ] || fail "File > Change device opened no dialog"
+  xdotool windowfocus "$dialog" 2>/dev/null
+  xdotool key Escape
+  no_other_window "the device dialog after Esc"
+  click_item $file_x 40003  # full screen
+  sleep 1.5
+  geometry_of "$window"
+  [ "$ww" -eq "$screen_w" ] || fail "File > Toggle full screen did not make the window full screen (${ww} wide)"
+  xdotool windowfocus "$window" 2>/dev/null
+  xdotool key --clearmodifiers alt+Return
+  wait_windowed "Alt+Enter after the menu's full screen"
+
+  geometry_of "$window"
+  local px=$((wx + 100)) py=$((wy + 120))
+  xdotool mousemove "$px" "$py" click 3
+  local popup
+  popup=$(other_window)
+  [ -n "$popup" ] || fail "a right click opened no context menu"
+  geometry_of "$popup"
+  [ $((wx - px)) -ge -2 ] && [ $((wx - px)) -le 2 ] && [ $((wy - py)) -ge -2 ] && [ $((wy - py)) -le 2 ] ||
+    fail "the context menu opened at $wx,$wy, not at the pointer ($px,$py)"
+  xdotool key Escape
+  no_other_window "the context menu after Esc"
+  echo "[$run] mouse menus: every item chosen by a click; the context menu at the pointer"
+
+  if [ "$run" = openbox ]; then
+    # The window manager's iconify stops the frames; restoring brings them and the menu bar back.
+    xdotool windowminimize "$window"
+    sleep 1
+    local before after
+    before=$(frames_now)
+    sleep 1
+    after=$(frames_now)
+    [ "$after" -eq "$before" ] || fail "frames went on while iconified ($before then $after)"
+    xdotool windowactivate "$window" 2>/dev/null
+    sleep 1.5
+    after=$(frames_now)
+    [ "$after" -gt "$before" ] || fail "no frames after the restore"
+    geometry_of "$window"
+    import -window root -crop "${ww}x14+${wx}+$((wy + 2))" "$out/restored-bar-$run.png" 2>/dev/null
+    read -r strip _ _ _ light dark < <(count_pixels "$out/restored-bar-$run.png")
+    [ $((light * 2)) -ge "$strip" ] && [ "$dark" -ge 5 ] ||
+      fail "the menu bar is not back after the restore (light $light dark $dark of $strip); see $out/restored-bar-$run.png"
+    echo "[$run] iconify and restore: the frames stopped and came back, the menu bar is drawn"
+  fi
+
+  click_item $file_x 40006
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "File > Exit did not end the program"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -5 "$out/kestrova-$run.out")"
+  local commands
+  commands=$(grep -o '"command":[0-9]*' "$out/events-$run.jsonl" | cut -d: -f2 | tr '\n' ' ')
+  [ "$commands" = "40001 40001 40004 40004 40005 40002 40003 40006 " ] ||
+    fail "the menu events were '$commands'"
+  echo "[$run] menu commands in the log: $commands; exit code 0"
+  stop_x
+}
+
+session none
+session openbox
