@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual pages render without a warning from man, and each program's page documents every
-# option its --help lists.
+# option its --help lists, and no other.
 #
 #   man_pages_test.sh MAN_DIR PROGRAM_DIR
 set -euo pipefail
@@ -37,5 +37,10 @@ for program in kestrova kestrova-headless; do
   for option in $options; do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" <<<"$page" || fail "$program.1 does not document $option"
   done
-  echo "$program.1: documents all $(wc -w <<<"$options") options of --help"
+  # And the page's OPTIONS section names no option that --help does not list.
+  documented=$(sed -n '/^OPTIONS/,/^[A-Z]/p' <<<"$page" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+  for option in $documented; do
+    grep -qx -- "$option" <<<"$options" || fail "$program.1 documents $option, which --help does not list"
+  done
+  echo "$program.1: documents the $(wc -w <<<"$options") options of --help, and no other"
 done
