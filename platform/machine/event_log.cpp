@@ -78,6 +78,10 @@ bool EventLog::openFile(const std::string& path, std::string* error) {
     return true;
   }
 
+  // A file its owner made read-only is not replaced behind its back.
+  if (exists && ::access(path.c_str(), W_OK) != 0)
+    return refuse(std::string("cannot be written (") + std::strerror(errno) + ")");
+
   // Beside the file itself, so that the rename stays on its file system; through a symbolic
   // link, beside the file it names, which keeps the link.
   std::string target = path;

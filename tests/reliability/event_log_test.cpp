@@ -101,6 +101,21 @@ TEST_F(EventLogFile, KeepsTheFilesPermissionsOrGivesANewOneTheUsualOnes) {
   EXPECT_EQ(b.st_mode & 0777, 0644u);
 }
 
+// A file its owner made read-only is refused, not replaced by the rename. (The superuser may
+// write any file, so there is nothing to refuse.)
+TEST_F(EventLogFile, ReadOnlyFileIsRefusedAndKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write a read-only file";
+  const std::string log = path("kept.log");
+  std::ofstream(log) << "earlier\n";
+  ::chmod(log.c_str(), 0444);
+  EventLog events;
+  std::string error;
+  EXPECT_FALSE(events.openFile(log, &error));
+  EXPECT_EQ(error, "cannot be written (Permission denied)");
+  EXPECT_EQ(read(log), "earlier\n");
+  EXPECT_TRUE(partial().empty());
+}
+
 TEST_F(EventLogFile, FirstFailedWriteIsKeptWithTheReasonAndWritingStops) {
   EventLog events;
   ASSERT_TRUE(events.openFile("/dev/full"));

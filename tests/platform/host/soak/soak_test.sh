@@ -331,4 +331,4 @@ check_log
 [ "$code" -eq 0 ] || fail "exit code $code after closing, expected 0: $(tail -5 "$log")"
 
 elapsed=$(($(date +%s) - start))
-echo "soak: $done_actions actions in $elapsed s, seed $seed: $restarts restarts after the demo ended by its own key or command, $boxes message boxes answered, $pings pings answered; ended with exit code 0"
+echo "soak: $done_actions actions in $elapsed s, seed $seed: $restarts restarts after the demo ended by its own key or command, $boxes boxes that take no ping answered by Enter, $pings pings answered; ended with exit code 0"
