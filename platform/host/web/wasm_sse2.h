@@ -1,7 +1,8 @@
-// SSE2 operations that emscripten's SSE2 headers (3.1.6) emulate one lane at a time, in forms
-// built from WebAssembly SIMD operations that give the same results. The browser build
-// force-includes this header (CMakeLists.txt), so the rasterizer's SSE2 kernels compile to a few
-// vector instructions where the emulation would make four calls into the maths library.
+// SSE operations that emscripten's headers (3.1.6) emulate slowly, in forms built from
+// WebAssembly SIMD operations that give the same results. The browser build force-includes this
+// header (CMakeLists.txt), so the rasterizer's SSE2 kernels compile to a few vector instructions
+// where the emulation would make four calls into the maths library (the float-to-integer
+// conversion) or a compare and a select (minimum and maximum).
 #pragma once
 
 #include <emmintrin.h>
@@ -17,3 +18,17 @@ kestrova_wasm_cvtps_epi32(__m128 a) {
   return (__m128i)wasm_v128_bitselect(rounded, wasm_i32x4_splat(INT32_MIN), inRange);
 }
 #define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
+
+// MINPS and MAXPS: a < b ? a : b and a > b ? a : b, lane by lane (the second operand when either
+// is NaN, or when both are zeros); WebAssembly's pseudo-minimum and pseudo-maximum with their
+// operands swapped are exactly that, and one instruction each where the processor has them.
+static __inline__ __m128 __attribute__((__always_inline__, __nodebug__))
+kestrova_wasm_min_ps(__m128 a, __m128 b) {
+  return (__m128)wasm_f32x4_pmin((v128_t)b, (v128_t)a);
+}
+static __inline__ __m128 __attribute__((__always_inline__, __nodebug__))
+kestrova_wasm_max_ps(__m128 a, __m128 b) {
+  return (__m128)wasm_f32x4_pmax((v128_t)b, (v128_t)a);
+}
+#define _mm_min_ps kestrova_wasm_min_ps
+#define _mm_max_ps kestrova_wasm_max_ps
