@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The manual pages render without a warning from man, and each program's page documents every
+# The manual pages render without a warning from man and within 80 columns, and each program's page documents every
 # option its --help lists, and no other.
 #
 #   man_pages_test.sh MAN_DIR PROGRAM_DIR
@@ -18,6 +18,8 @@ for page in kestrova.1 kestrova-headless.1 kestrova-formats.5; do
   warnings=$(MANWIDTH=80 man --warnings -l "$man_dir/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
   text=$(MANWIDTH=80 man -l "$man_dir/$page" 2>/dev/null)
+  wide=$(awk 'length($0) > 80 { print NR ": " $0 }' <<<"$text" | head -3)
+  [ -z "$wide" ] || fail "$page has lines wider than 80 columns: $wide"
   for section in NAME SYNOPSIS DESCRIPTION "SEE ALSO"; do
     if [[ "$page" == *.5 && "$section" == SYNOPSIS ]]; then continue; fi
     grep -q "^$section" <<<"$text" || fail "$page has no $section section"
