@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The manual pages render without a warning from man and within 80 columns, and each program's page documents every
-# option its --help lists, and no other.
+# The manual pages render without a warning from man and within 80 columns, and each program's
+# page documents every option its --help lists, and no other.
 #
 #   man_pages_test.sh MAN_DIR PROGRAM_DIR
 set -euo pipefail
