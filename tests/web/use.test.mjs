@@ -75,6 +75,20 @@ test('Alt+Enter enters full screen on the canvas and leaves it again', async () 
   assert.deepEqual(await page.$eval('#screen', (c) => [c.height, getComputedStyle(c).objectFit]),
                    [await page.evaluate(() => window.kestrova.display.height), 'contain']);
 
+  // The context menu shows above the full-screen canvas, and its items take clicks there: the
+  // first one twice (the animation stops and starts again), as the log's menu events say.
+  for (let i = 0; i < 2; ++i) {
+    const menus = (await logLines('menu')).length;
+    await page.mouse.click(640, 430, { button: 'right' });
+    const item = await page.waitForSelector('.menu li[role="menuitem"]');
+    const id = await item.evaluate((li) => Number(li.dataset.id));
+    await item.click();
+    await page.waitForFunction(() => !document.querySelector('.menu'));
+    await page.waitForFunction((n) => document.querySelectorAll('#log-lines li[data-event="menu"]')
+      .length > n, {}, menus);
+    assert.match((await logLines('menu')).at(-1), new RegExp(`"command":${id}\\b`));
+  }
+
   await altEnter();
   await page.waitForFunction(() => window.kestrova.fullscreen === false && !document.fullscreenElement);
   await page.waitForSelector('#menubar:not([hidden]) button');

@@ -224,8 +224,22 @@
     ul.style.left = Math.round(x) + 'px';
     ul.style.top = Math.round(y) + 'px';
     ul.addEventListener('keydown', menuKey);
-    menuLayer.append(ul);
-    openList = { element: ul, entries, active: -1, onClose, bar };
+    let element = ul;
+    if (document.fullscreenElement) {
+      // Above the full-screen canvas only the top layer shows and takes clicks: the menu goes
+      // into a transparent modal dialog over the screen, and a click beside the menu closes it.
+      const layer = document.createElement('dialog');
+      layer.className = 'menu-layer';
+      layer.append(ul);
+      layer.addEventListener('cancel', (e) => { e.preventDefault(); closeMenus(0); });
+      layer.addEventListener('mousedown', (e) => { if (!ul.contains(e.target)) closeMenus(0); });
+      document.body.append(layer);
+      layer.showModal();
+      element = layer;
+    } else {
+      menuLayer.append(ul);
+    }
+    openList = { element, entries, active: -1, onClose, bar };
     ul.focus();
     return openList;
   }
