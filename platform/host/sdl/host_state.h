@@ -48,6 +48,14 @@ struct DialogWindow {
   DialogUi ui;  // the keyboard focus, the open combo box list and its pop-up window
 };
 
+// What presenting frames cost in one mode.
+struct PresentationTimes {
+  uint64_t frames = 0;
+  uint64_t hostNs = 0;     // inside framePresented, the pacing wait left out
+  uint64_t pacedNs = 0;    // waiting for the display's refresh or the user's cap
+  uint64_t programNs = 0;  // from the end of one present to the start of the next
+};
+
 struct HostState {
   bool open = false;
 
@@ -80,13 +88,17 @@ struct HostState {
   bool pictureFullscreen = false;
   bool presentedSincePump = false;
   uint32_t framesPresented = 0;
+  PresentationTimes windowedTimes, fullscreenTimes;
+  uint64_t lastPresentEnd = 0;  // steady-clock ns, 0 after the program waited for input
+  uint64_t lastShownNs = 0;     // when the screen last got a picture
+  bool showDue = false;         // a presented picture waits for the next refresh
   bool redrawDue = false;
 
   // The display.
   DisplayState display;
-  bool fullscreen = false;     // the SDL window is in full-screen mode
+  bool fullscreen = false;      // the SDL window is in full-screen mode
   bool ewmhFullscreen = false;  // a window manager that knows _NET_WM_STATE_FULLSCREEN runs
-  bool exclusiveLost = false;  // we told the machine another application took the screen
+  bool exclusiveLost = false;   // we told the machine another application took the screen
   SDL_Rect beforeFullscreen{0, 0, 0, 0};
   bool softwareRenderer = false;  // the display offers no 2D path faster than SDL's own
   HostOptions options;

@@ -36,7 +36,8 @@ const char kUsage[] =
     "      --version         output version information and exit\n"
     "\n"
     "Exit status is the program's own; 1 if there is no display (kestrova-headless\n"
-    "runs the program without one), 2 if an option or the profile is refused.\n"
+    "runs the program without one), 2 if an option or the profile is refused, 4 if\n"
+    "the log could not be written (said once, with the reason).\n"
     "\n"
     "See kestrova(1) for the keys, the files and examples.\n";
 
@@ -102,9 +103,12 @@ int main(int argc, char** argv) {
   static char commandLine[] = "";
   int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
 
-  m.log.add({{"event", "exit"}, {"code", code}});
   m.setHost(nullptr);
-  m.log.closeFile();
-  host.close();
+  host.close();  // logs what presenting cost
+  m.log.add({{"event", "exit"}, {"code", code}});
+  if (!m.log.closeFile()) {
+    std::fprintf(stderr, "kestrova: %s\n", m.log.writeError().c_str());
+    return 4;
+  }
   return code;
 }

@@ -53,11 +53,9 @@ void widenRow(const uint8_t* in, PixelFormat format, uint32_t* out, int32_t widt
       for (int32_t x = 0; x < width; ++x) out[x] = uint32_t(in[x]) * 0x010101u;
       return;
     default:
-      for (int32_t x = 0; x < width; ++x) {
-        uint32_t v;
-        std::memcpy(&v, in + 4 * x, 4);
-        out[x] = v & 0xFFFFFFu;
-      }
+      // XRGB already: the unused top byte is left as it is, since nothing that shows the
+      // window reads it.
+      std::memcpy(out, in, size_t(width) * 4);
       return;
   }
 }

@@ -6,8 +6,9 @@
 // each frame. Nearest pixel: each output pixel takes the source pixel under its centre, so a
 // picture shown at a whole multiple of its size keeps its pixels square and sharp. Colours are
 // those a capture of the frame has (16-bit channels widened by repeating their top bits, 8-bit
-// pictures through the grey ramp). The column table is kept between frames and remade only when
-// a size changes: a frame allocates nothing. Not here: smoothing, any SDL call.
+// pictures through the grey ramp; a 32-bit pixel's unused top byte is left as it is). The column
+// table is kept between frames and remade only when a size changes: a frame allocates nothing. Not
+// here: smoothing, any SDL call.
 #pragma once
 
 #include <cstdint>

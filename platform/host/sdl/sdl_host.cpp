@@ -541,6 +541,21 @@ void uploadPicture(const PresentedFrame& frame) {
   s.havePicture = true;
 }
 
+uint64_t nowNs() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+void render();
+
+void showPicture(uint64_t now) {
+  HostState& s = hostState();
+  render();
+  s.lastShownNs = now;
+  s.showDue = false;
+}
+
 // The display's refresh rate, 60 Hz where it reports none.
 double refreshRate() {
   HostState& s = hostState();
@@ -553,17 +568,17 @@ double refreshRate() {
 
 // A full-screen flip waits for the display's refresh, as on real hardware; a windowed blit does
 // not. The user's cap holds in both.
-void paceFrame(bool fullscreen) {
+// How long the frame waited (ns).
+uint64_t paceFrame(bool fullscreen) {
   HostState& s = hostState();
   uint64_t interval = fullscreen && s.options.vsync ? intervalForRate(refreshRate()) : 0;
   uint64_t cap = intervalForRate(s.options.fpsLimit);
   s.pacer.setInterval(std::max(interval, cap));
-  if (s.pacer.interval() == 0) return;
-  uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count());
-  if (uint64_t wait = s.pacer.wait(now))
+  if (s.pacer.interval() == 0) return 0;
+  uint64_t before = nowNs();
+  if (uint64_t wait = s.pacer.wait(before))
     std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+  return nowNs() - before;
 }
 
 // The menu bar, drawn from the window system's view (menus_on_screen.h).
@@ -875,6 +890,28 @@ HostState& hostState() {
   return state;
 }
 
+namespace {
+
+// What presenting cost, for the log: per mode, the frames, the host's own time for them, the
+// time they waited for the display, and the program's time between them.
+void logPresentationTimes() {
+  HostState& s = hostState();
+  if (!machine().log.recordFrames) return;
+  auto ms = [](uint64_t ns) { return double(ns) / 1e6; };
+  for (int fullscreen = 0; fullscreen < 2; ++fullscreen) {
+    const PresentationTimes& t = fullscreen ? s.fullscreenTimes : s.windowedTimes;
+    if (t.frames == 0) continue;
+    machine().log.add({{"event", "presentation"},
+                       {"fullscreen", fullscreen == 1},
+                       {"frames", t.frames},
+                       {"host_ms", ms(t.hostNs)},
+                       {"paced_ms", ms(t.pacedNs)},
+                       {"program_ms", ms(t.programNs)}});
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // SdlHost
 
@@ -947,6 +984,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
 void SdlHost::close() {
   HostState& s = hostState();
   if (!s.open) return;
+  logPresentationTimes();
   closeMenuWindows();
   for (DialogWindow& d : s.dialogs) destroyDialogWindow(d);
   if (s.pointerHidden) SDL_ShowCursor(SDL_ENABLE);
@@ -974,6 +1012,8 @@ void SdlHost::screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const
 void SdlHost::pump(bool wait) {
   HostState& s = hostState();
   if (!s.open) return;
+  // A program waiting for input draws no frame meanwhile: that time is no frame's.
+  if (wait) s.lastPresentEnd = 0;
   deliverPending();
   SDL_Event e;
   bool uiOpen = menusShown() || !s.dialogs.empty() || s.modalDepth > 0;
@@ -995,20 +1035,36 @@ void SdlHost::pump(bool wait) {
   updatePointer();
   if (wait) refreshModalUi();
   if (syncMenus()) programLostFocus();
-  if (s.redrawDue) render();
+  if (s.redrawDue ||
+      (s.showDue && (wait || nowNs() - s.lastShownNs >= intervalForRate(refreshRate()))))
+    showPicture(nowNs());
   deliverPending();
 }
 
 void SdlHost::framePresented(const PresentedFrame& frame) {
   HostState& s = hostState();
   if (!s.open) return;
+  uint64_t start = nowNs();
   logPresentedFrame(++s.framesPresented, frame);
   syncProgramWindow(false);
   showWindow();
   uploadPicture(frame);
-  paceFrame(frame.fullscreen);
-  render();
+  uint64_t slept = paceFrame(frame.fullscreen);
+  // The screen shows a new picture once a refresh: a program drawing faster than that (a
+  // windowed blit is unpaced) has the newest one shown at the next refresh, and never waits.
+  uint64_t beforeShow = nowNs();
+  if (slept > 0 || beforeShow - s.lastShownNs >= intervalForRate(refreshRate()))
+    showPicture(beforeShow);
+  else
+    s.showDue = true;
   s.presentedSincePump = true;
+  uint64_t end = nowNs();
+  PresentationTimes& t = frame.fullscreen ? s.fullscreenTimes : s.windowedTimes;
+  ++t.frames;
+  t.hostNs += end - start - slept;
+  t.pacedNs += slept;
+  if (s.lastPresentEnd) t.programNs += start - s.lastPresentEnd;
+  s.lastPresentEnd = end;
 }
 
 int32_t SdlHost::messageBox(const std::string& caption, const std::string& text, uint32_t type) {

@@ -53,7 +53,8 @@ TEST(PictureScaler, EveryPixelIsTheCapturedColourOfTheSourcePixelUnderIt) {
         // The source pixel whose area holds the output pixel's centre.
         int32_t sx = c.visible.left + int32_t((2 * x + 1) * vw / (2 * c.ow));
         int32_t sy = c.visible.top + int32_t((2 * y + 1) * vh / (2 * c.oh));
-        if (out[size_t(y) * (c.ow + 3) + x] != readRgb(p.buffer, sx, sy)) ++wrong;
+        // The unused top byte of a 32-bit pixel is nobody's: only the colour counts.
+        if ((out[size_t(y) * (c.ow + 3) + x] & 0xFFFFFFu) != readRgb(p.buffer, sx, sy)) ++wrong;
       }
       EXPECT_EQ(out[size_t(y) * (c.ow + 3) + c.ow], 0xDEADBEEFu) << "wrote past the row's end";
     }
