@@ -113,6 +113,17 @@ test('the menu bar opens by its access letter and is worked with the keyboard', 
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 });
 
+test('F1 opens the About dialog; Enter presses its default button and the keys go back to the canvas', async () => {
+  await page.focus('#screen');
+  await page.keyboard.press('F1');
+  const dialog = await page.waitForSelector('dialog.win[open]');
+  const def = await dialog.$eval('button.default', (b) => b.textContent);
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), def);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.querySelector('dialog.win'));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+});
+
 test('a right click opens the context menu, Esc closes it', async () => {
   await page.waitForFunction(() => window.kestrova.frames > 0);
   const box = await (await page.$('#screen')).boundingBox();
