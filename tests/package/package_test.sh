@@ -47,7 +47,9 @@ if [ "$mode" = deb ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   # The libraries the programs link, as dpkg-shlibdeps finds them, and the font read as a file.
-  for needed in libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libpng16-16 fonts-dejavu-core; do
+  needs=(libc6 libstdc++6 libfreetype6 libpng16-16 fonts-dejavu-core)
+  if [ -e "$build/bin/kestrova" ]; then needs+=(libsdl2-2.0-0 libx11-6); fi
+  for needed in "${needs[@]}"; do
     case ", $depends," in *", $needed "* | *", $needed,"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
   done
 
