@@ -19,13 +19,17 @@
 //     paced, the last one before each of the browser's turns when uncapped;
 //   - full screen: exclusive mode asks for the Fullscreen API on the canvas (the key that made
 //     the program switch is the user gesture), scaled with its aspect kept; leaving it exits;
-//   - keys (virtual-key codes with Alt/Ctrl/Shift), mouse moves and buttons, right click for the
-//     context menu;
+//   - keys as virtual-key codes with Alt/Ctrl/Shift (their characters come from TranslateMessage,
+//     characters beyond ASCII as Char), mouse moves and buttons, right click for the context
+//     menu; Alt alone, F10 and Alt+access letter open the menu bar; the browser's own meaning of
+//     F1, F2, F10, Alt and Alt+Enter is kept away from the canvas;
 //   - the menu bar, the context menu, modal dialogs and message boxes in HTML (page.js);
 //   - the runner's ?machine=, ?script= and ?step-ms= (virtual clock), read as the runner reads
 //     them; ?log shows the event log beside the canvas.
 // Not yet:
 //   - moving and sizing the window (the page shows its client area where the page puts it);
+//   - leaving the browser's full screen by the browser's own means (Esc) leaves the program in
+//     its full-screen mode, shown in the page;
 //   - edit controls are shown but cannot be typed into;
 //   - the program's cursor shapes (the page keeps the browser's pointer).
 #pragma once

@@ -78,7 +78,20 @@
                                    112, 113, 114, 115, 117, 118, 119, 120, 121]);
   let altAlone = false;
 
+  // The window system types a key's ASCII character itself (TranslateMessage); a key that types
+  // one of the rest of the 8-bit range (an accented letter and such) comes as that character.
+  function latinCharacter(e) {
+    if (e.key.length !== 1 || (e.altKey && !e.ctrlKey)) return 0;
+    const code = e.key.codePointAt(0);
+    return code >= 0xa0 && code <= 0xff ? code : 0;
+  }
+
   canvas.addEventListener('keydown', (e) => {
+    const character = latinCharacter(e);
+    if (character) {
+      send([In.Char, character]);
+      return;
+    }
     const vk = virtualKey(e);
     if (vk === 0) return;
     if (vk === VK_MENU || e.altKey || keptFromBrowser.has(vk)) e.preventDefault();
@@ -99,7 +112,7 @@
   });
   canvas.addEventListener('keyup', (e) => {
     const vk = virtualKey(e);
-    if (vk === 0) return;
+    if (vk === 0 || latinCharacter(e)) return;
     e.preventDefault();
     if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) return;
     send([In.KeyUp, vk, modifiers(e)]);
