@@ -615,17 +615,20 @@ void showDialogList(SDL_Window* dialogWindow, const win32::DialogView& view, Dia
   const win32::ControlView& combo = view.controls[size_t(ui.listOpen)];
   int width = std::max(combo.rect.width(), 40);
   int height = listRowsShown(combo) * int(listRowHeight()) + 2;
-  // Below the closed box in screen coordinates; above it where the screen ends first.
+  // Below the closed box in screen coordinates; above it where the screen ends first. The
+  // dialog and the list are laid out in their own pixels, shown at the UI scale.
+  const int scale = uiScale();
   int dx = 0, dy = 0;
   SDL_GetWindowPosition(dialogWindow, &dx, &dy);
-  int x = dx + combo.rect.left - view.client.left;
-  int top = dy + combo.rect.top - view.client.top;
-  int y = top + int(comboFieldHeight());
+  int x = dx + (combo.rect.left - view.client.left) * scale;
+  int top = dy + (combo.rect.top - view.client.top) * scale;
+  int y = top + int(comboFieldHeight()) * scale;
   SDL_Rect bounds;
   int display = SDL_GetWindowDisplayIndex(dialogWindow);
   if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
-    if (y + height > bounds.y + bounds.h && top - height >= bounds.y) y = top - height;
-    x = std::clamp(x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width));
+    if (y + height * scale > bounds.y + bounds.h && top - height * scale >= bounds.y)
+      y = top - height * scale;
+    x = std::clamp(x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width * scale));
   }
   if (!ui.list.isOpen()) {
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU |
@@ -639,7 +642,7 @@ void showDialogList(SDL_Window* dialogWindow, const win32::DialogView& view, Dia
   int cx = 0, cy = 0, cw = 0, ch = 0;
   SDL_GetWindowPosition(w, &cx, &cy);
   SDL_GetWindowSize(w, &cw, &ch);
-  if (cw != width || ch != height) SDL_SetWindowSize(w, width, height);
+  if (cw != width * scale || ch != height * scale) ui.list.resize(width, height);
   if (cx != x || cy != y) SDL_SetWindowPosition(w, x, y);
   if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(w);
   ui.list.beginFrame();

@@ -101,6 +101,7 @@ struct HostState {
   bool exclusiveLost = false;   // we told the machine another application took the screen
   SDL_Rect beforeFullscreen{0, 0, 0, 0};
   bool softwareRenderer = false;  // the display offers no 2D path faster than SDL's own
+  int scale = 1;                  // screen pixels for each pixel of the emulated desktop
   HostOptions options;
   FramePacer pacer;
   uint32_t screenWidth = 0, screenHeight = 0, screenBpp = 32;

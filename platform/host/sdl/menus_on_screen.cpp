@@ -40,8 +40,9 @@ void drawLabel(ImDrawList* draw, ImVec2 at, const std::string& text, ImU32 colou
     if (text[i] == '&') {
       float x0 = ImGui::CalcTextSize(label, label + n).x;
       float x1 = ImGui::CalcTextSize(label, label + n + 1).x;
-      float y = at.y + ImGui::GetFontSize();
-      draw->AddLine(ImVec2(at.x + x0, y), ImVec2(at.x + x1, y), colour);
+      float y = float(int(at.y + ImGui::GetFontSize()));
+      draw->AddRectFilled(ImVec2(float(int(at.x + x0)), y), ImVec2(float(int(at.x + x1)), y + 1),
+                          colour);
       return;
     }
     ++n;
@@ -61,7 +62,8 @@ SDL_Point realPoint(int32_t x, int32_t y) {
   if (s.fullscreen && g.displayWidth > 0 && g.displayHeight > 0)
     return SDL_Point{wx + g.picture.x + int(int64_t(x) * g.picture.w / g.displayWidth),
                      wy + g.picture.y + int(int64_t(y) * g.picture.h / g.displayHeight)};
-  return SDL_Point{wx + x - g.clientLeft, wy + y - g.clientTop + g.menuBarHeight};
+  return SDL_Point{wx + (x - g.clientLeft) * g.scale,
+                   wy + (y - g.clientTop + g.menuBarHeight) * g.scale};
 }
 
 SDL_Rect screenBounds() {
@@ -98,15 +100,17 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
                bool cues) {
   lw.window->beginFrame();
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
-  float w = float(lw.place.w), h = float(lw.place.h);
+  float w = float(lw.place.w / uiScale()), h = float(lw.place.h / uiScale());
   draw->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), col(palette::kMenuBg));
-  draw->AddRect(ImVec2(0, 0), ImVec2(w, h), col(palette::kBorder));
+  draw->AddRect(ImVec2(0.5f, 0.5f), ImVec2(w - 0.5f, h - 0.5f), col(palette::kBorder));
   for (size_t i = 0; i < items.size(); ++i) {
     const win32::MenuItemView& item = items[i];
     float top = lw.itemTops[i];
     if (item.separator) {
-      float y = top + kSeparatorHeight / 2;
-      draw->AddLine(ImVec2(4, y), ImVec2(w - 4, y), col(palette::kBorder));
+      // Lines as one-pixel rectangles on whole pixels: a thin line between pixel rows would be
+      // smoothed over two rows, unevenly by the software renderer.
+      float y = float(int(top + kSeparatorHeight / 2));
+      draw->AddRectFilled(ImVec2(4, y), ImVec2(w - 4, y + 1), col(palette::kBorder));
       continue;
     }
     bool on = int(i) == lit;
@@ -116,7 +120,7 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
     ImU32 text = col(item.grayed ? (on ? palette::kHighlightGreyText : palette::kGreyText)
                                  : (on ? palette::kHighlightText : palette::kText));
     ImU32 hintColour = col(on ? palette::kHighlightGreyText : palette::kGreyText);
-    float ty = top + (kItemHeight - ImGui::GetFontSize()) / 2;
+    float ty = float(int(top + (kItemHeight - ImGui::GetFontSize()) / 2));
     if (item.checked) draw->AddText(ImVec2(kPadX - 2, ty), text, "\xE2\x9C\x93");
     drawLabel(draw, ImVec2(kPadX + kCheckColumn, ty), item.text, text, cues);
     char label[128], hint[64];
@@ -140,6 +144,7 @@ void layoutLevels() {
   MenusState& m = s.menus;
   MenuTracker& t = m.tracker;
   int want = t.active() ? t.levels() : 0;
+  const int k = uiScale();  // a menu is laid out in its own pixels, shown at the UI scale
   while (int(m.levels.size()) > want) m.levels.pop_back();
   for (int level = 0; level < want; ++level) {
     const auto& items = t.levelItems(level);
@@ -153,14 +158,14 @@ void layoutLevels() {
       int wx = 0, wy = 0;
       SDL_GetWindowPosition(s.window, &wx, &wy);
       const SDL_FRect& r = m.titles[size_t(t.title())];
-      at = SDL_Point{wx + int(r.x), wy + int(r.y + r.h)};
+      at = SDL_Point{wx + int(r.x) * k, wy + int(r.y + r.h) * k};
     } else if (level == 0) {
       at = realPoint(m.popupX, m.popupY);
     } else {
       const MenuLevelWindow& parent = m.levels[size_t(level - 1)];
       int lit = t.litItem(level - 1);
-      at = SDL_Point{parent.place.x + parent.place.w - 3,
-                     parent.place.y + int(parent.itemTops[size_t(std::max(lit, 0))]) - 3};
+      at = SDL_Point{parent.place.x + parent.place.w - 3 * k,
+                     parent.place.y + (int(parent.itemTops[size_t(std::max(lit, 0))]) - 3) * k};
     }
     bool fresh = int(m.levels.size()) <= level;
     if (fresh) m.levels.emplace_back();
@@ -171,7 +176,7 @@ void layoutLevels() {
     std::vector<float> tops;
     SDL_Point size{0, 0};
     if (!reopen) size = measure(items, lw.window->font(), &tops);
-    if (reopen || size.x != lw.place.w || size.y != lw.place.h || tops != lw.itemTops) {
+    if (reopen || size.x * k != lw.place.w || size.y * k != lw.place.h || tops != lw.itemTops) {
       if (reopen) {
         // Made hidden and placed once measured.
         if (!lw.window->create("", at.x, at.y, 10, 10,
@@ -184,15 +189,16 @@ void layoutLevels() {
       // Never cut off by the screen's edge: moved back inside it, and a submenu that would
       // leave the screen on the right opens on the left of its parent.
       SDL_Rect b = screenBounds();
-      if (at.x + size.x > b.x + b.w) {
-        at.x = level > 0 ? m.levels[size_t(level - 1)].place.x - size.x + 3 : b.x + b.w - size.x;
+      int w = size.x * k, h = size.y * k;
+      if (at.x + w > b.x + b.w) {
+        at.x = level > 0 ? m.levels[size_t(level - 1)].place.x - w + 3 * k : b.x + b.w - w;
       }
-      if (at.y + size.y > b.y + b.h) at.y = b.y + b.h - size.y;
+      if (at.y + h > b.y + b.h) at.y = b.y + b.h - h;
       at.x = std::max(at.x, b.x);
       at.y = std::max(at.y, b.y);
       lw.itemTops = tops;
-      lw.place = SDL_Rect{at.x, at.y, size.x, size.y};
-      SDL_SetWindowSize(lw.window->window(), size.x, size.y);
+      lw.place = SDL_Rect{at.x, at.y, w, h};
+      lw.window->resize(size.x, size.y);
       SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
       SDL_ShowWindow(lw.window->window());
       lw.litShown = -2;
@@ -315,7 +321,7 @@ bool syncMenus() {
       int wx = 0, wy = 0;
       SDL_GetWindowPosition(s.window, &wx, &wy);
       SDL_Point p = realPoint(loop->x, loop->y);
-      open = titleAt(float(p.x - wx), float(p.y - wy));
+      open = titleAt(float(p.x - wx) / float(uiScale()), float(p.y - wy) / float(uiScale()));
     }
     m.tracker.startBar(&m.items, open, loop->keyboard);
     if (!loop->keyboard && open < 0) {
@@ -341,6 +347,7 @@ bool menusTakeEvent(const SDL_Event& e) {
   MenusState& m = s.menus;
   MenuTracker& t = m.tracker;
   if (!t.active()) return false;
+  const float k = float(uiScale());
   switch (e.type) {
     case SDL_KEYDOWN: {
       char letter = 0;
@@ -356,9 +363,9 @@ bool menusTakeEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       int level = levelOfWindow(e.motion.windowID);
       if (level >= 0) {
-        t.hoverItem(level, itemAt(m.levels[size_t(level)], float(e.motion.y)));
+        t.hoverItem(level, itemAt(m.levels[size_t(level)], float(e.motion.y) / k));
       } else if (e.motion.windowID == s.windowId) {
-        int title = titleAt(float(e.motion.x), float(e.motion.y));
+        int title = titleAt(float(e.motion.x) / k, float(e.motion.y) / k);
         if (title >= 0) t.hoverTitle(title);
       } else {
         return false;
@@ -372,11 +379,12 @@ bool menusTakeEvent(const SDL_Event& e) {
       int level = levelOfWindow(e.button.windowID);
       if (level >= 0) {
         // An item is chosen when the button comes up on it, as on Windows.
-        if (!down) finish(t.clickItem(level, itemAt(m.levels[size_t(level)], float(e.button.y))));
+        if (!down)
+          finish(t.clickItem(level, itemAt(m.levels[size_t(level)], float(e.button.y) / k)));
         return true;
       }
       if (e.button.windowID != s.windowId) return false;
-      int title = t.isPopup() ? -1 : titleAt(float(e.button.x), float(e.button.y));
+      int title = t.isPopup() ? -1 : titleAt(float(e.button.x) / k, float(e.button.y) / k);
       if (!down) return true;
       finish(title >= 0 ? t.clickTitle(title) : t.clickOutside());
       return true;
@@ -419,8 +427,8 @@ void drawMenuBarStrip(float height) {
       draw->AddRectFilled(ImVec2(r.x, 1), ImVec2(r.x + r.w, height - 1),
                           col(palette::kHighlightBg));
     ImU32 text = col(bar[i].grayed ? palette::kGreyText : palette::kText);
-    drawLabel(draw, ImVec2(x + kPadX, (height - ImGui::GetFontSize()) / 2), bar[i].text, text,
-              lit && m.tracker.keyboardCues());
+    drawLabel(draw, ImVec2(x + kPadX, float(int((height - ImGui::GetFontSize()) / 2))), bar[i].text,
+              text, lit && m.tracker.keyboardCues());
     x += w;
   }
 }

@@ -153,10 +153,11 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
 
   const BoxGeometry geometry = boxGeometryFor(box, caption, text, w.font(), w.font()->FontSize);
   int width = int(geometry.width), height = int(geometry.height);
-  SDL_SetWindowSize(w.window(), width, height);
-  SDL_SetWindowMinimumSize(w.window(), width, height);
-  SDL_SetWindowMaximumSize(w.window(), width, height);
-  SDL_Point place = placeFor(parent, width, height);
+  const int scale = uiScale();  // the box is laid out in its own pixels, shown at the UI scale
+  w.resize(width, height);
+  SDL_SetWindowMinimumSize(w.window(), width * scale, height * scale);
+  SDL_SetWindowMaximumSize(w.window(), width * scale, height * scale);
+  SDL_Point place = placeFor(parent, width * scale, height * scale);
   SDL_SetWindowPosition(w.window(), place.x, place.y);
   if (parent) SDL_SetWindowModalFor(w.window(), parent);
   SDL_ShowWindow(w.window());

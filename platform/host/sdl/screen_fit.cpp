@@ -35,9 +35,10 @@ bool toScreenPoint(const WindowGeometry& g, int32_t windowX, int32_t windowY, in
     *screenY = static_cast<int32_t>(int64_t(windowY - p.y) * g.displayHeight / p.h);
     return true;
   }
-  if (windowY < g.menuBarHeight || windowX < 0) return false;
-  *screenX = g.clientLeft + windowX;
-  *screenY = g.clientTop + (windowY - g.menuBarHeight);
+  int32_t k = g.scale > 0 ? g.scale : 1;
+  if (windowY < g.menuBarHeight * k || windowX < 0) return false;
+  *screenX = g.clientLeft + windowX / k;
+  *screenY = g.clientTop + (windowY - g.menuBarHeight * k) / k;
   return true;
 }
 

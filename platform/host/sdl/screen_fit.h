@@ -2,9 +2,10 @@
 // emulated screen.
 //
 // Full screen: the display mode is scaled to fit the window with its aspect kept (bars on two
-// sides where the shapes differ). Windowed: the client area is shown at its own size below the
-// menu bar the host draws. toScreenPoint answers false for points on a bar or on the menu bar.
-// Not here: any SDL call; this is plain arithmetic so that it can be checked on its own.
+// sides where the shapes differ). Windowed: the client area is shown at the host's scale (1 to 4
+// window pixels for each of its own) below the menu bar the host draws. toScreenPoint answers false
+// for points on a bar or on the menu bar. Not here: any SDL call; this is plain arithmetic so that
+// it can be checked on its own.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct WindowGeometry {
   // of the menu bar drawn above it.
   int32_t clientLeft = 0, clientTop = 0;
   int32_t menuBarHeight = 0;
+  int32_t scale = 1;  // window pixels for each pixel of the emulated desktop (--scale)
   // Full screen: the display's size and where it is drawn in the window.
   int32_t displayWidth = 0, displayHeight = 0;
   SDL_Rect picture{0, 0, 0, 0};

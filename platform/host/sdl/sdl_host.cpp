@@ -107,11 +107,12 @@ bool softwareGl(SDL_Renderer* renderer) {
   return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "Software");
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* window) {
+SDL_Renderer* makeRenderer(SDL_Window* window, bool scaled) {
   HostState& s = hostState();
   // No SDL_RENDERER_PRESENTVSYNC: the host paces presentation itself (frame_pacer.h).
   SDL_Renderer* renderer = nullptr;
   if (!s.softwareRenderer && !displayHasDirectRendering(window)) s.softwareRenderer = true;
+  setSoftwareRendering(s.softwareRenderer);
   if (!s.softwareRenderer) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer && softwareGl(renderer)) {
@@ -124,10 +125,16 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
     // SDL's software renderer draws into the window's own surface: shared memory with the X
     // server where it has it, nothing else in between. Left to itself SDL would back that
     // surface with an OpenGL texture, software OpenGL included.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer) s.softwareRenderer = true;
+    s.softwareRenderer = true;
+    setSoftwareRendering(true);
+    renderer = makeHostRenderer(window);
   }
+  // The program's own window draws its picture in screen pixels and sets the UI scale only for
+  // the menu bar (drawMainUi); a dialog's window is all UI.
+  if (renderer && !scaled)
+    SDL_RenderSetScale(renderer, 1, 1);
+  else if (renderer && scaled)
+    SDL_RenderSetScale(renderer, float(uiScale()), float(uiScale()));
   return renderer;
 }
 
@@ -219,6 +226,7 @@ void updateGeometry() {
   WindowGeometry& g = s.geometry;
   g.fullscreen = s.fullscreen;
   g.menuBarHeight = menuBarHeight(s);
+  g.scale = s.fullscreen ? 1 : s.scale;
   if (s.view) {
     g.clientLeft = s.view->client.left;
     g.clientTop = s.view->client.top;
@@ -237,6 +245,13 @@ void showWindow() {
   s.shown = true;
 }
 
+// Puts the real window's client area over an area of the emulated desktop.
+void placeReal(const IntRect& area) {
+  HostState& s = hostState();
+  SDL_SetWindowSize(s.window, area.width() * s.scale, area.height() * s.scale);
+  SDL_SetWindowPosition(s.window, area.left * s.scale, area.top * s.scale);
+}
+
 EmulatedPlace emulatedPlace(const win32::WindowView& w) {
   SDL_Rect a = wantedRect(w);
   return EmulatedPlace{w.outer, IntRect{a.x, a.y, a.x + a.w, a.y + a.h}, w.minimized};
@@ -247,6 +262,11 @@ RealPlace realPlace() {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(s.window, &x, &y);
   SDL_GetWindowSize(s.window, &w, &h);
+  // In the emulated desktop's pixels: the real screen shows it at the host's scale.
+  x /= s.scale;
+  y /= s.scale;
+  w /= s.scale;
+  h /= s.scale;
   return RealPlace{IntRect{x, y, x + w, y + h},
                    (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) != 0};
 }
@@ -316,8 +336,7 @@ void applyView() {
   if (!s.placedOnce) {
     // The first showing: the real window asks for the emulated window's place, and the window
     // manager then puts it where it likes; the next looks follow it there.
-    SDL_SetWindowSize(s.window, now.area.width(), now.area.height());
-    SDL_SetWindowPosition(s.window, now.area.left, now.area.top);
+    placeReal(now.area);
     s.placedOnce = true;
     s.lastSeen = now;
     if (w.minimized) {
@@ -333,8 +352,7 @@ void applyView() {
     case F::None:
       break;
     case F::PlaceReal:
-      SDL_SetWindowSize(s.window, step.area.width(), step.area.height());
-      SDL_SetWindowPosition(s.window, step.area.left, step.area.top);
+      placeReal(step.area);
       break;
     case F::MinimizeReal:
       SDL_MinimizeWindow(s.window);
@@ -481,7 +499,7 @@ SDL_Rect pictureRect(int32_t width, int32_t height, bool fullscreen) {
     SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
     return fitRect(width, height, outW, outH);
   }
-  return SDL_Rect{0, menuBarHeight(s), width, height};
+  return SDL_Rect{0, menuBarHeight(s) * s.scale, width * s.scale, height * s.scale};
 }
 
 // The texture the picture goes to, made again when its size or format changes.
@@ -589,10 +607,13 @@ void drawMainUi() {
   ImGuiScope scope(s.imgui);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  scaleImGuiFrame();
   ImGui::NewFrame();
   drawMenuBarStrip(float(height));
   ImGui::Render();
+  SDL_RenderSetScale(s.renderer, float(s.scale), float(s.scale));
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderSetScale(s.renderer, 1, 1);
 }
 
 void render() {
@@ -641,10 +662,12 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
   HostState& s = hostState();
   for (DialogWindow& d : s.dialogs)
     if (d.handle == view.handle) return &d;
-  int w = view.client.width() > 0 ? view.client.width() : 200;
-  int h = view.client.height() > 0 ? view.client.height() : 100;
-  int x = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.left;
-  int y = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.top;
+  // Laid out in the emulated desktop's pixels, shown at the UI scale where that desktop is.
+  const int scale = uiScale();
+  int w = (view.client.width() > 0 ? view.client.width() : 200) * scale;
+  int h = (view.client.height() > 0 ? view.client.height() : 100) * scale;
+  int x = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.left * scale;
+  int y = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.top * scale;
   // Above everything: a full-screen program window must not hide its own dialog.
   uint32_t flags = SDL_WINDOW_SHOWN | (s.fullscreen ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
   DialogWindow d;
@@ -654,7 +677,7 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
     machine().note(std::string("the host could not open a dialog window: ") + SDL_GetError());
     return nullptr;
   }
-  d.renderer = makeRenderer(d.window);
+  d.renderer = makeRenderer(d.window, true);
   if (!d.renderer) {
     SDL_DestroyWindow(d.window);
     return nullptr;
@@ -675,6 +698,7 @@ void drawDialogWindow(DialogWindow& d) {
     ImGuiScope scope(d.imgui);
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    scaleImGuiFrame();
     ImGui::NewFrame();
     drawDialog(*d.view, d.ui, s.pending);
     ImGui::Render();
@@ -834,12 +858,12 @@ void handleMainInput(const SDL_Event& e) {
   // A click on the menu bar is the program's to see: the window system finds the bar under it
   // and runs the menu bar's loop, which the host then shows.
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !s.fullscreen &&
-      e.button.y < s.geometry.menuBarHeight && s.view) {
+      e.button.y < s.geometry.menuBarHeight * s.scale && s.view) {
     UserAction a = simpleAction(UserAction::Kind::MouseButton);
     a.button = 0;
     a.down = true;
-    a.x = s.view->menuBar.left + e.button.x;
-    a.y = s.view->menuBar.top + e.button.y;
+    a.x = s.view->menuBar.left + e.button.x / s.scale;
+    a.y = s.view->menuBar.top + e.button.y / s.scale;
     queue(std::move(a));
     return;
   }
@@ -915,6 +939,26 @@ void logPresentationTimes() {
 // ---------------------------------------------------------------------------------------------
 // SdlHost
 
+namespace {
+
+// The scale asked for, or with 0 the display's: a pixel of the emulated desktop for each 96 dpi
+// of the screen, rounded; never so large that the desktop would be smaller than 640 x 480.
+int resolveScale(int asked, uint32_t screenWidth, uint32_t screenHeight) {
+  int scale = asked;
+  if (scale <= 0) {
+    float dpi = 0;
+    scale = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 0 ? int(dpi / 96 + 0.5f) : 1;
+  }
+  scale = std::clamp(scale, 1, 4);
+  if (asked <= 0)
+    while (scale > 1 &&
+           (screenWidth / uint32_t(scale) < 640 || screenHeight / uint32_t(scale) < 480))
+      --scale;
+  return scale;
+}
+
+}  // namespace
+
 SdlHost::~SdlHost() {
   close();
 }
@@ -958,6 +1002,8 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     s.screenWidth = 1024;
     s.screenHeight = 768;
   }
+  s.scale = resolveScale(options.scale, s.screenWidth, s.screenHeight);
+  setUiScale(s.scale);
   s.window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!s.window) {
@@ -965,7 +1011,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  s.renderer = makeRenderer(s.window);
+  s.renderer = makeRenderer(s.window, false);
   if (!s.renderer) {
     if (error) *error = SDL_GetError();
     SDL_DestroyWindow(s.window);
@@ -1000,12 +1046,14 @@ void SdlHost::close() {
   // Nothing else of SDL in use: let it take down what it started besides (its D-Bus link).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   s = HostState{};
+  setUiScale(1);
+  setSoftwareRendering(false);
 }
 
 void SdlHost::screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const {
   const HostState& s = hostState();
-  *width = s.screenWidth;
-  *height = s.screenHeight;
+  *width = s.screenWidth / uint32_t(s.scale);
+  *height = s.screenHeight / uint32_t(s.scale);
   *bpp = s.screenBpp;
 }
 

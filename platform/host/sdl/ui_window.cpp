@@ -33,6 +33,50 @@ uint32_t eventWindowId(const SDL_Event& e) {
   }
 }
 
+namespace {
+
+int gScale = 1;
+bool gSoftware = false;
+
+}  // namespace
+
+void setUiScale(int scale) {
+  gScale = scale < 1 ? 1 : scale > 4 ? 4 : scale;
+}
+
+int uiScale() {
+  return gScale;
+}
+
+void setSoftwareRendering(bool software) {
+  gSoftware = software;
+}
+
+bool softwareRendering() {
+  return gSoftware;
+}
+
+SDL_Renderer* makeHostRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = nullptr;
+  if (!gSoftware) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) {
+    // SDL's software renderer straight into the window's surface, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer && gScale > 1) SDL_RenderSetScale(renderer, float(gScale), float(gScale));
+  return renderer;
+}
+
+void scaleImGuiFrame() {
+  if (gScale == 1) return;
+  ImGuiIO& io = ImGui::GetIO();
+  float k = 1.0f / float(gScale);
+  io.DisplaySize = ImVec2(io.DisplaySize.x * k, io.DisplaySize.y * k);
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  if (io.MousePos.x > -1e30f) io.MousePos = ImVec2(io.MousePos.x * k, io.MousePos.y * k);
+}
+
 void loadHostFont() {
   ImGuiIO& io = ImGui::GetIO();
   if (std::FILE* f = std::fopen(kHostFontFile, "rb")) {
@@ -62,10 +106,9 @@ UiWindow& UiWindow::operator=(UiWindow&& other) noexcept {
 
 bool UiWindow::create(const char* title, int x, int y, int width, int height, uint32_t flags) {
   destroy();
-  window_ = SDL_CreateWindow(title, x, y, width, height, flags);
+  window_ = SDL_CreateWindow(title, x, y, width * gScale, height * gScale, flags);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = makeHostRenderer(window_);
   if (!renderer_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -125,11 +168,16 @@ void UiWindow::feed(const SDL_Event& e) {
   ImGui::SetCurrentContext(before);
 }
 
+void UiWindow::resize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_, width * gScale, height * gScale);
+}
+
 void UiWindow::beginFrame() {
   previous_ = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  scaleImGuiFrame();
   ImGui::NewFrame();
 }
 

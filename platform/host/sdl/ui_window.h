@@ -32,6 +32,20 @@ uint32_t eventWindowId(const SDL_Event& e);
 // missing).
 void loadHostFont();
 
+// How many screen pixels each pixel of the host's own windows takes (--scale: 1 to 4). Their
+// content is laid out in their own pixels and shown that many times larger; sizes given to a
+// UiWindow are in its pixels, places on the screen in screen pixels.
+void setUiScale(int scale);
+int uiScale();
+// Whether the host's windows draw with SDL's software renderer: the display offers no 2D path
+// faster than it (no graphics card behind OpenGL).
+void setSoftwareRendering(bool software);
+bool softwareRendering();
+// A renderer for a host window, as the display is best drawn to (see softwareRendering).
+SDL_Renderer* makeHostRenderer(SDL_Window* window);
+// After ImGui_ImplSDL2_NewFrame: the frame laid out in the window's own pixels at the UI scale.
+void scaleImGuiFrame();
+
 class UiWindow {
  public:
   UiWindow() = default;
@@ -42,7 +56,10 @@ class UiWindow {
   UiWindow& operator=(const UiWindow&) = delete;
 
   // False (with SDL's reason in SDL_GetError) when SDL cannot make the window or its renderer.
+  // x, y: screen pixels (or SDL_WINDOWPOS_*); width, height: the window's own pixels.
   bool create(const char* title, int x, int y, int width, int height, uint32_t flags);
+  // The window's size in its own pixels.
+  void resize(int width, int height);
   void destroy();
   bool isOpen() const { return window_ != nullptr; }
 

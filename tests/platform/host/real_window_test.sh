@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real window on a private X server (Xvfb), used as a person would: once with no
 # window manager and once under openbox, which the test starts itself (it fails if openbox cannot
-# start). Each run checks:
+# start), and a third time under openbox at --scale 2. The first two check:
 #   - full screen at start-up covers the whole X screen (with _NET_WM_STATE_FULLSCREEN under the
 #     window manager), the scene scaled with bars above and below;
 #   - Alt+Enter gives the window back with its menu bar, where it was;
@@ -13,7 +13,7 @@
 #     menu bar's pixels are back.
 # The screenshots and logs stay in OUT_DIR for a look.
 #
-#   real_window_test.sh KESTROVA OUT_DIR          the two runs
+#   real_window_test.sh KESTROVA OUT_DIR          the three runs
 #   real_window_test.sh KESTROVA OUT_DIR nodisplay  without a display: one line, exit code 1
 #
 # Exit code 77 (counted as skipped) only when Xvfb cannot start here.
@@ -69,7 +69,7 @@ stop_x() {
 trap stop_x EXIT
 
 # A private X server of another shape than the demo's 800 x 600 (so that full screen has bars),
-# and openbox on it for the "openbox" run.
+# and openbox on it for every run but "none".
 start_x() {
   rm -f "$out/display-$run"
   Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$out/display-$run" \
@@ -86,7 +86,7 @@ start_x() {
   fi
   export DISPLAY=":$(head -1 "$out/display-$run")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  [ "$run" = openbox ] || return 0
+  [ "$run" = none ] && return 0
   openbox --sm-disable >"$out/openbox.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
@@ -181,19 +181,20 @@ file_x=18
 help_x=54
 declare -A item_y=([40004]=13 [40005]=33 [40002]=60 [40003]=80 [40006]=107 [40001]=13)
 
-# Opens the menu at title x $1 with a click and clicks the item $2 in it.
+# Opens the menu at title x $1 with a click and clicks the item $2 in it; $k is the host's scale.
+k=1
 click_item() {
   local title_x="$1" id="$2" menu
   geometry_of "$window"
-  xdotool mousemove $((wx + title_x)) $((wy + 9)) click 1
+  xdotool mousemove $((wx + title_x * k)) $((wy + 9 * k)) click 1
   menu=$(other_window)
   [ -n "$menu" ] || fail "a click on the title at $title_x opened no menu window"
   local mx=$wx my=$wy
   geometry_of "$menu"
-  [ "$wy" -ge $((my + 15)) ] && [ "$wy" -le $((my + 25)) ] ||
+  [ "$wy" -ge $((my + 15 * k)) ] && [ "$wy" -le $((my + 25 * k)) ] ||
     fail "the menu opened at y=$wy, not below the bar (window at y=$my)"
   [ "$wx" -ge "$mx" ] || fail "the menu opened left of the window ($wx < $mx)"
-  xdotool mousemove $((wx + 40)) $((wy + ${item_y[$id]}))
+  xdotool mousemove $((wx + 40 * k)) $((wy + ${item_y[$id]} * k))
   sleep 0.2
   xdotool click 1
   for _ in $(seq 40); do
@@ -239,7 +240,7 @@ session() {
   geometry_of "$window"
   [ "$wx $wy $ww $wh" = "0 0 $screen_w $screen_h" ] ||
     fail "full screen is a window at $wx,$wy of ${ww}x$wh, not the whole screen"
-  if [ "$run" = openbox ]; then
+  if [ "$run" != none ]; then
     xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
       fail "the full-screen window has no _NET_WM_STATE_FULLSCREEN: $(xprop -id "$window" _NET_WM_STATE)"
   fi
@@ -265,10 +266,10 @@ session() {
 
   # The keyboard: F10, Right, Down, Enter opens About from the Help menu.
   xdotool windowfocus "$window" 2>/dev/null
-  for k in F10 Right Down; do
-    xdotool key --clearmodifiers "$k"
+  for key in F10 Right Down; do
+    xdotool key --clearmodifiers "$key"
     sleep 0.3
-    alive "after $k in menu mode"
+    alive "after $key in menu mode"
   done
   xdotool key --clearmodifiers Return
   local about
@@ -280,8 +281,8 @@ session() {
   no_other_window "About after Enter"
   # Keys that only move through the menus, then Esc, Esc: nothing reaches the program.
   xdotool windowfocus "$window" 2>/dev/null
-  for k in F10 Down Up Left Right q Escape Escape; do
-    xdotool key --clearmodifiers "$k"
+  for key in F10 Down Up Left Right q Escape Escape; do
+    xdotool key --clearmodifiers "$key"
     sleep 0.2
   done
   sleep 0.5
@@ -364,5 +365,47 @@ session() {
   stop_x
 }
 
+# --scale 2 under openbox: the window twice the size, its menus too, and a click still lands on
+# the item under it.
+scaled_session() {
+  run=scaled
+  start_x
+  rm -f "$out/events-$run.jsonl"*
+  "$bin" --scale 2 --log "$out/events-$run.jsonl" >"$out/kestrova-$run.out" 2>&1 &
+  program_pid=$!
+  window=""
+  for _ in $(seq 300); do
+    alive "before its window appeared"
+    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window of kestrova appeared"
+  sleep 2
+  xdotool windowfocus "$window" 2>/dev/null
+  xdotool key --clearmodifiers alt+Return
+  wait_windowed "Alt+Enter"
+  [ "$ww $wh" = "584 546" ] || fail "the window is ${ww}x$wh at --scale 2, not 584x546"
+  k=2
+  click_item $file_x 40005
+  click_item $file_x 40006
+  k=1
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "File > Exit did not end the program"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+  local commands
+  commands=$(grep -o '"command":[0-9]*' "$out/events-$run.jsonl" | cut -d: -f2 | tr '\n' ' ')
+  [ "$commands" = "40005 40006 " ] || fail "the menu events were '$commands'"
+  echo "[$run] --scale 2: a 584x546 window, menu commands $commands"
+  stop_x
+}
+
 session none
 session openbox
+scaled_session

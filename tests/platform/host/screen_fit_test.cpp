@@ -43,6 +43,32 @@ TEST(ScreenPoint, WindowedPointsAreBelowTheMenuBar) {
   EXPECT_EQ(y, 85);
 }
 
+// --scale 3: every pixel of the emulated desktop is three of the window's, the menu bar too.
+TEST(ScreenPoint, WindowedPointsAtTheHostsScale) {
+  WindowGeometry g;
+  g.clientLeft = 100;
+  g.clientTop = 60;
+  g.menuBarHeight = 20;
+  g.scale = 3;
+  struct Case {
+    int32_t wx, wy;
+    bool inside;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {10, 59, false, 0, 0},                           // still the menu bar, three times its height
+      {0, 60, true, 100, 60}, {2, 62, true, 100, 60},  // one desktop pixel is three of the window's
+      {3, 63, true, 101, 61}, {875, 896, true, 391, 338},
+  };
+  for (const Case& c : cases) {
+    int32_t x = -1, y = -1;
+    EXPECT_EQ(toScreenPoint(g, c.wx, c.wy, &x, &y), c.inside) << c.wx << "," << c.wy;
+    if (!c.inside) continue;
+    EXPECT_EQ(x, c.x) << c.wx << "," << c.wy;
+    EXPECT_EQ(y, c.y) << c.wx << "," << c.wy;
+  }
+}
+
 TEST(ScreenPoint, FullScreenPointsAreScaledToTheDisplay) {
   WindowGeometry g;
   g.fullscreen = true;
