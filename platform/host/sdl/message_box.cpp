@@ -145,7 +145,7 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
   // The window is made hidden at a guess of its size; its real size needs the font, which comes
   // with the window's ImGui context.
   uint32_t flags = SDL_WINDOW_HIDDEN;
-  if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_FULLSCREEN))
+  if (parent && (hooks.keepAbove || (SDL_GetWindowFlags(parent) & SDL_WINDOW_FULLSCREEN)))
     flags |= SDL_WINDOW_ALWAYS_ON_TOP;  // not hidden behind a full-screen parent
   UiWindow w;
   if (!w.create(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 120, flags))

@@ -53,6 +53,7 @@ int boxKey(const BoxLayout& box, int& focus, SDL_Keycode key, uint16_t mod);
 struct BoxHooks {
   std::function<void(const SDL_Event&)> otherEvent;  // an event that is not the box's
   std::function<void()> idle;                        // once each time round the box's loop
+  bool keepAbove = false;  // the parent covers the screen: the box stays above it
 };
 
 int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text,

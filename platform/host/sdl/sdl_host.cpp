@@ -743,10 +743,11 @@ void enterFullscreen() {
   }
   if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
   s.ewmhFullscreen = windowManagerDoesFullscreen(s.window);
-  if (!s.ewmhFullscreen) {
-    // Nobody takes the full-screen state: the window covers the screen by itself, without a
-    // frame. A window manager that knows the state does all of this itself, on the display the
-    // window is on, and puts the window back afterwards.
+  // A window manager that knows the full-screen state does it all, on the display the window
+  // is on, and puts the window back afterwards. Without one the window covers the screen by
+  // itself, without a frame. SDL's own full screen is not used: it moves the pointer.
+  if (!s.ewmhFullscreen || !requestFullscreenState(s.window, true)) {
+    s.ewmhFullscreen = false;
     SDL_Rect bounds;
     int index = SDL_GetWindowDisplayIndex(s.window);
     if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
@@ -755,15 +756,16 @@ void enterFullscreen() {
       SDL_SetWindowSize(s.window, bounds.w, bounds.h);
     }
   }
-  SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   s.fullscreen = true;
 }
 
 void leaveFullscreen() {
   HostState& s = hostState();
-  SDL_SetWindowFullscreen(s.window, 0);
   s.fullscreen = false;
-  if (!s.ewmhFullscreen) SDL_SetWindowBordered(s.window, SDL_TRUE);
+  if (s.ewmhFullscreen)
+    requestFullscreenState(s.window, false);
+  else
+    SDL_SetWindowBordered(s.window, SDL_TRUE);
   const SDL_Rect& r = s.beforeFullscreen;
   if (r.w > 0 && r.h > 0) {
     SDL_SetWindowSize(s.window, r.w, r.h);
@@ -1151,6 +1153,7 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
     if (hostState().redrawDue) render();
   };
   ++s.messageBoxDepth;
+  hooks.keepAbove = s.fullscreen;  // never hidden behind the full-screen window
   int32_t answer = showMessageBox(parent, caption, text, type, s.open ? hooks : BoxHooks{});
   --s.messageBoxDepth;
   s.redrawDue = true;

@@ -12,6 +12,12 @@ namespace kestrova::sdl {
 
 bool windowManagerDoesFullscreen(SDL_Window* window);
 
+// Asks the window manager to put a mapped window into, or take it out of, the full-screen state
+// (_NET_WM_STATE_FULLSCREEN, on the display the window is on). Done here rather than through
+// SDL's full screen, which moves the pointer to where it thinks the pointer was in the window.
+// False without X.
+bool requestFullscreenState(SDL_Window* window, bool on);
+
 // Whether the X server renders OpenGL on a graphics card (it offers DRI3 or DRI2). Without it
 // OpenGL is done in software, by a thread per core, and SDL's own 2D renderer costs far less.
 bool displayHasDirectRendering(SDL_Window* window);

@@ -4,7 +4,8 @@
 # start), and a third time under openbox at --scale 2. The first two check:
 #   - full screen at start-up covers the whole X screen (with _NET_WM_STATE_FULLSCREEN under the
 #     window manager), the scene scaled with bars above and below;
-#   - Alt+Enter gives the window back with its menu bar, where it was;
+#   - Alt+Enter gives the window back with its menu bar, where it was, and the pointer stays
+#     where the user left it;
 #   - F10, Right, Down and Enter open About from the Help menu, and no key pressed in menu mode
 #     ends the program;
 #   - a click on each item of each menu chooses that item (the menu events of the log), the
@@ -128,6 +129,15 @@ geometry_of() {
   wh=$(awk '/Height:/ { print $2 }' <<<"$info")
 }
 
+pointer_now() {
+  xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }'
+}
+pointer_at() {
+  local at
+  at=$(pointer_now)
+  [ "$at" = "$1" ] || fail "the pointer moved to $at $2 (it was at $1)"
+}
+
 alive() {
   kill -0 "$program_pid" 2>/dev/null || fail "kestrova ended ($1): $(tail -5 "$out/kestrova-$run.out")"
 }
@@ -210,6 +220,12 @@ session() {
   # Under the sanitizers: what the system's own libraries keep is not a leak of ours.
   export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   rm -f "$out/events-$run.jsonl"*
+  # The pointer stays where the user left it: the host never moves it. (Without a window
+  # manager Xvfb may keep it at the screen's middle whatever xdotool asks.)
+  xdotool mousemove 700 700
+  sleep 0.2
+  local pointer
+  pointer=$(pointer_now)
   "$bin" --log "$out/events-$run.jsonl" >"$out/kestrova-$run.out" 2>&1 &
   program_pid=$!
 
@@ -244,13 +260,14 @@ session() {
     xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
       fail "the full-screen window has no _NET_WM_STATE_FULLSCREEN: $(xprop -id "$window" _NET_WM_STATE)"
   fi
+  pointer_at "$pointer" "at start-up in full screen"
   echo "[$run] full screen: the whole screen, $blue blue and $colourful cube pixels"
 
   # Alt+Enter: back to a window, with its menu bar; and there again after a second round trip.
-  xdotool mousemove $((screen_w - 5)) $((screen_h - 5))
   xdotool windowfocus "$window" 2>/dev/null
   xdotool key --clearmodifiers alt+Return
   wait_windowed "Alt+Enter"
+  pointer_at "$pointer" "after leaving full screen"
   local home="$wx $wy"
   import -window "$window" "$out/windowed-$run.png" 2>/dev/null
   read -r strip _ _ _ light dark < <(count_pixels "$out/windowed-$run.png" "${ww}x12+0+2")
@@ -259,6 +276,7 @@ session() {
     fail "no menu bar over the scene (strip light $light dark $dark of $strip; blue $blue of $all); see $out/windowed-$run.png"
   xdotool key --clearmodifiers alt+Return
   sleep 1
+  pointer_at "$pointer" "entering full screen from a window"
   xdotool key --clearmodifiers alt+Return
   wait_windowed "the second Alt+Enter"
   [ "$wx $wy" = "$home" ] || fail "the window came back at $wx $wy, not at $home"
