@@ -93,8 +93,11 @@ done
 export LSAN_OPTIONS="suppressions=$here/../system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 sanitizer_report='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|SUMMARY: (Address|Undefined|Leak)'
 
-# Every xdotool call has a time limit, so that the soak itself never hangs.
+# Every xdotool call has a time limit, so that the soak itself never hangs. The helper's words
+# about a window that has just gone (the program ending) are not the program's, nor are its own
+# sanitizer's statistics.
 x() { timeout 5 xdotool "$@" >/dev/null 2>&1; }
+xw() { ASAN_OPTIONS=detect_leaks=0 timeout 15 "$xwin" "$@" 2>/dev/null; }
 
 runs=0
 restarts=0
@@ -148,7 +151,7 @@ other_windows() {
 answer_boxes() {
   local w
   for w in $(other_windows); do
-    "$xwin" ping "$w" 2000
+    xw ping "$w" 2000
     if [ $? -eq 3 ]; then
       boxes=$((boxes + 1))
       x windowactivate "$w"
@@ -171,7 +174,7 @@ check_answers() {
   }
   local code
   for attempt in 1 2 3; do
-    "$xwin" ping "$win" 10000
+    xw ping "$win" 10000
     code=$?
     [ "$code" -eq 0 ] && break
     check_running
@@ -280,9 +283,9 @@ while [ "$done_actions" -lt "$actions" ]; do
         key --clearmodifiers alt+Return
     else
       last_action="full screen and back by the window manager"
-      "$xwin" fullscreen "$win"
+      xw fullscreen "$win"
       sleep "0.$((1 + RANDOM % 3))"
-      "$xwin" fullscreen "$win"
+      xw fullscreen "$win"
     fi
   else
     mx=$((RANDOM % screen_w))
@@ -309,12 +312,12 @@ for attempt in $(seq 10); do
   answer_boxes
   others=$(other_windows)
   [ -z "$others" ] && break
-  for d in $others; do "$xwin" close "$d"; done
+  for d in $others; do xw close "$d"; done
   sleep 0.3
   check_running
 done
 [ -z "$(other_windows)" ] || fail "the dialogs did not close"
-"$xwin" close "$win"
+xw close "$win"
 ended=""
 for _ in $(seq 600); do
   if ! kill -0 "$pid" 2>/dev/null; then
