@@ -81,9 +81,10 @@ MenuOutcome MenuTracker::choose(int level, int item) {
   const Items& items = levelItems(level);
   if (item < 0 || size_t(item) >= items.size()) return {};
   const win32::MenuItemView& it = items[size_t(item)];
-  if (it.separator || it.grayed) return {};
+  if (it.separator) return {};
   path_.resize(size_t(level) + 1);
   path_[size_t(level)] = item;
+  if (it.grayed) return {};  // lit, as the user asked, but not chosen
   if (!it.popup.empty()) {
     openSubmenu(true);
     return {};
@@ -152,7 +153,8 @@ MenuOutcome MenuTracker::key(MenuKey key, char letter) {
       return choose(depth - 1, path_.back());
     case MenuKey::Letter: {
       if (depth == 0) {
-        int t = itemWithLetter(*items_, letter);
+        int t =
+            menuIndexForMnemonic(*items_, char(std::toupper(static_cast<unsigned char>(letter))));
         if (t >= 0) openTitle(t, true);
         return {};
       }

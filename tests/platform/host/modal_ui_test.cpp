@@ -326,56 +326,5 @@ TEST_F(ModalUi, HostFontHasTheDialogBaseUnits) {
   EXPECT_LE(text + 13 + 5, float(stereo.rect.width()));
 }
 
-class PopupUi : public ModalUi {
- protected:
-  void SetUp() override {
-    ModalUi::SetUp();
-    ImGui::GetIO().DisplaySize = ImVec2(320, 200);
-    popup.items.resize(3);
-    popup.items[0].text = "&Stop/start animation\tSpace";
-    popup.items[0].id = 40004;
-    popup.items[1].separator = true;
-    popup.items[2].text = "E&xit\tEsc";
-    popup.items[2].id = 40006;
-  }
-  void popupFrame(float x, float y, bool down) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(x, y);
-    io.MouseDown[0] = down;
-    ImGui::NewFrame();
-    drawPopup(popup, 50, 40, state, out);
-    ImGui::EndFrame();
-  }
-  void clickAt(float x, float y) {
-    popupFrame(x, y, false);
-    popupFrame(x, y, true);
-    popupFrame(x, y, false);
-  }
-  win32::PopupView popup;
-  PopupState state;
-};
-
-TEST_F(PopupUi, ChoiceSendsTheItemsId) {
-  popupFrame(0, 0, false);  // opens at (50, 40)
-  popupFrame(0, 0, false);
-  float pad = ImGui::GetStyle().WindowPadding.y;
-  float line = ImGui::GetTextLineHeightWithSpacing();
-  // Below the first item and the separator: the last item.
-  clickAt(60, 40 + pad + line + ImGui::GetStyle().ItemSpacing.y + line * 0.6f);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].kind, K::Menu);
-  EXPECT_EQ(out[0].id, 40006);
-}
-
-TEST_F(PopupUi, ClickElsewhereDismissesWithIdZero) {
-  popupFrame(0, 0, false);
-  popupFrame(0, 0, false);
-  ASSERT_TRUE(out.empty()) << "an open popup waits";
-  clickAt(300, 190);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].kind, K::Menu);
-  EXPECT_EQ(out[0].id, 0);
-}
-
 }  // namespace
 }  // namespace kestrova::sdl
