@@ -14,6 +14,7 @@
 #include "../../machine/machine.h"
 #include "../../win32/user_input.h"
 #include "../common/apply_action.h"
+#include "../common/same_file.h"
 
 namespace kestrova::headless {
 
@@ -253,14 +254,6 @@ std::string captureSummary(const HeadlessHost& host) {
   if (host.capturesEmpty() > 0)
     text += " (" + std::to_string(host.capturesEmpty()) + " showed nothing)";
   return text;
-}
-
-// True when the two paths name the same file, whatever the paths say (links, "..", "./").
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat x {
-  }, y{};
-  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-         x.st_ino == y.st_ino;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../machine/machine.h"
+#include "../common/same_file.h"
 #include "kestrova_version.h"
 #include "sdl_host.h"
 
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
   const std::string& machineFile = line.machineFile;
   const std::string& logFile = line.logFile;
 
+  // The log must not take the place of the profile, whatever path names it.
+  if (!logFile.empty() && !machineFile.empty() && kestrova::sameFile(logFile, machineFile)) {
+    std::fprintf(stderr, "kestrova: --log %s: is the same file as --machine %s\n", logFile.c_str(),
+                 machineFile.c_str());
+    return 2;
+  }
   kestrova::Profile profile;
   try {
     profile = machineFile.empty() ? kestrova::Profile::builtinDefault()

@@ -41,6 +41,21 @@ if [ "$mode" = nodisplay ]; then
     *) fail "the line does not name kestrova-headless and scripts/run: $message" ;;
   esac
   echo "no display: $message"
+  # Refused before anything runs, display or not: options that are wrong, and a log that would
+  # take the profile's place.
+  echo '{"desktop": {"width": 640, "height": 480, "bpp": 32}}' >"$out/profile.json"
+  cp "$out/profile.json" "$out/profile.kept"
+  while IFS='|' read -r args expected; do
+    read -ra argv <<<"$args"
+    message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" "${argv[@]}" 2>&1 >/dev/null | head -1)
+    [ "$message" = "$expected" ] || fail "kestrova $args said '$message', expected '$expected'"
+  done <<EOF2
+--machine $out/profile.json --log $out/../$(basename "$out")/profile.json|kestrova: --log $out/../$(basename "$out")/profile.json: is the same file as --machine $out/profile.json
+--scale 5|kestrova: --scale takes 1, 2, 3, 4 or auto, not '5'
+--fps-limit 0|kestrova: --fps-limit takes frames a second from 1 to 1000, not '0'
+EOF2
+  cmp -s "$out/profile.json" "$out/profile.kept" || fail "the profile was changed"
+  echo "refused: a log that is the profile, a bad --scale, a bad --fps-limit"
   exit 0
 fi
 
