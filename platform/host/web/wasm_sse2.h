@@ -10,12 +10,16 @@
 #include <wasm_simd128.h>
 
 // CVTPS2DQ: each lane rounded to the nearest integer, ties to even (the default rounding mode);
-// a lane out of the 32-bit range, or NaN, gives 0x80000000.
+// a lane out of the 32-bit range, or NaN, gives 0x80000000. WebAssembly's saturating conversion
+// agrees except there: 2^31 and above saturate to 0x7FFFFFFF (which no float in range rounds to,
+// so one more wraps it to 0x80000000), and NaN gives 0 (to which 0x80000000 is added). Cheaper
+// in the browser than testing the range and selecting.
 static __inline__ __m128i __attribute__((__always_inline__, __nodebug__))
 kestrova_wasm_cvtps_epi32(__m128 a) {
-  const v128_t rounded = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest((v128_t)a));
-  const v128_t inRange = wasm_f32x4_lt(wasm_f32x4_abs((v128_t)a), wasm_f32x4_splat(2147483648.0f));
-  return (__m128i)wasm_v128_bitselect(rounded, wasm_i32x4_splat(INT32_MIN), inRange);
+  v128_t r = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest((v128_t)a));
+  r = wasm_i32x4_sub(r, wasm_i32x4_eq(r, wasm_i32x4_splat(INT32_MAX)));
+  const v128_t nan = wasm_f32x4_ne((v128_t)a, (v128_t)a);
+  return (__m128i)wasm_v128_or(r, wasm_v128_and(nan, wasm_i32x4_splat(INT32_MIN)));
 }
 #define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
 

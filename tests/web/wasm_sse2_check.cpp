@@ -1,0 +1,103 @@
+// Checks the browser build's stand-ins for SSE operations (platform/host/web/wasm_sse2.h)
+// against what the processor's instructions give: a table of edge cases with the results the
+// SSE2 manual gives (out of range and NaN to 0x80000000, ties to even; MINPS and MAXPS taking
+// the second operand for NaN and for zeros of either sign), and seeded random values against
+// emscripten's own lane-by-lane emulation. Built for node by the web build; prints each
+// disagreement and exits with 1 if there is any.
+#include "platform/host/web/wasm_sse2.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+int failures = 0;
+
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+
+void checkConvert(float in, int32_t expected) {
+  alignas(16) int32_t out[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_cvtps_epi32(_mm_set1_ps(in)));
+  if (out[0] != expected) {
+    std::printf("cvtps_epi32(%.9g): %d, expected %d\n", double(in), out[0], expected);
+    ++failures;
+  }
+}
+
+// The processor's MINPS/MAXPS, written out: a < b ? a : b, a > b ? a : b.
+void checkMinMax(float a, float b) {
+  alignas(16) float lo[4], hi[4];
+  _mm_store_ps(lo, _mm_min_ps(_mm_set1_ps(a), _mm_set1_ps(b)));
+  _mm_store_ps(hi, _mm_max_ps(_mm_set1_ps(a), _mm_set1_ps(b)));
+  const float wantLo = a < b ? a : b, wantHi = a > b ? a : b;
+  if (bitsOf(lo[0]) != bitsOf(wantLo) || bitsOf(hi[0]) != bitsOf(wantHi)) {
+    std::printf("min/max(%g, %g): %g %g, expected %g %g\n", double(a), double(b), double(lo[0]),
+                double(hi[0]), double(wantLo), double(wantHi));
+    ++failures;
+  }
+}
+
+}  // namespace
+
+int main() {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float in;
+    int32_t out;
+  } table[] = {
+      {0.0f, 0},
+      {-0.0f, 0},
+      {0.5f, 0},
+      {1.5f, 2},
+      {2.5f, 2},
+      {-0.5f, 0},
+      {-1.5f, -2},
+      {254.5f, 254},
+      {255.49f, 255},
+      {65534.5f, 65534},
+      {16777215.0f, 16777215},
+      {2147483520.0f, 2147483520},
+      {-2147483648.0f, INT32_MIN},
+      {2147483648.0f, INT32_MIN},
+      {-2147483904.0f, INT32_MIN},
+      {1e10f, INT32_MIN},
+      {-1e10f, INT32_MIN},
+      {inf, INT32_MIN},
+      {-inf, INT32_MIN},
+      {nan, INT32_MIN},
+      {-nan, INT32_MIN},
+  };
+  for (const auto& t : table) checkConvert(t.in, t.out);
+
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 255.0f, nan, inf, -inf, 1e-40f};
+  for (float a : values)
+    for (float b : values) checkMinMax(a, b);
+
+  // Random values within the 32-bit range against emscripten's own conversion.
+  uint32_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    float f = float(int32_t(seed)) / float(1 << (seed % 31));
+    __m128 v = _mm_set1_ps(f);
+    alignas(16) int32_t mine[4], theirs[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(mine), kestrova_wasm_cvtps_epi32(v));
+#undef _mm_cvtps_epi32
+    _mm_store_si128(reinterpret_cast<__m128i*>(theirs), _mm_cvtps_epi32(v));
+#define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
+    if (mine[0] != theirs[0]) {
+      if (failures < 10)
+        std::printf("cvtps_epi32(%.9g): %d, emscripten %d\n", double(f), mine[0], theirs[0]);
+      ++failures;
+    }
+  }
+  std::printf("%s: %d disagreement(s)\n", failures ? "FAILED" : "ok", failures);
+  return failures ? 1 : 0;
+}
