@@ -1,36 +1,41 @@
 // The interactive host: the program in real windows on the user's screen, through SDL2, with the
-// menus and dialogs drawn by Dear ImGui.
+// menus, dialogs and message boxes drawn by the host (Dear ImGui), at home under a window manager.
 //
-// Use: SdlHost host; if (!host.open(&error)) ...; machine().setHost(&host); run the program;
-// host.close() (or let it go out of scope). The machine's clock should run in real time and the
-// profile's desktop should be the real screen's size (screenSize gives it once open() succeeded).
+// Use: SdlHost host; if (!host.open(&error, options)) ...; machine().setHost(&host); run the
+// program; host.close() (or let it go out of scope). The machine's clock should run in real time
+// and the profile's desktop should be the real screen's size at the host's scale (screenSize
+// gives it once open() succeeded).
 //
 // Implemented:
-//   - the program's window as a host window: caption, place and size follow the emulated window;
-//     moving and sizing it (the minimum tracking size holds), minimising, restoring and the close
-//     box become user actions; an end request (SDL_QUIT) cancels open dialogs, then closes it;
-//   - presentation: the visible part of every presented frame goes to one streaming texture (one
-//     upload, no conversion for 16-, 24- and 32-bit pictures), no vertical-sync cap;
-//   - exclusive full screen: a borderless full-screen window showing the display mode scaled to
-//     fit with its aspect kept, the real screen's mode untouched (with or without a window
-//     manager); the window comes back at its place afterwards; losing the focus there is another
-//     application taking the screen, coming back gives it back;
-//   - keys as virtual-key codes with Alt/Ctrl/Shift (their characters come from TranslateMessage,
-//     characters beyond ASCII as Char), mouse moves and buttons, right click for the context menu;
-//   - the pointer over the client area follows the program's cursor: its shape (the system
-//     cursors), and none after SetCursor(NULL) or ShowCursor(FALSE); the window has the class icon;
-//   - the menu bar (mouse, Alt or F10 then arrows/Enter/Esc, Alt+mnemonic) and the popup menu of
-//     TrackPopupMenuEx, drawn with ImGui from the window system's view;
-//   - modal dialogs in their own windows (kept above a full-screen window, the keyboard given back
-//     to the owner afterwards): push buttons, check boxes, combo boxes, static text, group boxes;
-//     Enter and Esc;
-//   - message boxes with SDL's own box, icon and buttons from the MB_ type.
+//   - the program's window as a host window that follows the real one (window_follow.h):
+//     wherever the window manager places it and whatever frame it adds, the emulated client area
+//     is the real one; a move or size by the window manager reaches the program as one drag of
+//     its frame (the move or size loop, then WM_SIZE), minimise and restore from either side;
+//     after a restore or an expose the picture and the menu bar come back without the program;
+//   - presentation through SDL's 2D path (its software renderer straight into the window's
+//     shared memory where no graphics card does OpenGL), the picture scaled and converted once
+//     (picture_scaler.h); a full-screen flip waits for the refresh (frame_pacer.h), a windowed
+//     blit never waits and the screen gets the newest picture once a refresh; --fps-limit caps
+//     both; what presenting cost goes into the log;
+//   - full screen as the window manager's full-screen state (_NET_WM_STATE_FULLSCREEN), or a
+//     borderless window covering the screen without one; the window comes back where it was; the
+//     pointer is never moved; losing the focus there is another application taking the screen;
+//   - --scale: the emulated desktop, its menus, dialogs and boxes shown 1 to 4 times larger, the
+//     mouse mapped back; by the display's DPI by default;
+//   - keys as virtual-key codes with Alt/Ctrl/Shift (F10 and Alt too: the window system makes
+//     them system keys and runs the menu bar's loop), mouse moves and buttons, right click;
+//   - the menu bar and the pop-up menu shown for the window system's menu loops
+//     (menus_on_screen.h, menu_tracker.h): each open menu in a pop-up window of its own;
+//   - modal dialogs and message boxes in their own windows, worked from the keyboard
+//     (dialog_ui.h, message_box.h), the host's colours readable (host_palette.h);
+//   - the pointer takes the program's cursor over the client area; the window has the class icon.
 // Not yet:
 //   - cursors of the program's own drawing (only the system cursors have shapes here);
-//   - a drag of the frame arrives as a series of whole move or size loops, not as one loop;
 //   - edit controls are shown but cannot be typed into;
-//   - popup menus stay inside the program's window (moved to fit it);
-//   - SDL's X11 message box draws no icon (the icon is asked for all the same).
+//   - a mouse grab while menus are open (a click on another program's window does not close
+//     them; the focus going away does);
+//   - more than one display: full screen and the scale follow the display the window is on, the
+//     desktop's size is the first display's.
 #pragma once
 
 #include <cstdint>
