@@ -1,6 +1,7 @@
 // The browser shows exactly what the native build draws: with the runner's virtual clock
 // (?step-ms=16), the canvas at frames 1, 60 and 150 equals, pixel for pixel, what
-// kestrova-headless --step-ms 16 captures of the same frames.
+// kestrova-headless --step-ms 16 captures of the same frames; so do a window's 32-bit client
+// area and the full screen after it, with a script that switches.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -38,31 +39,32 @@ function keepFrames(wanted) {
   });
 }
 
-// The canvas's pixels at `frames`, with ?step-ms=16.
-async function canvasFrames() {
-  const page = await b.open('?step-ms=16', `(${keepFrames})(${JSON.stringify(frames)})`);
+// The canvas's pixels at `wanted`, with `query`.
+async function canvasFrames(query = '?step-ms=16', wanted = frames) {
+  const page = await b.open(query, `(${keepFrames})(${JSON.stringify(wanted)})`);
   await page.waitForFunction((n) => Object.keys(window.kestrovaKept || {}).length === n,
-                             { timeout: 30000 }, frames.length);
+                             { timeout: 30000 }, wanted.length);
   const kept = await page.evaluate(() => window.kestrovaKept);
   await page.close();
   return kept;
 }
 
-// kestrova-headless's captures of `frames`, with `env` added to its environment.
-function nativeFrames(env) {
+// kestrova-headless's captures of `wanted`, with `env` added to its environment and `args` to
+// its options.
+function nativeFrames(env, args = [], wanted = frames) {
   const captures = fs.mkdtempSync(path.join(outDir, 'native-'));
-  execFileSync(headless, ['--frames', '150', '--step-ms', '16', '--capture', captures,
-                          '--capture-at', frames.join(','), '--quiet'],
-               { env: { ...process.env, ...env } });
+  execFileSync(headless, ['--frames', String(Math.max(...wanted)), '--step-ms', '16', '--capture',
+                          captures, '--capture-at', wanted.join(','), '--quiet', ...args],
+               { env: { ...process.env, ...env }, cwd: root });
   const out = {};
-  for (const frame of frames)
+  for (const frame of wanted)
     out[frame] = readPng(path.join(captures, `frame-${String(frame).padStart(5, '0')}.png`));
   fs.rmSync(captures, { recursive: true, force: true });
   return out;
 }
 
-function assertSamePixels(canvasKept, native) {
-  for (const frame of frames) {
+function assertSamePixels(canvasKept, native, wanted = frames) {
+  for (const frame of wanted) {
     const kept = canvasKept[frame];
     const canvas = Buffer.from(kept.rgba, 'base64');
     const n = native[frame];
@@ -98,4 +100,14 @@ test('the canvas shows the pixels of the native build\'s AVX2 kernels too', {
 }, async () => {
   assert.ok(kept, 'the canvas frames were taken');
   assertSamePixels(kept, nativeFrames({}));
+});
+
+test('in a window too: the 32-bit client area after Alt+Enter, and full screen again', async () => {
+  // examples/toggle-fullscreen.json: Alt+Enter after frames 30 and 60.
+  const wanted = [40, 100];
+  const script = 'examples/toggle-fullscreen.json';
+  const kept = await canvasFrames(`?step-ms=16&script=${script}`, wanted);
+  assert.deepEqual([kept[40].width, kept[40].height, kept[100].width], [292, 254, 800]);
+  assertSamePixels(kept, nativeFrames({ KESTROVA_NO_AVX2: '1' }, ['--script', script], wanted),
+                   wanted);
 });
