@@ -883,6 +883,12 @@ void handleEvent(const SDL_Event& e) {
     queue(simpleAction(UserAction::Kind::Close));
     return;
   }
+  // A key or a click means the user has let go of the frame: a drag by the window manager is
+  // over before they act.
+  if (s.wmDrag && (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+    s.wmDrag = false;
+    queue(simpleAction(UserAction::Kind::SizeMoveEnd));
+  }
   if (menusTakeEvent(e)) return;
   uint32_t id = windowIdOf(e);
   if (id == 0) return;

@@ -378,6 +378,19 @@ session() {
     [ $((light * 2)) -ge "$strip" ] && [ "$dark" -ge 5 ] ||
       fail "the menu bar is not back after the restore (light $light dark $dark of $strip); see $out/restored-bar-$run.png"
     echo "[$run] iconify and restore: the frames stopped and came back, the menu bar is drawn"
+
+    # A size given by the window manager reaches the program as a user's drag: its window and its
+    # frames take the new size (400 x 350 for the menu bar and the client area).
+    xdotool windowsize "$window" 400 350
+    local last=""
+    for _ in $(seq 40); do
+      last=$(log_now | grep '"event":"frame"' | tail -1)
+      [[ "$last" == *'"height":331'* && "$last" == *'"width":400'* ]] && break
+      sleep 0.2
+    done
+    [[ "$last" == *'"height":331'* && "$last" == *'"width":400'* ]] ||
+      fail "after the window manager sized the window to 400x350 the last frame is $last"
+    echo "[$run] sized by the window manager: the program draws 400x331 frames"
   fi
 
   click_item $file_x 40006
