@@ -1,4 +1,5 @@
-// Kernel and multimedia pieces: debugger output, the tick counts, Sleep, COM start-up.
+// Kernel and multimedia pieces: the module handle, debugger output, the tick counts, Sleep, COM
+// start-up.
 //
 // OutputDebugStringA writes one "debug" event per call and the text, unbuffered, to standard error.
 // timeGetTime and GetTickCount read the machine clock (milliseconds, wrapping at 2^32). Sleep moves
@@ -49,4 +50,10 @@ HRESULT WINAPI CoInitialize(LPVOID) {
 void WINAPI CoUninitialize(void) {
   int& count = kestrova::win32::windowSystem().coInitCount;
   if (count > 0) --count;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
+  if (!name) return kestrova::win32::executableModule();
+  SetLastError(126);  // ERROR_MOD_NOT_FOUND: the executable is the only module
+  return nullptr;
 }

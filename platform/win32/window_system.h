@@ -233,6 +233,8 @@ void restoreWindow(Window& w);
 void maximizeWindow(Window& w);
 // Moves/sizes a window as SetWindowPos does (flags SWP_*), sending the position messages.
 BOOL placeWindow(Window& w, HWND after, int x, int y, int cx, int cy, UINT flags);
+// WM_WINDOWPOSCHANGED for the window as it is now.
+void sendWindowPosChanged(Window& w, UINT flags, HWND after);
 // Sends WM_MOVE and WM_SIZE for what changed since they were last sent (`creation`: WM_SIZE
 // first, then WM_MOVE, both always, as window creation sends them).
 void reportClientChange(Window& w, bool creation = false);
