@@ -198,14 +198,18 @@ bool modalDialogOpen() {
   return innermostModalDialog() != nullptr;
 }
 
-void applyUserAction(const UserAction& a) {
+namespace {
+
+// An open pop-up menu or the menu bar's loop takes the action: a choice, or keys that only move
+// through the menus (true). Anything else closes the menu first and goes on (false).
+bool menusTake(const UserAction& a) {
   using K = UserAction::Kind;
   WindowSystem& ws = windowSystem();
   if (ws.popup && !ws.popup->done) {
     if (a.kind == K::Menu) {
       ws.popup->chosen = UINT(a.id);
       ws.popup->done = true;
-      return;
+      return true;
     }
     ws.popup->done = true;  // a click elsewhere, a key, ...: the popup closes unchosen
   }
@@ -217,31 +221,37 @@ void applyUserAction(const UserAction& a) {
         (keyDown && (a.vk == VK_ESCAPE || a.vk == VK_MENU || a.vk == VK_F10))) {
       ws.menuLoop->chosen = a.kind == K::Menu ? UINT(a.id) : 0;
       ws.menuLoop->done = true;
-      return;
+      return true;
     }
-    if (keyDown || a.kind == K::KeyUp || a.kind == K::Char) return;
+    if (keyDown || a.kind == K::KeyUp || a.kind == K::Char) return true;
     ws.altAlone = false;
     ws.menuLoop->done = true;  // a click elsewhere, a window action, ...: the menus close first
   }
-  if (a.kind == K::MouseButton) ws.altAlone = false;
+  return false;
+}
+
+// Keys, characters and the mouse: the messages go to the window that has the input.
+bool inputAction(const UserAction& a) {
+  using K = UserAction::Kind;
+  WindowSystem& ws = windowSystem();
   switch (a.kind) {
     case K::KeyPress:
       key(a, true);
       key(a, false);
-      return;
+      return true;
     case K::KeyDown:
       key(a, true);
-      return;
+      return true;
     case K::KeyUp:
       key(a, false);
-      return;
+      return true;
     case K::Char:
       if (Window* w = inputWindow())
         post(w->handle, WM_CHAR, WPARAM(a.x & 0xFF), 1, modifiersOf(a));
-      return;
+      return true;
     case K::MouseMove:
       mouse(POINT{a.x, a.y}, WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0);
-      return;
+      return true;
     case K::MouseButton: {
       static const UINT down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
       static const UINT up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
@@ -250,67 +260,63 @@ void applyUserAction(const UserAction& a) {
       int b = a.button >= 0 && a.button <= 2 ? a.button : 0;
       WPARAM keys = a.down ? (b == 0 ? MK_LBUTTON : b == 1 ? MK_RBUTTON : MK_MBUTTON) : 0;
       mouse(POINT{a.x, a.y}, a.down ? down[b] : up[b], a.down ? ncDown[b] : ncUp[b], keys);
-      return;
+      return true;
     }
     case K::RightClick: {
       Window* w = findWindow(ws.foreground);
       if (!w) w = mainWindow();
-      if (!usable(w, a)) return;
+      if (!usable(w, a)) return true;
       POINT p{a.x, a.y};
       ClientToScreen(w->handle, &p);
       mouse(p, WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, MK_RBUTTON, w);
       if (findWindow(w->handle)) mouse(p, WM_RBUTTONUP, WM_NCRBUTTONUP, 0, w);
-      return;
+      return true;
     }
-    case K::Command:
-      if (Window* w = windowForCommand(a))
-        post(w->handle, WM_COMMAND, MAKEWPARAM(WORD(a.id), 0), 0);
-      return;
-    case K::Menu: {
-      Window* w = windowForCommand(a);
-      if (!usable(w, a)) return;
-      if (!w->menu) {
-        machine().note("menu: the window has no menu bar");
-        return;
-      }
-      w->pendingMenuChoice = UINT(a.id);
-      systemCommand(*w, SC_MOUSEMENU);
-      return;
-    }
+    default:
+      return false;
+  }
+}
+
+// What a user does to the program's window: menu commands, moves, sizes, its buttons, the focus.
+// A drag of the window's frame: a whole move or size loop (Move, Size), or one step at a time
+// as an interactive host reports it (SizeMoveBegin, SizeMoveUpdate, SizeMoveEnd).
+bool frameAction(const UserAction& a) {
+  using K = UserAction::Kind;
+  switch (a.kind) {
     case K::Size:
     case K::Move: {
       Window* w = windowForCommand(a);
-      if (!usable(w, a)) return;
+      if (!usable(w, a)) return true;
       RECT r = w->minimized ? w->normalRect : w->rect;
       if (a.kind == K::Size)
         w->pendingTrack = RECT{r.left, r.top, r.left + a.w, r.top + a.h};
       else
         w->pendingTrack = RECT{a.x, a.y, a.x + (r.right - r.left), a.y + (r.bottom - r.top)};
       systemCommand(*w, a.kind == K::Size ? SC_SIZE : SC_MOVE);
-      return;
+      return true;
     }
     case K::SizeMoveBegin: {
       Window* w = windowForCommand(a);
-      if (!usable(w, a)) return;
+      if (!usable(w, a)) return true;
       drag = InteractiveDrag{w->handle, a.sizing};
       send(w->handle, WM_ENTERSIZEMOVE, 0, 0);
-      return;
+      return true;
     }
     case K::SizeMoveUpdate: {
       Window* w = findWindow(drag.window);
       bool implicit = !w;
       if (implicit) {
         w = windowForCommand(a);
-        if (!usable(w, a)) return;
+        if (!usable(w, a)) return true;
         RECT r = w->rect;
         drag = InteractiveDrag{w->handle, a.w != r.right - r.left || a.h != r.bottom - r.top};
         send(w->handle, WM_ENTERSIZEMOVE, 0, 0);
-        if (!(w = findWindow(drag.window))) return;
+        if (!(w = findWindow(drag.window))) return true;
       }
       int cw = a.w, ch = a.h;
       if (drag.sizing) {
         MINMAXINFO mmi = minMaxInfo(*w);
-        if (!(w = findWindow(drag.window))) return;
+        if (!(w = findWindow(drag.window))) return true;
         cw = std::max<int>(cw, mmi.ptMinTrackSize.x);
         ch = std::max<int>(ch, mmi.ptMinTrackSize.y);
         placeWindow(*w, nullptr, a.x, a.y, cw, ch, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -321,24 +327,48 @@ void applyUserAction(const UserAction& a) {
         send(drag.window, WM_EXITSIZEMOVE, 0, 0);
         drag = InteractiveDrag{};
       }
-      return;
+      return true;
     }
     case K::SizeMoveEnd:
       if (findWindow(drag.window)) send(drag.window, WM_EXITSIZEMOVE, 0, 0);
       drag = InteractiveDrag{};
-      return;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool windowAction(const UserAction& a) {
+  using K = UserAction::Kind;
+  if (frameAction(a)) return true;
+  switch (a.kind) {
+    case K::Command:
+      if (Window* w = windowForCommand(a))
+        post(w->handle, WM_COMMAND, MAKEWPARAM(WORD(a.id), 0), 0);
+      return true;
+    case K::Menu: {
+      Window* w = windowForCommand(a);
+      if (!usable(w, a)) return true;
+      if (!w->menu) {
+        machine().note("menu: the window has no menu bar");
+        return true;
+      }
+      w->pendingMenuChoice = UINT(a.id);
+      systemCommand(*w, SC_MOUSEMENU);
+      return true;
+    }
     case K::Minimize:
       if (Window* w = windowForCommand(a); w && !w->minimized) systemCommand(*w, SC_MINIMIZE);
-      return;
+      return true;
     case K::Restore:
       if (Window* w = windowForCommand(a)) systemCommand(*w, SC_RESTORE);
-      return;
+      return true;
     case K::Close: {
       // The close box of the window in front: the open dialog's (Cancel), else the main window's.
       Window* w = innermostModalDialog();
       if (!w) w = windowForCommand(a);
       if (w) systemCommand(*w, SC_CLOSE);
-      return;
+      return true;
     }
     case K::Activate:
       if (a.down) {
@@ -348,24 +378,42 @@ void applyUserAction(const UserAction& a) {
       } else {
         deactivateApp();
       }
-      return;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Power management: sent to every top-level window, a suspend only when none refuses it.
+void powerAction(const UserAction& a) {
+  using K = UserAction::Kind;
+  WindowSystem& ws = windowSystem();
+  std::vector<HWND> targets;
+  for (auto& w : ws.windows)
+    if (!w->destroyed && isTopLevel(*w)) targets.push_back(w->handle);
+  if (a.kind == K::Resume) {
+    for (HWND t : targets) send(t, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    return;
+  }
+  bool denied = false;
+  for (HWND t : targets)
+    if (send(t, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 1) == BROADCAST_QUERY_DENY) denied = true;
+  for (HWND t : targets)
+    send(t, WM_POWERBROADCAST, denied ? PBT_APMQUERYSUSPENDFAILED : PBT_APMSUSPEND, 0);
+}
+
+}  // namespace
+
+void applyUserAction(const UserAction& a) {
+  using K = UserAction::Kind;
+  if (menusTake(a)) return;
+  if (a.kind == K::MouseButton) windowSystem().altAlone = false;
+  if (inputAction(a) || windowAction(a)) return;
+  switch (a.kind) {
     case K::Suspend:
-    case K::Resume: {
-      std::vector<HWND> targets;
-      for (auto& w : ws.windows)
-        if (!w->destroyed && isTopLevel(*w)) targets.push_back(w->handle);
-      if (a.kind == K::Resume) {
-        for (HWND t : targets) send(t, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
-        return;
-      }
-      bool denied = false;
-      for (HWND t : targets)
-        if (send(t, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 1) == BROADCAST_QUERY_DENY)
-          denied = true;
-      for (HWND t : targets)
-        send(t, WM_POWERBROADCAST, denied ? PBT_APMQUERYSUSPENDFAILED : PBT_APMSUSPEND, 0);
+    case K::Resume:
+      powerAction(a);
       return;
-    }
     case K::Dialog:
       dialogOps(a);
       return;
