@@ -45,6 +45,8 @@ class AppShell {
                                 LPARAM lParam);  // 11
   virtual void pause(BOOL pausing);              // 12
 
+  // The menu commands of WM_COMMAND; TRUE when DefWindowProcA has nothing more to do.
+  BOOL handleCommand(HWND window, WORD command);
   // One turn of the frame cycle: S_OK when drawn, skipped or recovered; negative when it failed.
   HRESULT renderFrame();
   // The 3D environment for the current deviceRecord, with one fall back to a software device.

@@ -91,62 +91,7 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
       break;
 
     case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case CmdAbout: {
-          pause(TRUE);
-          HINSTANCE module = reinterpret_cast<HINSTANCE>(
-              static_cast<LONG_PTR>(GetWindowLongA(hWnd, GWL_HINSTANCE)));
-          DialogBoxParamA(module, MAKEINTRESOURCEA(DialogAbout), hWnd, aboutDialogProc, 0);
-          pause(FALSE);
-          return 0;
-        }
-
-        case CmdChangeDevice:
-          if (active && ready) {
-            pause(TRUE);
-            if (promptDeviceChange(&deviceRecord) >= 0) {
-              // On failure the window is already gone: nothing to resume.
-              if (changeEnvironment() < 0) return 0;
-            }
-            pause(FALSE);
-          }
-          return 0;
-
-        case CmdToggleFullscreen:
-          if (active && ready) {
-            ready = FALSE;
-            deviceRecord->useWindow = deviceRecord->useWindow ? 0 : 1;
-            if (changeEnvironment() >= 0) ready = TRUE;
-          }
-          return 0;
-
-        case CmdToggleAnimation:
-          animating = animating ? FALSE : TRUE;
-          if (animating) {
-            baseTime += timeGetTime() - stopTime;
-            // Started while paused: the pause goes on holding the clock from now, so that its
-            // release does not add again the time the stop has just given back.
-            if (pauseCount > 0) stopTime = timeGetTime();
-          } else {
-            stopTime = timeGetTime();
-          }
-          break;
-
-        case CmdSingleStep:
-          // A stopped animation moves on by exactly 100 ms; a running one stops where it is.
-          if (!animating) baseTime += timeGetTime() - (stopTime + 100);
-          stopTime = timeGetTime();
-          animating = FALSE;
-          singleStep = TRUE;
-          break;
-
-        case CmdExit:
-          SendMessageA(hWnd, WM_CLOSE, 0, 0);
-          return 0;
-
-        default:
-          break;
-      }
+      if (handleCommand(hWnd, LOWORD(wParam))) return 0;
       break;
 
     case WM_SYSCOMMAND:
@@ -185,4 +130,65 @@ INT_PTR CALLBACK AppShell::aboutDialogProc(HWND dialog, UINT message, WPARAM wPa
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
     EndDialog(dialog, IDOK);
   return FALSE;
+}
+
+// The six menu and accelerator commands. TRUE when the command is done with (no default
+// handling follows).
+BOOL AppShell::handleCommand(HWND hWnd, WORD command) {
+  switch (command) {
+    case CmdAbout: {
+      pause(TRUE);
+      HINSTANCE module =
+          reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(hWnd, GWL_HINSTANCE)));
+      DialogBoxParamA(module, MAKEINTRESOURCEA(DialogAbout), hWnd, aboutDialogProc, 0);
+      pause(FALSE);
+      return TRUE;
+    }
+
+    case CmdChangeDevice:
+      if (active && ready) {
+        pause(TRUE);
+        if (promptDeviceChange(&deviceRecord) >= 0) {
+          // On failure the window is already gone: nothing to resume.
+          if (changeEnvironment() < 0) return TRUE;
+        }
+        pause(FALSE);
+      }
+      return TRUE;
+
+    case CmdToggleFullscreen:
+      if (active && ready) {
+        ready = FALSE;
+        deviceRecord->useWindow = deviceRecord->useWindow ? 0 : 1;
+        if (changeEnvironment() >= 0) ready = TRUE;
+      }
+      return TRUE;
+
+    case CmdToggleAnimation:
+      animating = animating ? FALSE : TRUE;
+      if (animating) {
+        baseTime += timeGetTime() - stopTime;
+        // Started while paused: the pause goes on holding the clock from now, so that its
+        // release does not add again the time the stop has just given back.
+        if (pauseCount > 0) stopTime = timeGetTime();
+      } else {
+        stopTime = timeGetTime();
+      }
+      return FALSE;
+
+    case CmdSingleStep:
+      // A stopped animation moves on by exactly 100 ms; a running one stops where it is.
+      if (!animating) baseTime += timeGetTime() - (stopTime + 100);
+      stopTime = timeGetTime();
+      animating = FALSE;
+      singleStep = TRUE;
+      return FALSE;
+
+    case CmdExit:
+      SendMessageA(hWnd, WM_CLOSE, 0, 0);
+      return TRUE;
+
+    default:
+      return FALSE;
+  }
 }
