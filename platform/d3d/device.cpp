@@ -92,7 +92,7 @@ HRESULT Device::fault(const char* call) {
 
 HRESULT Device::unsupported(const char* call) {
   if (HRESULT hr = fault(call)) return hr;
-  machine().note(std::string(call) + " is not implemented");
+  machine().note(Note::not_implemented, {call});
   return DDERR_UNSUPPORTED;
 }
 
@@ -313,8 +313,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE type, DWORD value) {
   if (!DeviceState::isApplied(state) &&
       !DeviceState::isDefault(state, value, depthAttachedAtStart_) && !noted_[state]) {
     noted_.set(state);
-    machine().note("IDirect3DDevice7::SetRenderState: render state " + std::to_string(state) +
-                   " is kept but not applied by this rasterizer");
+    machine().note(Note::render_state_not_applied, {uint32_t(state)});
   }
   return D3D_OK;
 }
@@ -384,7 +383,7 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECTDRAWSURFACE7 texture) {
   if (HRESULT hr = fault("IDirect3DDevice7::SetTexture")) return hr;
   if (stage >= 8) return DDERR_INVALIDPARAMS;
   if (!texture) return D3D_OK;  // no texture is what every stage has
-  machine().note("IDirect3DDevice7::SetTexture: texturing is not implemented");
+  machine().note(Note::texturing_not_implemented);
   return DDERR_UNSUPPORTED;
 }
 

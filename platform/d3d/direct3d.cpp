@@ -108,7 +108,7 @@ HRESULT Direct3D::CreateDevice(REFCLSID rclsid, LPDIRECTDRAWSURFACE7 surface,
 HRESULT Direct3D::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC, LPDIRECT3DVERTEXBUFFER7* out, DWORD) {
   if (HRESULT hr = machine().faults.check("IDirect3D7::CreateVertexBuffer")) return hr;
   if (out) *out = nullptr;
-  machine().note("IDirect3D7::CreateVertexBuffer is not implemented");
+  machine().note(Note::not_implemented, {"IDirect3D7::CreateVertexBuffer"});
   return DDERR_UNSUPPORTED;
 }
 

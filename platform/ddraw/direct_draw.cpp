@@ -53,7 +53,7 @@ HRESULT unsupported(const char* call) {
   static std::vector<std::string> noted;
   if (std::find(noted.begin(), noted.end(), call) == noted.end()) {
     noted.emplace_back(call);
-    machine().note(std::string(call) + " is not implemented");
+    machine().note(Note::not_implemented, {call});
   }
   return DDERR_UNSUPPORTED;
 }

@@ -37,9 +37,7 @@ void applyScreenAction(const UserAction& action) {
     case UserAction::Kind::DesktopMode: {
       if (action.w <= 0 || action.h <= 0 || action.w > 16384 || action.h > 16384 ||
           !displayFormat(uint32_t(action.bpp))) {
-        machine().note("desktop-mode: " + std::to_string(action.w) + "x" +
-                       std::to_string(action.h) + "x" + std::to_string(action.bpp) +
-                       " is not a display mode (bpp 8, 16, 24 or 32)");
+        machine().note(Note::desktop_mode_refused, {action.w, action.h, action.bpp});
         return;
       }
       DisplayMode mode{uint32_t(action.w), uint32_t(action.h), uint32_t(action.bpp), 0};

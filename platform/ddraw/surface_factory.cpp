@@ -110,7 +110,7 @@ HRESULT DirectDraw::createFlipChain(const DDSURFACEDESC2& desc, Surface** out) {
   if (!(desc.dwFlags & DDSD_BACKBUFFERCOUNT) || desc.dwBackBufferCount == 0)
     return DDERR_INVALIDPARAMS;
   if (desc.dwBackBufferCount > 1) {
-    machine().note("IDirectDraw7::CreateSurface: flip chains have one back buffer here");
+    machine().note(Note::flip_chain_back_buffers);
     return DDERR_UNSUPPORTED;
   }
   ScreenState& st = state();

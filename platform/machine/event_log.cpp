@@ -42,6 +42,13 @@ size_t EventLog::count(std::string_view kind) const {
   return n;
 }
 
+std::vector<std::string> EventLog::noteIds() const {
+  std::vector<std::string> ids;
+  for (const auto& e : events_)
+    if (e.value("event", "") == "note") ids.push_back(e.value("id", ""));
+  return ids;
+}
+
 std::string EventLog::debugOutput() const {
   std::string out;
   for (const auto& e : events_)

@@ -7,7 +7,7 @@
 //   window     {style, rect: [l, t, r, b]}
 //   frame      {index, ms, width, height, bpp, fullscreen}   only while frames are recorded
 //   exit       {code}
-//   note       {text}                       the platform's own remarks (unimplemented calls, ...)
+//   note       {id, text}                   the platform's own remarks (notes.h)
 //
 // Without a file the events are kept in memory, where tests read them. With a file attached
 // (--log) every event is written at once as one JSON line, flushed in order, and nothing is kept
@@ -35,6 +35,8 @@ class EventLog {
   const std::vector<nlohmann::json>& events() const { return events_; }
   std::vector<nlohmann::json> ofKind(std::string_view kind) const;
   size_t count(std::string_view kind) const;
+  // The ids of the notes so far, in order.
+  std::vector<std::string> noteIds() const;
   // Every debug text written so far, joined in order.
   std::string debugOutput() const;
 

@@ -20,9 +20,10 @@ void Machine::reset(Profile newProfile) {
   nullHost.frames = 0;
 }
 
-void Machine::note(const std::string& text) {
+void Machine::note(Note id, std::initializer_list<NoteArg> args) {
+  std::string text = noteText(id, args);
   std::fprintf(stderr, "platform: %s\n", text.c_str());
-  log.add({{"event", "note"}, {"text", text}});
+  log.add({{"event", "note"}, {"id", noteItem(id).id}, {"text", text}});
 }
 
 int32_t NullHost::messageBox(const std::string&, const std::string&, uint32_t type) {

@@ -7,6 +7,7 @@
 #include "event_log.h"
 #include "faults.h"
 #include "host.h"
+#include "notes.h"
 #include "profile.h"
 
 namespace kestrova {
@@ -22,8 +23,9 @@ struct Machine {
   // Starts again with `profile`, an empty log and no faults, the clock at 0 and the null host.
   void reset(Profile newProfile = Profile::builtinDefault());
   void setHost(Host* h) { host = h ? h : &nullHost; }
-  // A platform remark for the log (unimplemented call, refused argument, ...); also on stderr.
-  void note(const std::string& text);
+  // A platform remark for the log (unimplemented call, refused argument, ...) with its id and its
+  // text (notes.h); the text also goes to stderr.
+  void note(Note id, std::initializer_list<NoteArg> args = {});
 };
 
 Machine& machine();

@@ -131,7 +131,7 @@ LRESULT systemCommand(Window& w, WPARAM wp, LPARAM lp) {
       } else if (int index = menuBarIndexForLetter(w.menu, letter); index >= 0) {
         runInteractiveMenuLoop(w, true, index, POINT{});
       } else {
-        machine().note(std::string("menu: no menu of the bar has the access letter ") + letter);
+        machine().note(Note::menu_no_access_letter, {letter});
       }
       break;
     }

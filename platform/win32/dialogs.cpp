@@ -126,7 +126,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, 
   }
   const resources::DialogTemplate* tmpl = findDialogTemplate(module, name);
   if (!tmpl) {
-    SetLastError(1813);  // ERROR_RESOURCE_TYPE_NOT_FOUND
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return -1;
   }
   WindowSystem& ws = windowSystem();
@@ -165,8 +165,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, 
                               module, nullptr);
     Window* cw = findWindow(ch);
     if (!cw) {
-      m.note("DialogBoxParamA: control " + std::to_string(c.id) + " of class \"" + c.className +
-             "\" cannot be created");
+      m.note(Note::dialog_control_not_created, {c.id, c.className});
       continue;
     }
     cw->id = c.id;
@@ -194,7 +193,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, 
   }
   m.host->modalOpened(reinterpret_cast<uintptr_t>(dlg));
   if (m.host == &m.nullHost && !dialogEnded(dlg)) {
-    m.note("DialogBoxParamA: no host to answer the dialog; cancelled");
+    m.note(Note::dialog_no_host);
     send(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
          reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
     if ((d = findWindow(dlg)) && d->dialog && !d->dialog->ended) EndDialog(dlg, IDCANCEL);

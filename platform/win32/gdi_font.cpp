@@ -56,21 +56,19 @@ bool Font::load() {
   if (!library_) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
-      machine().note("GDI: FreeType cannot start: text is not drawn");
+      machine().note(Note::font_engine_failed);
       return false;
     }
     library_ = lib;
   }
   FT_Face face = nullptr;
   if (FT_New_Face(static_cast<FT_Library>(library_), fontPath().c_str(), 0, &face) != 0) {
-    machine().note("GDI: the default font " + fontPath() +
-                   " cannot be read (Debian package fonts-dejavu-core): text is not drawn");
+    machine().note(Note::font_unreadable, {fontPath()});
     return false;
   }
   if (FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0) {
     FT_Done_Face(face);
-    machine().note("GDI: the default font " + fontPath() +
-                   " has no usable size: text is not drawn");
+    machine().note(Note::font_no_size, {fontPath()});
     return false;
   }
   face_ = face;

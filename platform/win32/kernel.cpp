@@ -54,6 +54,6 @@ void WINAPI CoUninitialize(void) {
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
   if (!name) return kestrova::win32::executableModule();
-  SetLastError(126);  // ERROR_MOD_NOT_FOUND: the executable is the only module
+  SetLastError(ERROR_MOD_NOT_FOUND);  // the executable is the only module
   return nullptr;
 }

@@ -134,8 +134,7 @@ void runMenuBarLoop(Window& w, UINT choice) {
     }
   }
   bool chosen = choice && menuHasCommand(menu, choice);
-  if (choice && !chosen)
-    machine().note("menu: the menu bar has no enabled item " + std::to_string(choice));
+  if (choice && !chosen) machine().note(Note::menu_no_enabled_item, {choice});
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (findWindow(h)) send(h, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && findWindow(h)) postMenuCommand(h, choice);
@@ -169,7 +168,7 @@ void runInteractiveMenuLoop(Window& w, bool keyboard, int openIndex, POINT at) {
   }
   ws.menuLoop = MenuLoopState{h, keyboard, openIndex, at, false, 0};
   if (m.host == &m.nullHost) {
-    m.note("menu: no host to show the menu bar; left at once");
+    m.note(Note::menu_no_host);
     ws.menuLoop->done = true;
   }
   MSG msg;
@@ -184,7 +183,7 @@ void runInteractiveMenuLoop(Window& w, bool keyboard, int openIndex, POINT at) {
   UINT choice = ws.menuLoop ? ws.menuLoop->chosen : 0;
   ws.menuLoop.reset();
   bool chosen = choice && menuHasCommand(menu, choice);
-  if (choice && !chosen) m.note("menu: the menu bar has no enabled item " + std::to_string(choice));
+  if (choice && !chosen) m.note(Note::menu_no_enabled_item, {choice});
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (findWindow(h)) send(h, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && findWindow(h)) postMenuCommand(h, choice);
@@ -253,7 +252,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND h, LPTPM
   WindowSystem& ws = windowSystem();
   Machine& m = machine();
   if (!findMenu(menu) || !findWindow(h)) {
-    SetLastError(1401);  // ERROR_INVALID_MENU_HANDLE
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
   }
   if (ws.popup) return FALSE;  // one popup at a time
@@ -261,7 +260,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND h, LPTPM
   if (findWindow(h)) send(h, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   ws.popup = PopupState{h, menu, x, y, false, 0};
   if (m.host == &m.nullHost) {
-    m.note("TrackPopupMenuEx: no host to show the popup menu; dismissed");
+    m.note(Note::popup_no_host);
     ws.popup->done = true;
   }
   MSG msg;
@@ -276,7 +275,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND h, LPTPM
   UINT chosen = ws.popup ? ws.popup->chosen : 0;
   ws.popup.reset();
   if (chosen && !menuHasCommand(menu, chosen)) {
-    m.note("TrackPopupMenuEx: the popup has no enabled item " + std::to_string(chosen));
+    m.note(Note::popup_no_enabled_item, {chosen});
     chosen = 0;
   }
   if (findWindow(h)) send(h, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);

@@ -56,8 +56,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   int button = m.host->messageBox(captionText, bodyText, type);
   if (!boxHasButton(type, button)) {
     int first = m.nullHost.messageBox(captionText, bodyText, type);
-    m.note("MessageBoxA: answer " + std::to_string(button) +
-           " is not a button of this box; button " + std::to_string(first) + " taken");
+    m.note(kestrova::Note::message_box_answer_not_a_button, {button, first});
     button = first;
   }
   m.log.add({{"event", "messagebox"},

@@ -135,7 +135,7 @@ LRESULT WINAPI SendMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 BOOL WINAPI PostMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (h && !findWindow(h)) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   post(h, msg, wp, lp);
@@ -159,7 +159,7 @@ BOOL WINAPI PeekMessageA(LPMSG out, HWND filter, UINT first, UINT last, UINT fla
 BOOL WINAPI GetMessageA(LPMSG out, HWND filter, UINT first, UINT last) {
   if (!out) return -1;
   if (filter && filter != reinterpret_cast<HWND>(-1) && !findWindow(filter)) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
   Machine& m = machine();

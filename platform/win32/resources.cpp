@@ -51,8 +51,7 @@ std::string describe(LPCSTR name) {
 
 bool moduleHasResources(HINSTANCE module, const char* call) {
   if (isExecutable(module)) return true;
-  machine().note(std::string(call) +
-                 ": module handle is not the executable's; it has no resources");
+  machine().note(Note::module_has_no_resources, {call});
   return false;
 }
 
@@ -63,7 +62,7 @@ const resources::DialogTemplate* findDialogTemplate(HINSTANCE module, LPCSTR nam
   auto& r = registry();
   auto it = r.dialogs.find(resourceNumber(name));
   if (it == r.dialogs.end()) {
-    machine().note("DialogBoxParamA: no dialog template " + describe(name));
+    machine().note(Note::no_dialog_template, {describe(name)});
     return nullptr;
   }
   return &it->second;
@@ -116,7 +115,7 @@ HICON WINAPI LoadIconA(HINSTANCE module, LPCSTR name) {
   if (!moduleHasResources(module, "LoadIconA")) return nullptr;
   auto& r = registry();
   if (n < 0 || !r.icons.count(n)) {
-    machine().note("LoadIconA: no icon " + describe(name));
+    machine().note(Note::no_icon, {describe(name)});
     return nullptr;
   }
   return reinterpret_cast<HICON>(makeHandle(HandleKind::Icon, size_t(n)));
@@ -127,7 +126,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE module, LPCSTR name) {
   bool system = (n >= 32512 && n <= 32516) || (n >= 32642 && n <= 32650);
   if (module == nullptr && system)
     return reinterpret_cast<HCURSOR>(makeHandle(HandleKind::Cursor, size_t(n)));
-  machine().note("LoadCursorA: no cursor " + describe(name));
+  machine().note(Note::no_cursor, {describe(name)});
   return nullptr;
 }
 
@@ -135,7 +134,7 @@ HMENU WINAPI LoadMenuA(HINSTANCE module, LPCSTR name) {
   if (!moduleHasResources(module, "LoadMenuA")) return nullptr;
   int n = resourceNumber(name);
   HMENU menu = n >= 0 ? createMenuFromResource(n) : nullptr;
-  if (!menu) machine().note("LoadMenuA: no menu " + describe(name));
+  if (!menu) machine().note(Note::no_menu, {describe(name)});
   return menu;
 }
 
@@ -145,7 +144,7 @@ HACCEL WINAPI LoadAcceleratorsA(HINSTANCE module, LPCSTR name) {
   int n = resourceNumber(name);
   auto it = r.accelerators.find(n);
   if (it == r.accelerators.end()) {
-    machine().note("LoadAcceleratorsA: no accelerator table " + describe(name));
+    machine().note(Note::no_accelerator_table, {describe(name)});
     return nullptr;
   }
   if (auto loaded = r.loadedAccels.find(n); loaded != r.loadedAccels.end()) return loaded->second;

@@ -67,7 +67,7 @@ LPARAM keyParam(const UserAction& a, bool up) {
 void key(const UserAction& a, bool down) {
   Window* w = inputWindow();
   if (!w) {
-    machine().note(std::string(userActionName(a.kind)) + ": no window has the keyboard");
+    machine().note(Note::input_no_keyboard_window, {userActionName(a.kind)});
     return;
   }
   // Alt with a key, Alt itself and F10 are system keys; Ctrl+Alt is not (it types characters on
@@ -132,15 +132,14 @@ void mouse(POINT p, UINT clientMsg, UINT ncMsg, WPARAM keys, Window* target = nu
 
 Window* windowForCommand(const UserAction& a) {
   Window* w = mainWindow();
-  if (!w) machine().note(std::string(userActionName(a.kind)) + ": the program has no window");
+  if (!w) machine().note(Note::input_no_window, {userActionName(a.kind)});
   return w;
 }
 
 bool usable(Window* w, const UserAction& a) {
   if (!w) return false;
   if (w->style & WS_DISABLED) {
-    machine().note(std::string(userActionName(a.kind)) +
-                   ": the window is disabled (a modal dialog is open)");
+    machine().note(Note::input_window_disabled, {userActionName(a.kind)});
     return false;
   }
   return true;
@@ -153,27 +152,26 @@ void systemCommand(Window& w, WPARAM command) {
 void dialogOps(const UserAction& a) {
   Window* d = innermostModalDialog();
   if (!d) {
-    machine().note("dialog: no modal dialog is open");
+    machine().note(Note::dialog_none_open);
     return;
   }
   HWND dlg = d->handle;
   for (size_t i = 0; i < a.ops.size(); ++i) {
     d = findWindow(dlg);
     if (!d || !d->dialog || d->dialog->ended) {
-      machine().note("dialog: the dialog ended before operation " + std::to_string(i + 1));
+      machine().note(Note::dialog_ended, {i + 1});
       return;
     }
     const DialogOp& op = a.ops[i];
     HWND ctl = GetDlgItem(dlg, op.control);
     Window* c = findWindow(ctl);
-    std::string where = "dialog: control " + std::to_string(op.control);
     if (op.kind == DialogOp::Kind::Select) {
       if (!c || !c->cls || c->cls->proc != comboProc) {
-        machine().note(where + " is not a combo box of the dialog");
+        machine().note(Note::dialog_not_a_combo_box, {op.control});
       } else if (c->style & WS_DISABLED) {
-        machine().note(where + " is disabled");
+        machine().note(Note::dialog_control_disabled, {op.control});
       } else if (op.index < 0 || size_t(op.index) >= c->items.size()) {
-        machine().note(where + " has no item " + std::to_string(op.index));
+        machine().note(Note::dialog_no_item, {op.control, op.index});
       } else {
         pickComboItem(*c, op.index);
       }
@@ -183,9 +181,9 @@ void dialogOps(const UserAction& a) {
       if (op.control == IDOK || op.control == IDCANCEL)  // Enter and Esc work without a button
         send(dlg, WM_COMMAND, MAKEWPARAM(WORD(op.control), BN_CLICKED), 0);
       else
-        machine().note(where + " is not in the dialog");
+        machine().note(Note::dialog_no_control, {op.control});
     } else if (c->style & WS_DISABLED) {
-      machine().note(where + " is disabled");
+      machine().note(Note::dialog_control_disabled, {op.control});
     } else {
       clickControl(*c);
     }
@@ -350,7 +348,7 @@ bool windowAction(const UserAction& a) {
       Window* w = windowForCommand(a);
       if (!usable(w, a)) return true;
       if (!w->menu) {
-        machine().note("menu: the window has no menu bar");
+        machine().note(Note::input_no_menu_bar);
         return true;
       }
       w->pendingMenuChoice = UINT(a.id);
@@ -418,8 +416,7 @@ void applyUserAction(const UserAction& a) {
       dialogOps(a);
       return;
     default:
-      machine().note(std::string("window system: ") + userActionName(a.kind) +
-                     " is not a window-system action");
+      machine().note(Note::input_not_window_system, {userActionName(a.kind)});
       return;
   }
 }

@@ -89,11 +89,11 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   }
   WindowSystem& ws = windowSystem();
   if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc) {
-    SetLastError(87);  // ERROR_INVALID_PARAMETER
+    SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (WindowClass* existing = findClass(wc->lpszClassName); existing && !existing->builtin) {
-    SetLastError(1410);  // ERROR_CLASS_ALREADY_EXISTS
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   auto c = std::make_unique<WindowClass>();
@@ -132,12 +132,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   WindowSystem& ws = windowSystem();
   WindowClass* cls = findClass(className);
   if (!cls) {
-    SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
   Window* parentWindow = findWindow(parent);
   if ((style & WS_CHILD) && !parentWindow) {
-    SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   auto owned = std::make_unique<Window>();
@@ -230,7 +230,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI DestroyWindow(HWND h) {
   Window* w = findWindow(h);
   if (!w) {
-    SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (w->destroying) return TRUE;

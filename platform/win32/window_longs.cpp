@@ -35,7 +35,7 @@ using namespace kestrova::win32;
 LONG_PTR WINAPI GetWindowLongPtrA(HWND h, int index) {
   Window* w = findWindow(h);
   if (!w) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   switch (index) {
@@ -60,7 +60,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND h, int index) {
         std::memcpy(&v, w->extra.data() + index, sizeof v);
         return v;
       }
-      SetLastError(1413);  // ERROR_INVALID_INDEX
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
   }
 }
@@ -68,16 +68,16 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND h, int index) {
 LONG WINAPI GetWindowLongA(HWND h, int index) {
   Window* w = findWindow(h);
   if (!w) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index == GWL_WNDPROC) {
-    SetLastError(1413);  // a pointer does not fit: GetWindowLongPtrA
+    SetLastError(ERROR_INVALID_INDEX);  // a pointer does not fit: GetWindowLongPtrA
     return 0;
   }
   if (index >= 0 && !(index == DWLP_MSGRESULT && w->dialog)) {
     if (size_t(index) + sizeof(LONG) > w->extra.size()) {
-      SetLastError(1413);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     LONG v;
@@ -90,7 +90,7 @@ LONG WINAPI GetWindowLongA(HWND h, int index) {
 LONG_PTR WINAPI SetWindowLongPtrA(HWND h, int index, LONG_PTR value) {
   Window* w = findWindow(h);
   if (!w) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   LONG_PTR old = 0;
@@ -125,7 +125,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND h, int index, LONG_PTR value) {
         std::memcpy(w->extra.data() + index, &value, sizeof value);
         return old;
       }
-      SetLastError(1413);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
   }
 }
@@ -133,17 +133,17 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND h, int index, LONG_PTR value) {
 LONG WINAPI SetWindowLongA(HWND h, int index, LONG value) {
   Window* w = findWindow(h);
   if (!w) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index == GWL_WNDPROC) {
-    SetLastError(1413);
+    SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
   if (index == GWL_STYLE || index == GWL_EXSTYLE) return LONG(setStyle(*w, index, DWORD(value)));
   if (index >= 0 && !(index == DWLP_MSGRESULT && w->dialog)) {
     if (size_t(index) + sizeof(LONG) > w->extra.size()) {
-      SetLastError(1413);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     LONG old;

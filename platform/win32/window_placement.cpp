@@ -230,7 +230,7 @@ BOOL WINAPI ShowWindow(HWND h, int cmd) {
 BOOL WINAPI SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
   Window* w = findWindow(h);
   if (!w) {
-    SetLastError(1400);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   return placeWindow(*w, after, x, y, cx, cy, flags);

@@ -19,7 +19,7 @@ void applyUserAction(const UserAction& action) {
       return;
     case K::MessageBoxAnswer:
       // Answers are taken by the host when the box appears; one that arrives here has no box.
-      machine().note("a message box answer arrived while no message box was shown");
+      machine().note(Note::message_box_answer_without_box);
       return;
     default:
       win32::applyUserAction(action);

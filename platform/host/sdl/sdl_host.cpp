@@ -347,6 +347,10 @@ void applyView() {
   showWindow();
   FollowStep step = followWindow(now, s.lastSeen, realPlace());
   s.lastSeen = now;
+  // A window disabled by its modal dialog takes no drag of its frame, so the program is told of
+  // the window manager's move only once the dialog has gone; telling it now would be refused
+  // again at every look.
+  if (!w.enabled && step.kind == FollowStep::Kind::TellPlace) step.kind = FollowStep::Kind::None;
   using F = FollowStep::Kind;
   switch (step.kind) {
     case F::None:
@@ -511,7 +515,7 @@ bool ensureTexture(uint32_t format, int32_t width, int32_t height) {
   if (s.texture) SDL_DestroyTexture(s.texture);
   s.texture = SDL_CreateTexture(s.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!s.texture) {
-    machine().note(std::string("the host could not make its frame texture: ") + SDL_GetError());
+    machine().note(Note::host_no_frame_texture, {SDL_GetError()});
     s.havePicture = false;
     return false;
   }
@@ -674,7 +678,7 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
   d.handle = view.handle;
   d.window = SDL_CreateWindow(view.caption.c_str(), x, y, w, h, flags);
   if (!d.window) {
-    machine().note(std::string("the host could not open a dialog window: ") + SDL_GetError());
+    machine().note(Note::host_no_dialog_window, {SDL_GetError()});
     return nullptr;
   }
   d.renderer = makeRenderer(d.window, true);

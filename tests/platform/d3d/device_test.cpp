@@ -88,7 +88,7 @@ TEST_F(Device, StatesItDoesNotApplyAreKeptWithOneNote) {
   EXPECT_EQ(machine().log.count("note"), 0u);
   EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
   EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
-  EXPECT_EQ(machine().log.count("note"), 1u);
+  EXPECT_EQ(machine().log.noteIds(), std::vector<std::string>{"render_state_not_applied"});
   DWORD v = 0;
   ASSERT_EQ(dev->GetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, &v), D3D_OK);
   EXPECT_EQ(v, DWORD(TRUE));
@@ -272,7 +272,8 @@ TEST_F(Device, UnimplementedCallsSaySo) {
   DWORD handle = 0;
   EXPECT_EQ(dev->CreateStateBlock(D3DSBT_ALL, &handle), DDERR_UNSUPPORTED);
   EXPECT_EQ(dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), DDERR_UNSUPPORTED);
-  EXPECT_EQ(machine().log.count("note"), 2u);
+  EXPECT_EQ(machine().log.noteIds(),
+            (std::vector<std::string>{"not_implemented", "not_implemented"}));
   EXPECT_EQ(dev->SetTexture(0, nullptr), D3D_OK);  // no texture is what every stage has
   IDirectDrawSurface7* tex = reinterpret_cast<IDirectDrawSurface7*>(1);
   EXPECT_EQ(dev->GetTexture(0, &tex), D3D_OK);

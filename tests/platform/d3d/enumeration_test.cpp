@@ -214,7 +214,10 @@ TEST_F(Enumeration, VertexBuffersAreNotImplementedAndSaySo) {
   IDirect3DVertexBuffer7* vb = reinterpret_cast<IDirect3DVertexBuffer7*>(1);
   EXPECT_EQ(d3d->CreateVertexBuffer(&desc, &vb, 0), DDERR_UNSUPPORTED);
   EXPECT_EQ(vb, nullptr);
-  EXPECT_EQ(machine().log.count("note"), 1u);
+  auto notes = machine().log.ofKind("note");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["id"], "not_implemented");
+  EXPECT_EQ(notes[0]["text"], "IDirect3D7::CreateVertexBuffer is not implemented");
 }
 
 }  // namespace

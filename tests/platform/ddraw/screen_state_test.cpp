@@ -228,7 +228,7 @@ TEST_F(DDrawTest, AMachineResetBringsTheNewProfilesDesktop) {
 TEST_F(DDrawTest, ABadDesktopModeIsRefusedWithANote) {
   act(K::DesktopMode, 800, 600, 12);
   EXPECT_TRUE(displayModeEvents().empty());
-  ASSERT_EQ(machine().log.count("note"), 1u);
+  EXPECT_EQ(machine().log.noteIds(), std::vector<std::string>{"desktop_mode_refused"});
   IDirectDraw7* dd = createDirectDraw();
   EXPECT_EQ(displayBits(dd), 32u);
   dd->Release();

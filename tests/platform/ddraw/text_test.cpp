@@ -185,7 +185,8 @@ TEST_F(Text, AMissingFontDrawsNothingAndSaysSo) {
   surface->ReleaseDC(dc);
   EXPECT_EQ(inked(px).right, 0) << "nothing drawn";
   auto notes = machine().log.ofKind("note");
-  ASSERT_EQ(notes.size(), 1u) << "one note, not one per call";
+  ASSERT_EQ(machine().log.noteIds(), std::vector<std::string>{"font_unreadable"})
+      << "one note, not one per call";
   EXPECT_NE(notes[0]["text"].get<std::string>().find("/nonexistent/DejaVuSans.ttf"),
             std::string::npos);
   gdi::Font::setPath(gdi::Font::kDefaultPath);

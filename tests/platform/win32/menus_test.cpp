@@ -186,7 +186,9 @@ TEST_F(MenusTest, MissingResourcesGiveNullHandlesThatEveryCallAccepts) {
   RECT r;
   GetClientRect(plain, &r);
   EXPECT_EQ(r.bottom, 273) << "no menu bar";
-  EXPECT_GE(kestrova::machine().log.count("note"), 4u);
+  EXPECT_EQ(kestrova::machine().log.noteIds(),
+            (std::vector<std::string>{"no_menu", "no_accelerator_table", "no_icon",
+                                      "no_dialog_template"}));
 }
 
 TEST_F(MenusTest, SubMenusAreReachedByPosition) {
