@@ -21,6 +21,14 @@ inline constexpr float kMaxScreenCoordinate = 1 << 20;
 // where the kernels' offsets from a vertex are exact in float.
 inline constexpr float kGuardBand = 8.0f;
 
+// A depth in 0..1 is stored as round(z * scale) in a 16- or 24-bit buffer. A 32-bit buffer stores
+// round(z * kDepth32Scale - kDepth32Bias) with its top bit flipped: the float product cannot reach
+// 2^32, and the biased value converts as a signed 32-bit integer.
+inline constexpr float kDepth16Scale = 65535.0f;
+inline constexpr float kDepth24Scale = 16777215.0f;
+inline constexpr float kDepth32Scale = 4294967040.0f;  // the largest float below 2^32
+inline constexpr float kDepth32Bias = 2147483648.0f;
+
 // Lights a device can hold and use at once (D3DDEVICEDESC7::dwMaxActiveLights).
 inline constexpr uint32_t kMaxLights = 8;
 

@@ -10,15 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config.h"
+
 namespace kestrova::d3d {
 
 namespace {
 
 #define KESTROVA_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
 #define KESTROVA_AVX2_ENTRY __attribute__((target("avx2,fma")))
-
-constexpr float kDepth32Scale = 4294967040.0f;  // as in the SSE2 kernels
-constexpr float kDepth32Bias = 2147483648.0f;
 
 struct Lanes8 {
   __m256 v;
@@ -251,11 +250,11 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
     __m128i raw16 = _mm_setzero_si128();
     __m256i raw32 = _mm256_setzero_si256();
     if constexpr (D == DepthFormat::D16) {
-      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(65535.0f)));
+      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth16Scale)));
       raw16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
       old = _mm256_cvtepu16_epi32(raw16);
     } else if constexpr (D == DepthFormat::D24) {
-      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(16777215.0f)));
+      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth24Scale)));
       raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
       old = _mm256_and_si256(raw32, _mm256_set1_epi32(0x00FFFFFF));
     } else {
@@ -362,7 +361,7 @@ struct DepthTest16 {
 // saturation does the clamp below 0 (NaN converts to INT32_MIN and so ends at 0 too), so only the
 // clamp above 1 is left: min() with 1 first keeps NaN and sends +inf to 1, as clamping would.
 KESTROVA_AVX2 __m256i depth16x16(__m256 a, __m256 b) {
-  const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(65535.0f);
+  const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(kDepth16Scale);
   const __m256i ia = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, a), scale));
   const __m256i ib = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, b), scale));
   return _mm256_permute4x64_epi64(_mm256_packus_epi32(ia, ib), 0xD8);
