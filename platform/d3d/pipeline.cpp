@@ -88,10 +88,7 @@ void Pipeline::rasterize(const ClipVertex& a, const ClipVertex& b, const ClipVer
   }
   // Wireframe and point fill cull like solid triangles, on the winding seen on the screen.
   const ScreenVertex &p = a.screen, &q = b.screen, &r = c.screen;
-  const float area = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
-  const CullWinding cull = rasterizer_->config().cull;
-  if ((cull == CullWinding::Positive && area > 0) || (cull == CullWinding::Negative && area < 0))
-    return;
+  if (rasterizer_->culls(p, q, r)) return;
   if (fill_ == FillMode::Wireframe) {
     rasterizer_->drawLine(p, q);
     rasterizer_->drawLine(q, r);

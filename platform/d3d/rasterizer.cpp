@@ -118,32 +118,63 @@ bool Rasterizer::configure(const RasterConfig& config) {
   return kernels_[0][0] != nullptr;
 }
 
-void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
-                              const ScreenVertex& v2) {
-  if (!kernels_[0][0]) return;
-  const ScreenVertex* v[3] = {&v0, &v1, &v2};
-  for (const ScreenVertex* p : v)
-    if (!usable(p->x) || !usable(p->y)) return;
+// The rows a triangle covers and the edges that bound them.
+struct TriangleEdges {
+  int64_t rowStart, rowEnd;
+  int64_t rowMid;  // the first row the lower edge of a side with two edges bounds
+  // The upper edge of each side, then the lower one where the side has two.
+  FloorStepper left[2], right[2];
+  int lefts, rights;
+};
 
+namespace {
+
+// A triangle's vertices snapped to sub-pixels, clockwise on the screen once culled (the inside is
+// where every edge function is positive), with the vertices they came from.
+struct SnappedTriangle {
+  const ScreenVertex* v[3];
   int64_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) {
-    X[i] = roundToInt64(static_cast<double>(v[i]->x) * kSubPixelScale);
-    Y[i] = roundToInt64(static_cast<double>(v[i]->y) * kSubPixelScale);
-  }
-  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return;
-  if (config_.cull == CullWinding::Positive && area > 0) return;
-  if (config_.cull == CullWinding::Negative && area < 0) return;
-  if (area < 0) {
-    // From here on the vertices run clockwise on the screen: the inside is where every edge
-    // function is positive.
-    std::swap(v[1], v[2]);
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
-    area = -area;
-  }
+};
 
-  const IntRect& s = config_.scissor;
+// Snaps the vertices to sub-pixels and takes their signed area (positive for a clockwise
+// triangle); false when a vertex lies outside the range the rasterizer draws.
+bool snapVertices(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                  SnappedTriangle& t, int64_t& area) {
+  t.v[0] = &v0, t.v[1] = &v1, t.v[2] = &v2;
+  for (const ScreenVertex* p : t.v)
+    if (!usable(p->x) || !usable(p->y)) return false;
+  for (int i = 0; i < 3; ++i) {
+    t.X[i] = roundToInt64(static_cast<double>(t.v[i]->x) * kSubPixelScale);
+    t.Y[i] = roundToInt64(static_cast<double>(t.v[i]->y) * kSubPixelScale);
+  }
+  area = (t.X[1] - t.X[0]) * (t.Y[2] - t.Y[0]) - (t.X[2] - t.X[0]) * (t.Y[1] - t.Y[0]);
+  return true;
+}
+
+bool dropsWinding(CullWinding cull, int64_t area) {
+  return (cull == CullWinding::Positive && area > 0) || (cull == CullWinding::Negative && area < 0);
+}
+
+// Snaps the triangle and culls it by its winding; false when nothing of it is drawn. The vertices
+// of a triangle that is drawn are put in clockwise order.
+bool snapAndCull(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                 CullWinding cull, SnappedTriangle& t) {
+  int64_t area = 0;
+  if (!snapVertices(v0, v1, v2, t, area)) return false;
+  if (area == 0 || dropsWinding(cull, area)) return false;
+  if (area < 0) {
+    std::swap(t.v[1], t.v[2]);
+    std::swap(t.X[1], t.X[2]);
+    std::swap(t.Y[1], t.Y[2]);
+  }
+  return true;
+}
+
+// The rows of the triangle inside the scissor and the edge steppers that bound them; false when
+// no row is left.
+bool setUpEdges(const SnappedTriangle& t, const IntRect& s, TriangleEdges& e) {
+  const int64_t* X = t.X;
+  const int64_t* Y = t.Y;
   int64_t rowStart = ceilDiv(std::min({Y[0], Y[1], Y[2]}), kSubPixelScale);
   int64_t rowEnd = floorDiv(std::max({Y[0], Y[1], Y[2]}), kSubPixelScale);
 
@@ -169,8 +200,8 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   }
   rowStart = std::max<int64_t>(rowStart, s.top);
   rowEnd = std::min<int64_t>(rowEnd, s.bottom - 1);
-  if (rowStart > rowEnd || s.left >= s.right) return;
-  if (!rowsMeetingColumns(X, Y, s.left, s.right - 1, rowStart, rowEnd)) return;
+  if (rowStart > rowEnd || s.left >= s.right) return false;
+  if (!rowsMeetingColumns(X, Y, s.left, s.right - 1, rowStart, rowEnd)) return false;
 
   // The left and right bounds of each row: one or two edges on each side (two on the side that
   // has the middle vertex), horizontal edges excepted. Of two edges on one side the upper one
@@ -182,10 +213,10 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
     if (side[i] == Side::Left) edgesLeft[lefts++] = i;
     if (side[i] == Side::Right) edgesRight[rights++] = i;
   }
-  if (lefts == 0 || rights == 0) return;  // cannot happen with a non-zero area
+  if (lefts == 0 || rights == 0) return false;  // cannot happen with a non-zero area
   auto top = [&](int i) { return std::min(Y[i], Y[(i + 1) % 3]); };
   auto bottom = [&](int i) { return std::max(Y[i], Y[(i + 1) % 3]); };
-  int64_t rowMid = rowEnd + 1;  // the first row the lower edge bounds
+  int64_t rowMid = rowEnd + 1;
   if (lefts == 2) {
     if (top(edgesLeft[1]) < top(edgesLeft[0])) std::swap(edgesLeft[0], edgesLeft[1]);
     rowMid = ceilDiv(bottom(edgesLeft[0]), kSubPixelScale);
@@ -205,12 +236,24 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
     return f;
   };
   const int64_t lowerFrom = std::max(rowStart, rowMid);
-  FloorStepper left[2] = {stepperAt(edgesLeft[0], rowStart),
-                          lefts == 2 ? stepperAt(edgesLeft[1], lowerFrom) : FloorStepper{}};
-  FloorStepper right[2] = {stepperAt(edgesRight[0], rowStart),
-                           rights == 2 ? stepperAt(edgesRight[1], lowerFrom) : FloorStepper{}};
+  e.left[0] = stepperAt(edgesLeft[0], rowStart);
+  e.left[1] = lefts == 2 ? stepperAt(edgesLeft[1], lowerFrom) : FloorStepper{};
+  e.right[0] = stepperAt(edgesRight[0], rowStart);
+  e.right[1] = rights == 2 ? stepperAt(edgesRight[1], lowerFrom) : FloorStepper{};
+  e.rowStart = rowStart;
+  e.rowEnd = rowEnd;
+  e.rowMid = rowMid;
+  e.lefts = lefts;
+  e.rights = rights;
+  return true;
+}
 
-  // Attribute planes through the snapped vertices, relative to vertex 0.
+// The attribute planes through the snapped vertices, relative to vertex 0. perspective: whether
+// the colour planes hold colour * rhw (the vertices' rhw are usable and differ).
+void setUpPlanes(const SnappedTriangle& t, bool specular, SpanPlanes& planes, bool& perspective) {
+  const int64_t* X = t.X;
+  const int64_t* Y = t.Y;
+  const ScreenVertex* const* v = t.v;
   const double x0 = static_cast<double>(X[0]) / kSubPixelScale;
   const double y0 = static_cast<double>(Y[0]) / kSubPixelScale;
   const double ex1 = static_cast<double>(X[1] - X[0]) / kSubPixelScale;
@@ -219,7 +262,6 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   const double ey2 = static_cast<double>(Y[2] - Y[0]) / kSubPixelScale;
   const double inverseArea = 1.0 / (ex1 * ey2 - ex2 * ey1);
 
-  SpanPlanes planes;
   planes.ox = x0;
   planes.oy = y0;
   auto plane = [&](int k, double a0, double a1, double a2) {
@@ -232,13 +274,13 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   const float w0 = v[0]->rhw, w1 = v[1]->rhw, w2 = v[2]->rhw;
   const bool validW =
       std::isfinite(w0) && std::isfinite(w1) && std::isfinite(w2) && w0 > 0 && w1 > 0 && w2 > 0;
-  const bool perspective = validW && !(w0 == w1 && w1 == w2);
+  perspective = validW && !(w0 == w1 && w1 == w2);
   const double q0 = perspective ? w0 : 1.0, q1 = perspective ? w1 : 1.0,
                q2 = perspective ? w2 : 1.0;
   plane(kPlaneR, v[0]->r * q0, v[1]->r * q1, v[2]->r * q2);
   plane(kPlaneG, v[0]->g * q0, v[1]->g * q1, v[2]->g * q2);
   plane(kPlaneB, v[0]->b * q0, v[1]->b * q1, v[2]->b * q2);
-  if (config_.addSpecular) {
+  if (specular) {
     plane(kPlaneSR, v[0]->sr * q0, v[1]->sr * q1, v[2]->sr * q2);
     plane(kPlaneSG, v[0]->sg * q0, v[1]->sg * q1, v[2]->sg * q2);
     plane(kPlaneSB, v[0]->sb * q0, v[1]->sb * q1, v[2]->sb * q2);
@@ -247,23 +289,51 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   }
   plane(kPlaneW, q0, q1, q2);
   plane(kPlaneZ, v[0]->z, v[1]->z, v[2]->z);
+}
 
-  auto inRange = [](float c) { return c >= 0.0f && c <= 255.0f; };  // false for NaN
-  bool coloursInRange = true;
-  for (const ScreenVertex* p : v)
-    coloursInRange = coloursInRange && inRange(p->r) && inRange(p->g) && inRange(p->b);
-  const SpanKernel kernel = kernels_[perspective][coloursInRange];
+// Whether every vertex colour lies inside 0..255 (false for NaN).
+bool coloursInRange(const SnappedTriangle& t) {
+  auto inRange = [](float c) { return c >= 0.0f && c <= 255.0f; };
+  bool all = true;
+  for (const ScreenVertex* p : t.v) all = all && inRange(p->r) && inRange(p->g) && inRange(p->b);
+  return all;
+}
+
+}  // namespace
+
+bool Rasterizer::culls(const ScreenVertex& v0, const ScreenVertex& v1,
+                       const ScreenVertex& v2) const {
+  SnappedTriangle t;
+  int64_t area = 0;
+  return snapVertices(v0, v1, v2, t, area) && dropsWinding(config_.cull, area);
+}
+
+void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
+                              const ScreenVertex& v2) {
+  if (!kernels_[0][0]) return;
+  SnappedTriangle t;
+  if (!snapAndCull(v0, v1, v2, config_.cull, t)) return;
+  TriangleEdges edges;
+  if (!setUpEdges(t, config_.scissor, edges)) return;
+  SpanPlanes planes;
+  bool perspective = false;
+  setUpPlanes(t, config_.addSpecular, planes, perspective);
+  fillRows(edges, planes, kernels_[perspective][coloursInRange(t)]);
+}
+
+void Rasterizer::fillRows(TriangleEdges& e, const SpanPlanes& planes, SpanKernel kernel) {
+  const IntRect& s = config_.scissor;
   int32_t count = 0;
-  int64_t firstRow = rowStart;
-  for (int64_t py = rowStart; py <= rowEnd;) {
-    const bool upper = py < rowMid;
-    const int64_t last = upper ? std::min(rowEnd, rowMid - 1) : rowEnd;
+  int64_t firstRow = e.rowStart;
+  for (int64_t py = e.rowStart; py <= e.rowEnd;) {
+    const bool upper = py < e.rowMid;
+    const int64_t last = upper ? std::min(e.rowEnd, e.rowMid - 1) : e.rowEnd;
     const auto n = static_cast<int32_t>(std::min<int64_t>(last - py + 1, kRowsPerCall - count));
-    walk_(left[upper ? 0 : lefts - 1], right[upper ? 0 : rights - 1], s.left, s.right - 1,
+    walk_(e.left[upper ? 0 : e.lefts - 1], e.right[upper ? 0 : e.rights - 1], s.left, s.right - 1,
           rows_ + count, n);
     count += n;
     py += n;
-    if (count == kRowsPerCall || py > rowEnd) {
+    if (count == kRowsPerCall || py > e.rowEnd) {
       kernel(planes, targets_, static_cast<int32_t>(firstRow), rows_, count);
       firstRow = py;
       count = 0;

@@ -19,11 +19,16 @@
 
 namespace kestrova::d3d {
 
+struct TriangleEdges;  // a triangle's rows and the edges that bound them (rasterizer.cpp)
+
 class Rasterizer {
  public:
   // False when the target format cannot be drawn into (nothing will be drawn).
   bool configure(const RasterConfig& config);
   void drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2);
+  // Whether the configured cull drops a triangle by its winding, decided on the snapped vertices
+  // as drawTriangle decides it (false when a vertex lies outside the range that is drawn).
+  bool culls(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) const;
   // One pixel per pixel centre along the major axis; the last pixel only with
   // RasterConfig::lastPixel (without it line strips meet without overlap).
   void drawLine(const ScreenVertex& a, const ScreenVertex& b);
@@ -33,6 +38,8 @@ class Rasterizer {
 
  private:
   void fillConstant(const ScreenVertex& v, int32_t x, int32_t y);
+  // Walks the triangle's rows and hands their runs to the kernel, kRowsPerCall at a time.
+  void fillRows(TriangleEdges& edges, const SpanPlanes& planes, SpanKernel kernel);
 
   // The runs of the rows a kernel is handed at once (a taller triangle takes several calls).
   static constexpr int32_t kRowsPerCall = 256;
