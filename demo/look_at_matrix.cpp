@@ -23,14 +23,6 @@ D3DVECTOR withoutComponentAlong(const D3DVECTOR& v, const D3DVECTOR& dir) {
   return r;
 }
 
-D3DVECTOR vector(float x, float y, float z) {
-  D3DVECTOR v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
-
 }  // namespace
 
 HRESULT DemoApp::buildLookAtMatrix(D3DMATRIX& out, const D3DVECTOR& eye, const D3DVECTOR& at,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "demo/demo_app.h"
+#include "demo/vector_ops.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
   D3DMATRIX out;
   std::memcpy(&out, po, sizeof out);
   return out;
-}
-
-D3DVECTOR vector(float x, float y, float z) {
-  D3DVECTOR v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
 }
 
 }  // namespace

@@ -1,5 +1,13 @@
-// Dot product and squared length, computed in single precision.
+// A vector from its components; dot product and squared length, computed in single precision.
 #include "vector_ops.h"
+
+D3DVECTOR vector(float x, float y, float z) {
+  D3DVECTOR v;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
 
 float dotProduct(const D3DVECTOR& a, const D3DVECTOR& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
