@@ -8,18 +8,9 @@
 //
 // A frame allocates nothing and shows no message: every failure goes back to the loop.
 #include "appshell/app_shell.h"
+#include "appshell/seconds.h"
 
 #include "d3dframe/d3dframe.h"
-
-namespace {
-
-// Milliseconds to the scene's seconds: the unsigned difference converted exactly, times the
-// single-precision 0.001, kept as a 32-bit float.
-float millisecondsToSeconds(DWORD milliseconds) {
-  return static_cast<float>(static_cast<double>(milliseconds) * static_cast<double>(0.001f));
-}
-
-}  // namespace
 
 HRESULT AppShell::renderFrame() {
   if (framework == NULL) return FrameFailNotReady;

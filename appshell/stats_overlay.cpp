@@ -5,6 +5,7 @@
 // between a frame costs a counter increment, a comparison with the figures last formatted and one
 // device context per surface. Nothing is allocated and nothing is reported.
 #include "appshell/app_shell.h"
+#include "appshell/seconds.h"
 
 #include <cstdio>
 
@@ -26,7 +27,7 @@ void drawOn(IDirectDrawSurface7* surface, COLORREF colour, int x, int y, const c
 }  // namespace
 
 void AppShell::showStats() {
-  float time = static_cast<float>(static_cast<double>(timeGetTime()) * static_cast<double>(0.001f));
+  float time = millisecondsToSeconds(timeGetTime());
   ++frameCount;
   if (time - lastStatsTime > 1.0f) {
     framesPerSecond = static_cast<float>(frameCount) / (time - lastStatsTime);
