@@ -15,10 +15,6 @@
 
 namespace {
 
-bool sameGuid(const GUID& a, const GUID& b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-
 // A surface description cleared to zero and carrying its size, as the platform asks.
 DDSURFACEDESC2 emptyDescription() {
   DDSURFACEDESC2 description;
@@ -78,8 +74,8 @@ HRESULT DisplayFramework::initialize(HWND newWindow, GUID* driverGuid, GUID* dev
       (mode->ddsCaps.dwCaps2 & DDSCAPS2_STEREOSURFACELEFT))
     stereo = 1;
 
-  const bool hardwareDevice = sameGuid(*deviceGuid, IID_IDirect3DHALDevice) ||
-                              sameGuid(*deviceGuid, IID_IDirect3DTnLHalDevice);
+  const bool hardwareDevice = IsEqualGUID(*deviceGuid, IID_IDirect3DHALDevice) ||
+                              IsEqualGUID(*deviceGuid, IID_IDirect3DTnLHalDevice);
   depthMemoryCaps = hardwareDevice ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY;
 
   HRESULT hr = createDirectDraw(driverGuid, flags);

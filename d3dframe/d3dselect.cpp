@@ -4,18 +4,8 @@
 // Use: selectDefaultDevice(&current, 0) at start-up, selectDefaultDevice(&current,
 // SelectSoftwareOnly) for the fallback. Only devices that can render into a window on the desktop
 // qualify; devices of other drivers are reached through the device dialog alone.
-#include <cstring>
-
 #include "appshell/result_codes.h"
 #include "d3dframe/d3denum.h"
-
-namespace {
-
-bool sameGuid(const GUID* a, const GUID& b) {
-  return a != nullptr && std::memcmp(a, &b, sizeof(GUID)) == 0;
-}
-
-}  // namespace
 
 HRESULT selectDefaultDevice(DeviceRecord** outRecord, DWORD flags) {
   if (outRecord == nullptr) return E_INVALIDARG;
@@ -32,12 +22,12 @@ HRESULT selectDefaultDevice(DeviceRecord** outRecord, DWORD flags) {
     DeviceRecord* record = &records[i];
     if (record->canRenderToDesktop == 0) continue;
     if (record->isHardware) {
-      if (sameGuid(record->deviceGuidRef, IID_IDirect3DTnLHalDevice))
+      if (record->deviceGuidRef && IsEqualGUID(*record->deviceGuidRef, IID_IDirect3DTnLHalDevice))
         tnlHardware = record;
       else
         otherHardware = record;
     } else {
-      if (sameGuid(record->deviceGuidRef, IID_IDirect3DRefDevice))
+      if (record->deviceGuidRef && IsEqualGUID(*record->deviceGuidRef, IID_IDirect3DRefDevice))
         reference = record;
       else
         otherSoftware = record;

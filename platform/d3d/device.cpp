@@ -15,10 +15,6 @@ namespace kestrova::d3d {
 
 namespace {
 
-bool sameIid(REFIID a, const GUID& b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-
 bool isDepthFormat(PixelFormat f) {
   return f == PixelFormat::Depth16 || f == PixelFormat::Depth24 || f == PixelFormat::Depth32;
 }
@@ -99,7 +95,7 @@ HRESULT Device::unsupported(const char* call) {
 HRESULT Device::QueryInterface(REFIID riid, void** ppvObject) {
   if (!ppvObject) return E_POINTER;
   *ppvObject = nullptr;
-  if (sameIid(riid, IID_IUnknown) || sameIid(riid, IID_IDirect3DDevice7)) {
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirect3DDevice7)) {
     AddRef();
     *ppvObject = static_cast<IDirect3DDevice7*>(this);
     return S_OK;

@@ -38,9 +38,11 @@ HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo&
   return D3D_OK;
 }
 
-bool sameGuid(const GUID& a, const Guid& b) {
-  static_assert(sizeof(GUID) == sizeof(Guid));
-  return std::memcmp(&a, &b, sizeof a) == 0;
+GUID windowsGuid(const Guid& g) {
+  GUID out;
+  static_assert(sizeof out == sizeof g);
+  std::memcpy(&out, &g, sizeof out);
+  return out;
 }
 
 D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
@@ -75,7 +77,7 @@ D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
   d.dwFVFCaps = 8 & D3DFVFCAPS_TEXCOORDCOUNTMASK;  // texture coordinates are accepted, not used
   d.dwMaxActiveLights = kMaxLights;
   d.dvMaxVertexW = 1e10f;
-  std::memcpy(&d.deviceGUID, &device.guid, sizeof d.deviceGUID);
+  d.deviceGUID = windowsGuid(device.guid);
   d.dwVertexProcessingCaps = D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
                              D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
   return d;

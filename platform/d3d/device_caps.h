@@ -24,7 +24,7 @@ uint32_t bitDepthFlags(const std::vector<uint32_t>& depths);
 // DDSCAPS_3DDEVICE, DDERR_INVALIDPIXELFORMAT for a depth the device does not render.
 HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo& surface);
 
-// Whether `a` and `b` are the same 16 bytes.
-bool sameGuid(const GUID& a, const Guid& b);
+// A profile's GUID as the GUID structure the interfaces pass (the same 16 bytes).
+GUID windowsGuid(const Guid& g);
 
 }  // namespace kestrova::d3d

@@ -19,10 +19,6 @@ const std::vector<DeviceProfile>* devicesOf(size_t driverIndex) {
   return driverIndex < drivers.size() ? &drivers[driverIndex].devices : nullptr;
 }
 
-bool sameIid(REFIID a, const GUID& b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-
 }  // namespace
 
 HRESULT createDirect3D(IDirectDraw7* owner, size_t driverIndex, IDirect3D7** out) {
@@ -45,12 +41,12 @@ Direct3D::~Direct3D() {
 HRESULT Direct3D::QueryInterface(REFIID riid, void** ppvObject) {
   if (!ppvObject) return E_POINTER;
   *ppvObject = nullptr;
-  if (sameIid(riid, IID_IUnknown) || sameIid(riid, IID_IDirect3D7)) {
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirect3D7)) {
     AddRef();
     *ppvObject = static_cast<IDirect3D7*>(this);
     return S_OK;
   }
-  if (sameIid(riid, IID_IDirectDraw7)) return owner_->QueryInterface(riid, ppvObject);
+  if (IsEqualIID(riid, IID_IDirectDraw7)) return owner_->QueryInterface(riid, ppvObject);
   return E_NOINTERFACE;
 }
 
@@ -68,7 +64,7 @@ const DeviceProfile* Direct3D::findDevice(const GUID& guid) const {
   const auto* devices = devicesOf(driverIndex_);
   if (!devices) return nullptr;
   for (const DeviceProfile& d : *devices)
-    if (sameGuid(guid, d.guid)) return &d;
+    if (IsEqualGUID(guid, windowsGuid(d.guid))) return &d;
   return nullptr;
 }
 
