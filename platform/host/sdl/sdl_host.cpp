@@ -783,13 +783,31 @@ void leaveFullscreen() {
 
 void programLostFocus();
 
+// The open dialogs shown again (a window manager iconifies a dialog with its owner) and the
+// innermost one raised with the keyboard: the program waits for it.
+void bringDialogsBack() {
+  HostState& s = hostState();
+  for (DialogWindow& d : s.dialogs) {
+    uint32_t flags = SDL_GetWindowFlags(d.window);
+    if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(d.window);
+    if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(d.window);
+  }
+  if (s.dialogs.empty()) return;
+  SDL_RaiseWindow(s.dialogs.back().window);
+  SDL_SetWindowInputFocus(s.dialogs.back().window);
+}
+
 void handleWindowEvent(const SDL_WindowEvent& we) {
   HostState& s = hostState();
   using K = UserAction::Kind;
   switch (we.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      // The owner of a modal dialog is disabled: its close box does nothing.
-      if (s.modalDepth == 0) queue(simpleAction(K::Close));
+      // The owner of a modal dialog is disabled: its close box brings the dialog forward, which
+      // the user has to answer first.
+      if (s.modalDepth == 0)
+        queue(simpleAction(K::Close));
+      else
+        bringDialogsBack();
       return;
     case SDL_WINDOWEVENT_LEAVE:
       s.cursorKnown = false;
@@ -811,6 +829,8 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
     case SDL_WINDOWEVENT_SHOWN:
       s.syncDue = true;
       s.redrawDue = true;
+      // A window manager may have hidden the dialogs with their owner.
+      if (!s.dialogs.empty()) bringDialogsBack();
       return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // Back from a menu's own window: the program never lost its activation.
