@@ -22,6 +22,15 @@ namespace {
 
 DeviceTable table;  // zero at process start
 
+// lstrcpynA's limit for a record's name: one less than the buffer, so that a name keeps at most
+// 38 characters and its terminator.
+constexpr int kNameLimit = sizeof(DeviceRecord::name) - 1;
+
+// The mode a record starts on, when the device renders in it.
+constexpr DWORD kDefaultModeWidth = 640;
+constexpr DWORD kDefaultModeHeight = 480;
+constexpr DWORD kDefaultModeBits = 16;
+
 // Where a device beyond the table's capacity is examined, so that the tests run as for any other
 // device without writing past the table.
 DeviceRecord overflowRecord;
@@ -78,9 +87,9 @@ bool buildDeviceRecord(DeviceRecord& candidate, const char* deviceName, const D3
   if (working.driverGuidRef != nullptr) {
     candidate.driverGuidCopy = working.driverGuidCopy;
     candidate.driverGuidRef = &candidate.driverGuidCopy;
-    lstrcpynA(candidate.name, working.name, 39);
+    lstrcpynA(candidate.name, working.name, kNameLimit);
   } else {
-    lstrcpynA(candidate.name, deviceName ? deviceName : "", 39);
+    lstrcpynA(candidate.name, deviceName ? deviceName : "", kNameLimit);
   }
 
   bool accepted = true;
@@ -109,13 +118,14 @@ bool buildDeviceRecord(DeviceRecord& candidate, const char* deviceName, const D3
   bool found = false;
   for (DWORD i = 0; i < candidate.modeCount; ++i) {
     const DDSURFACEDESC2& mode = candidate.modeList[i];
-    if (mode.dwWidth == 640 && mode.dwHeight == 480 && mode.ddpfPixelFormat.dwRGBBitCount == 16) {
+    if (mode.dwWidth == kDefaultModeWidth && mode.dwHeight == kDefaultModeHeight &&
+        mode.ddpfPixelFormat.dwRGBBitCount == kDefaultModeBits) {
       std::memcpy(&candidate.chosenMode, &mode, sizeof mode);
       candidate.modeIndex = i;
       found = true;
     }
   }
-  // Without a 640x480x16 mode the record starts on its first (smallest) mode, so that chosenMode
+  // Without the default mode the record starts on its first (smallest) mode, so that chosenMode
   // always describes the entry that modeIndex names and a full-screen start has a real mode.
   if (!found) {
     std::memcpy(&candidate.chosenMode, &candidate.modeList[0], sizeof(DDSURFACEDESC2));
@@ -161,7 +171,7 @@ BOOL WINAPI enumDriverCallback(GUID* driverGuid, char* description, char* /*name
   // What every device of this driver shares; lives only for this driver's visit.
   DeviceRecord working;
   std::memset(&working, 0, sizeof working);
-  lstrcpynA(working.name, description ? description : "", 39);
+  lstrcpynA(working.name, description ? description : "", kNameLimit);
   working.driverCaps.dwSize = sizeof(DDCAPS);
   working.emulationCaps.dwSize = sizeof(DDCAPS);
   directDraw->GetCaps(&working.driverCaps, &working.emulationCaps);

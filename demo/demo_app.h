@@ -55,7 +55,7 @@ class DemoApp : public AppShell {
   // Switches the selected device to the first listed full-screen mode of this size and depth and
   // rebuilds the environment in it. S_OK when no mode matches (nothing changes) or the rebuild
   // succeeded; otherwise the rebuild's negative result, after the window has been closed.
-  HRESULT switchToMode(INT width, INT height, INT windowed, INT bitsPerPixel);
+  HRESULT switchToMode(INT width, INT height, BOOL windowed, INT bitsPerPixel);
   // Replaces each vertex's world position (sx, sy, sz) by its screen position, with the device's
   // current world, view and projection and its viewport; rhw gets 1/w. Colours are left alone.
   HRESULT projectToScreen(D3DTLVERTEX* vertices, DWORD count);

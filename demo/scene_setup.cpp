@@ -18,6 +18,12 @@ bool DemoApp::modeSwitchAttempted = false;
 
 namespace {
 
+// The mode the demo switches to once its first device is ready: full screen, 800x600 at 16 bits.
+constexpr INT kStartWidth = 800;
+constexpr INT kStartHeight = 600;
+constexpr BOOL kStartWindowed = FALSE;
+constexpr INT kStartBits = 16;
+
 // Angular steps, held as single-precision constants: a fifth and a nineteenth of a full turn.
 constexpr float kBandStep = 1.2566371f;
 constexpr float kFanStep = 0.33069396f;
@@ -81,7 +87,7 @@ HRESULT DemoApp::buildDeviceResources() {
   if (!modeSwitchAttempted) {
     // Set before the attempt, so that a failed switch is never tried again.
     modeSwitchAttempted = true;
-    if (switchToMode(800, 600, 0, 16) < 0) return E_FAIL;
+    if (switchToMode(kStartWidth, kStartHeight, kStartWindowed, kStartBits) < 0) return E_FAIL;
   }
 
   buildBand(bandVertices);
@@ -129,7 +135,7 @@ HRESULT DemoApp::buildDeviceResources() {
   return S_OK;
 }
 
-HRESULT DemoApp::switchToMode(INT width, INT height, INT windowed, INT bitsPerPixel) {
+HRESULT DemoApp::switchToMode(INT width, INT height, BOOL windowed, INT bitsPerPixel) {
   DeviceRecord* record = deviceRecord;
   if (!record || !record->modeList) return S_OK;
 

@@ -2,62 +2,54 @@
 
 namespace kestrova {
 
+namespace {
+
+using K = UserAction::Kind;
+
+constexpr UserActionKindInfo kKinds[] = {
+    {K::KeyPress, "key", true, {"vk", "alt", "ctrl", "shift"}},
+    {K::KeyDown, "keydown", true, {"vk", "alt", "ctrl", "shift"}},
+    {K::KeyUp, "keyup", true, {"vk", "alt", "ctrl", "shift"}},
+    {K::Command, "command", true, {"id"}},
+    {K::Menu, "menu", true, {"id"}},
+    {K::RightClick, "rightclick", true, {"x", "y"}},
+    {K::MouseMove, "mousemove", true, {"x", "y"}},
+    {K::Size, "size", true, {"w", "h"}},
+    {K::Move, "move", true, {"x", "y"}},
+    {K::Minimize, "minimize", true, {}},
+    {K::Restore, "restore", true, {}},
+    {K::Close, "close", true, {}},
+    {K::Suspend, "suspend", true, {}},
+    {K::Resume, "resume", true, {}},
+    {K::LoseExclusive, "lose-exclusive", true, {}},
+    {K::RegainExclusive, "regain-exclusive", true, {}},
+    {K::DesktopMode, "desktop-mode", true, {"w", "h", "bpp"}},
+    {K::MessageBoxAnswer, "messagebox", true, {"button"}},
+    {K::Dialog, "dialog", true, {"ops"}},
+    {K::Fault, "fault", true, {"call", "hr", "match", "after", "count"}},
+    {K::Char, "char", false, {}},
+    {K::MouseButton, "mousebutton", false, {}},
+    {K::SizeMoveBegin, "sizemove-begin", false, {}},
+    {K::SizeMoveUpdate, "sizemove-update", false, {}},
+    {K::SizeMoveEnd, "sizemove-end", false, {}},
+    {K::Activate, "activate", false, {}},
+};
+
+}  // namespace
+
+std::span<const UserActionKindInfo> userActionKinds() {
+  return kKinds;
+}
+
+const UserActionKindInfo* userActionKindNamed(std::string_view name) {
+  for (const auto& k : kKinds)
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
 const char* userActionName(UserAction::Kind kind) {
-  using K = UserAction::Kind;
-  switch (kind) {
-    case K::KeyPress:
-      return "key";
-    case K::KeyDown:
-      return "keydown";
-    case K::KeyUp:
-      return "keyup";
-    case K::Char:
-      return "char";
-    case K::MouseMove:
-      return "mousemove";
-    case K::MouseButton:
-      return "mousebutton";
-    case K::RightClick:
-      return "rightclick";
-    case K::Command:
-      return "command";
-    case K::Menu:
-      return "menu";
-    case K::Size:
-      return "size";
-    case K::Move:
-      return "move";
-    case K::SizeMoveBegin:
-      return "sizemove-begin";
-    case K::SizeMoveUpdate:
-      return "sizemove-update";
-    case K::SizeMoveEnd:
-      return "sizemove-end";
-    case K::Minimize:
-      return "minimize";
-    case K::Restore:
-      return "restore";
-    case K::Close:
-      return "close";
-    case K::Activate:
-      return "activate";
-    case K::Suspend:
-      return "suspend";
-    case K::Resume:
-      return "resume";
-    case K::LoseExclusive:
-      return "lose-exclusive";
-    case K::RegainExclusive:
-      return "regain-exclusive";
-    case K::DesktopMode:
-      return "desktop-mode";
-    case K::MessageBoxAnswer:
-      return "messagebox";
-    case K::Dialog:
-      return "dialog";
-    case K::Fault:
-      return "fault";
-  }
+  for (const auto& k : kKinds)
+    if (k.kind == kind) return k.name;
   return "?";
 }
 

@@ -7,8 +7,11 @@
 // fault rules.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "faults.h"
@@ -63,6 +66,20 @@ struct UserAction {
   FaultRule fault;
 };
 
+// A kind of action as scripts and logs name it. A script step of a scripted kind may carry the
+// members listed besides "frame", "ms" and "do"; the other kinds come only from the interactive
+// host.
+struct UserActionKindInfo {
+  UserAction::Kind kind;
+  const char* name;
+  bool scripted;
+  std::array<const char*, 5> members;  // null after the last
+};
+
+// Every kind once, the scripted ones first, in the order a script's reader lists them.
+std::span<const UserActionKindInfo> userActionKinds();
+// The kind with this name, or null.
+const UserActionKindInfo* userActionKindNamed(std::string_view name);
 const char* userActionName(UserAction::Kind kind);
 
 }  // namespace kestrova

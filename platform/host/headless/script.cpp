@@ -9,6 +9,12 @@ namespace kestrova::headless {
 
 namespace {
 
+// Screen points as window messages carry them: signed 16-bit coordinates.
+constexpr int64_t kCoordMin = INT16_MIN;
+constexpr int64_t kCoordMax = INT16_MAX;
+// The largest width or height a step may ask of a window or the desktop.
+constexpr int64_t kMaxSide = 16384;
+
 struct NamedKey {
   const char* name;
   int32_t vk;
@@ -68,147 +74,146 @@ int32_t keyCode(const JsonReader& in, const nlohmann::json& step, const std::str
           &*it);
 }
 
+// A required whole number of a step within [lo, hi].
+int32_t required(const JsonReader& in, const nlohmann::json& step, const std::string& place,
+                 const char* key, int64_t lo, int64_t hi) {
+  return static_cast<int32_t>(in.integer(step, key, place, lo, hi, 0, true));
+}
+
+// Refuses a member that a step of this kind does not take.
+void allowMembers(const JsonReader& in, const nlohmann::json& step, const std::string& place,
+                  const UserActionKindInfo& info) {
+  for (auto it = step.begin(); it != step.end(); ++it) {
+    bool known = it.key() == "frame" || it.key() == "ms" || it.key() == "do";
+    for (const char* k : info.members)
+      if (k && it.key() == k) known = true;
+    if (!known)
+      in.fail(memberPlace(place, it.key()),
+              std::string("no such member for \"") + info.name + "\"");
+  }
+}
+
+// "one of key, keydown, ...": the kinds a script may name.
+std::string scriptedKinds() {
+  std::string names = "one of ";
+  bool first = true;
+  for (const auto& k : userActionKinds()) {
+    if (!k.scripted) continue;
+    if (!first) names += ", ";
+    names += k.name;
+    first = false;
+  }
+  return names;
+}
+
+void readDialogOps(const JsonReader& in, const nlohmann::json& step, const std::string& place,
+                   UserAction& a) {
+  auto ops = step.find("ops");
+  std::string opsPlace = joinPlace(place, "ops");
+  if (ops == step.end() || !ops->is_array() || ops->empty())
+    in.fail(opsPlace, "a non-empty list of {\"select\": ID, \"index\": I} and {\"click\": ID}",
+            ops == step.end() ? nullptr : &*ops);
+  for (size_t i = 0; i < ops->size(); ++i) {
+    const auto& op = (*ops)[i];
+    std::string opPlace = indexPlace(opsPlace, i);
+    if (!op.is_object()) in.fail(opPlace, "{\"select\": ID, \"index\": I} or {\"click\": ID}", &op);
+    DialogOp d;
+    if (op.contains("select")) {
+      in.onlyKeys(op, opPlace, {"select", "index"});
+      d.kind = DialogOp::Kind::Select;
+      d.control = controlId(in, op["select"], joinPlace(opPlace, "select"));
+      d.index = static_cast<int32_t>(in.integer(op, "index", opPlace, 0, 65535, 0, true));
+    } else if (op.contains("click")) {
+      in.onlyKeys(op, opPlace, {"click"});
+      d.kind = DialogOp::Kind::Click;
+      d.control = controlId(in, op["click"], joinPlace(opPlace, "click"));
+    } else {
+      in.fail(opPlace, "{\"select\": ID, \"index\": I} or {\"click\": ID}", &op);
+    }
+    a.ops.push_back(d);
+  }
+}
+
+int32_t faultCode(const JsonReader& in, const nlohmann::json& step, const std::string& place) {
+  auto hr = step.find("hr");
+  std::string hrPlace = joinPlace(place, "hr");
+  if (hr == step.end()) in.fail(hrPlace, "an HRESULT: a name such as \"E_FAIL\" or a number");
+  int32_t code = 0;
+  if (hr->is_string()) {
+    if (!hresultFromName(hr->get<std::string>(), &code))
+      in.fail(hrPlace, "a known HRESULT name such as \"E_FAIL\" or \"DDERR_OUTOFVIDEOMEMORY\"",
+              &*hr);
+  } else if (hr->is_number_unsigned() && hr->get<uint64_t>() <= 0xFFFFFFFFull) {
+    code = static_cast<int32_t>(static_cast<uint32_t>(hr->get<uint64_t>()));
+  } else if (hr->is_number_integer() && !hr->is_number_unsigned() &&
+             hr->get<int64_t>() >= INT32_MIN) {
+    code = static_cast<int32_t>(hr->get<int64_t>());
+  } else {
+    in.fail(hrPlace, "an HRESULT: a name such as \"E_FAIL\" or a number", &*hr);
+  }
+  if (code >= 0) in.fail(hrPlace, "a failure code (negative as an HRESULT)", &*hr);
+  return code;
+}
+
+void readFault(const JsonReader& in, const nlohmann::json& step, const std::string& place,
+               UserAction& a) {
+  a.fault.call = in.string(step, "call", place, "", true, 128);
+  if (a.fault.call.empty()) in.fail(joinPlace(place, "call"), "the name of a platform call");
+  a.fault.hr = faultCode(in, step, place);
+  a.fault.match = in.string(step, "match", place, "", false, 255);
+  a.fault.after = static_cast<uint32_t>(in.integer(step, "after", place, 0, 1000000000, 0));
+  a.fault.count = static_cast<uint32_t>(in.integer(step, "count", place, 0, 1000000000, 1));
+}
+
 UserAction parseAction(const JsonReader& in, const nlohmann::json& step, const std::string& place) {
   using K = UserAction::Kind;
-  UserAction a;
   std::string what = in.string(step, "do", place, "", true, 64);
-  auto common = {"frame", "ms", "do"};
-  auto allow = [&](std::initializer_list<const char*> extra) {
-    std::vector<const char*> keys(common.begin(), common.end());
-    keys.insert(keys.end(), extra.begin(), extra.end());
-    for (auto it = step.begin(); it != step.end(); ++it) {
-      bool known = false;
-      for (const char* k : keys)
-        if (it.key() == k) known = true;
-      if (!known) in.fail(memberPlace(place, it.key()), "no such member for \"" + what + "\"");
-    }
-  };
-  auto coord = [&](const char* key, int64_t lo, int64_t hi) {
-    return static_cast<int32_t>(in.integer(step, key, place, lo, hi, 0, true));
-  };
-
-  if (what == "key" || what == "keydown" || what == "keyup") {
-    allow({"vk", "alt", "ctrl", "shift"});
-    a.kind = what == "key" ? K::KeyPress : what == "keydown" ? K::KeyDown : K::KeyUp;
-    a.vk = keyCode(in, step, place);
-    a.alt = in.boolean(step, "alt", place, false);
-    a.ctrl = in.boolean(step, "ctrl", place, false);
-    a.shift = in.boolean(step, "shift", place, false);
-  } else if (what == "command" || what == "menu") {
-    allow({"id"});
-    a.kind = what == "command" ? K::Command : K::Menu;
-    a.id = coord("id", 0, 65535);
-  } else if (what == "rightclick") {
-    allow({"x", "y"});
-    a.kind = K::RightClick;
-    a.x = coord("x", -32768, 32767);
-    a.y = coord("y", -32768, 32767);
-  } else if (what == "mousemove") {
-    allow({"x", "y"});
-    a.kind = K::MouseMove;
-    a.x = coord("x", -32768, 32767);
-    a.y = coord("y", -32768, 32767);
-  } else if (what == "size") {
-    allow({"w", "h"});
-    a.kind = K::Size;
-    a.w = coord("w", 0, 16384);
-    a.h = coord("h", 0, 16384);
-  } else if (what == "move") {
-    allow({"x", "y"});
-    a.kind = K::Move;
-    a.x = coord("x", -32768, 32767);
-    a.y = coord("y", -32768, 32767);
-  } else if (what == "desktop-mode") {
-    allow({"w", "h", "bpp"});
-    a.kind = K::DesktopMode;
-    a.w = coord("w", 1, 16384);
-    a.h = coord("h", 1, 16384);
-    a.bpp = coord("bpp", 8, 32);
-    if (a.bpp != 8 && a.bpp != 16 && a.bpp != 24 && a.bpp != 32)
-      in.fail(joinPlace(place, "bpp"), "8, 16, 24 or 32", &step["bpp"]);
-  } else if (what == "messagebox") {
-    allow({"button"});
-    a.kind = K::MessageBoxAnswer;
-    a.button = buttonValue(in, step, place);
-  } else if (what == "dialog") {
-    allow({"ops"});
-    a.kind = K::Dialog;
-    auto ops = step.find("ops");
-    std::string opsPlace = joinPlace(place, "ops");
-    if (ops == step.end() || !ops->is_array() || ops->empty())
-      in.fail(opsPlace, "a non-empty list of {\"select\": ID, \"index\": I} and {\"click\": ID}",
-              ops == step.end() ? nullptr : &*ops);
-    for (size_t i = 0; i < ops->size(); ++i) {
-      const auto& op = (*ops)[i];
-      std::string opPlace = indexPlace(opsPlace, i);
-      if (!op.is_object())
-        in.fail(opPlace, "{\"select\": ID, \"index\": I} or {\"click\": ID}", &op);
-      DialogOp d;
-      if (op.contains("select")) {
-        in.onlyKeys(op, opPlace, {"select", "index"});
-        d.kind = DialogOp::Kind::Select;
-        d.control = controlId(in, op["select"], joinPlace(opPlace, "select"));
-        d.index = static_cast<int32_t>(in.integer(op, "index", opPlace, 0, 65535, 0, true));
-      } else if (op.contains("click")) {
-        in.onlyKeys(op, opPlace, {"click"});
-        d.kind = DialogOp::Kind::Click;
-        d.control = controlId(in, op["click"], joinPlace(opPlace, "click"));
-      } else {
-        in.fail(opPlace, "{\"select\": ID, \"index\": I} or {\"click\": ID}", &op);
-      }
-      a.ops.push_back(d);
-    }
-  } else if (what == "fault") {
-    allow({"call", "hr", "match", "after", "count"});
-    a.kind = K::Fault;
-    a.fault.call = in.string(step, "call", place, "", true, 128);
-    if (a.fault.call.empty()) in.fail(joinPlace(place, "call"), "the name of a platform call");
-    auto hr = step.find("hr");
-    std::string hrPlace = joinPlace(place, "hr");
-    if (hr == step.end()) in.fail(hrPlace, "an HRESULT: a name such as \"E_FAIL\" or a number");
-    int32_t code = 0;
-    if (hr->is_string()) {
-      if (!hresultFromName(hr->get<std::string>(), &code))
-        in.fail(hrPlace, "a known HRESULT name such as \"E_FAIL\" or \"DDERR_OUTOFVIDEOMEMORY\"",
-                &*hr);
-    } else if (hr->is_number_unsigned() && hr->get<uint64_t>() <= 0xFFFFFFFFull) {
-      code = static_cast<int32_t>(static_cast<uint32_t>(hr->get<uint64_t>()));
-    } else if (hr->is_number_integer() && !hr->is_number_unsigned() &&
-               hr->get<int64_t>() >= INT32_MIN) {
-      code = static_cast<int32_t>(hr->get<int64_t>());
-    } else {
-      in.fail(hrPlace, "an HRESULT: a name such as \"E_FAIL\" or a number", &*hr);
-    }
-    if (code >= 0) in.fail(hrPlace, "a failure code (negative as an HRESULT)", &*hr);
-    a.fault.hr = code;
-    a.fault.match = in.string(step, "match", place, "", false, 255);
-    a.fault.after = static_cast<uint32_t>(in.integer(step, "after", place, 0, 1000000000, 0));
-    a.fault.count = static_cast<uint32_t>(in.integer(step, "count", place, 0, 1000000000, 1));
-  } else {
-    using Simple = std::pair<const char*, K>;
-    static const Simple simple[] = {{"minimize", K::Minimize},
-                                    {"restore", K::Restore},
-                                    {"close", K::Close},
-                                    {"suspend", K::Suspend},
-                                    {"resume", K::Resume},
-                                    {"lose-exclusive", K::LoseExclusive},
-                                    {"regain-exclusive", K::RegainExclusive}};
-    bool found = false;
-    for (const auto& s : simple) {
-      if (what == s.first) {
-        allow({});
-        a.kind = s.second;
-        found = true;
-      }
-    }
-    if (!found)
-      in.fail(
-          joinPlace(place, "do"),
-          "one of key, keydown, keyup, command, menu, rightclick, mousemove, size, move, minimize, "
-          "restore, close, suspend, resume, lose-exclusive, regain-exclusive, desktop-mode, "
-          "messagebox, "
-          "dialog, fault",
-          &step["do"]);
+  const UserActionKindInfo* info = userActionKindNamed(what);
+  if (!info || !info->scripted) in.fail(joinPlace(place, "do"), scriptedKinds(), &step["do"]);
+  allowMembers(in, step, place, *info);
+  UserAction a;
+  a.kind = info->kind;
+  switch (a.kind) {
+    case K::KeyPress:
+    case K::KeyDown:
+    case K::KeyUp:
+      a.vk = keyCode(in, step, place);
+      a.alt = in.boolean(step, "alt", place, false);
+      a.ctrl = in.boolean(step, "ctrl", place, false);
+      a.shift = in.boolean(step, "shift", place, false);
+      break;
+    case K::Command:
+    case K::Menu:
+      a.id = required(in, step, place, "id", 0, 65535);
+      break;
+    case K::RightClick:
+    case K::MouseMove:
+    case K::Move:
+      a.x = required(in, step, place, "x", kCoordMin, kCoordMax);
+      a.y = required(in, step, place, "y", kCoordMin, kCoordMax);
+      break;
+    case K::Size:
+      a.w = required(in, step, place, "w", 0, kMaxSide);
+      a.h = required(in, step, place, "h", 0, kMaxSide);
+      break;
+    case K::DesktopMode:
+      a.w = required(in, step, place, "w", 1, kMaxSide);
+      a.h = required(in, step, place, "h", 1, kMaxSide);
+      a.bpp = required(in, step, place, "bpp", 8, 32);
+      if (a.bpp != 8 && a.bpp != 16 && a.bpp != 24 && a.bpp != 32)
+        in.fail(joinPlace(place, "bpp"), "8, 16, 24 or 32", &step["bpp"]);
+      break;
+    case K::MessageBoxAnswer:
+      a.button = buttonValue(in, step, place);
+      break;
+    case K::Dialog:
+      readDialogOps(in, step, place, a);
+      break;
+    case K::Fault:
+      readFault(in, step, place, a);
+      break;
+    default:  // the kinds without members
+      break;
   }
   return a;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "platform/machine/json_reader.h"
 
 namespace kestrova::headless {
@@ -53,6 +56,32 @@ struct BadScript {
 
 void PrintTo(const BadScript& c, std::ostream* os) {
   *os << c.json;
+}
+
+// One table names the kinds for scripts and for the log: every kind once, each name read back as
+// its kind, and a kind only the interactive host makes refused in a script.
+TEST(Script, EachKindHasOneNameThatScriptsAndLogsShare) {
+  std::set<std::string> names;
+  std::set<int> kinds;
+  for (const auto& k : userActionKinds()) {
+    names.insert(k.name);
+    kinds.insert(static_cast<int>(k.kind));
+    EXPECT_STREQ(userActionName(k.kind), k.name);
+    std::string text =
+        std::string(R"({"steps": [{"frame": 0, "do": ")") + k.name + R"(", "zz": 1}]})";
+    std::string want =
+        k.scripted
+            ? std::string("s.json: steps[0].zz: expected no such member for \"") + k.name + "\""
+            : std::string("s.json: steps[0].do: expected one of key, ");
+    try {
+      Script::fromJsonText(text, "s.json");
+      ADD_FAILURE() << k.name << ": accepted";
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, want.size()), want) << k.name;
+    }
+  }
+  EXPECT_EQ(names.size(), userActionKinds().size());
+  EXPECT_EQ(kinds.size(), static_cast<size_t>(UserAction::Kind::Fault) + 1);
 }
 
 class RefusedScript : public testing::TestWithParam<BadScript> {};
