@@ -13,15 +13,16 @@ namespace kestrova::d3d {
 
 namespace {
 
-#define KESTROVA_AVX2 __attribute__((target("avx2"), always_inline)) inline
+// Helpers inlined into the AVX2 entry point below (AVX2 without fused multiply-add).
+#define KESTROVA_EDGE_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 // One edge at rows i, i+1, i+2, i+3: each lane is a FloorStepper whose step covers four rows.
 // A four-row step adds 4 * inc = dq4 * d + dr4 with 0 <= dr4 < d, so a lane's remainder still
 // carries at most once per step, exactly as a single row's does.
-struct Lanes4 {
+struct EdgeLanes4 {
   __m256i q, r, d, dq4, dr4;
 
-  KESTROVA_AVX2 explicit Lanes4(const FloorStepper& s) {
+  KESTROVA_EDGE_AVX2_INLINE explicit EdgeLanes4(const FloorStepper& s) {
     alignas(32) int64_t qs[4], rs[4];
     FloorStepper at = s;
     for (int j = 0; j < 4; ++j) {
@@ -40,7 +41,7 @@ struct Lanes4 {
     this->dr4 = _mm256_set1_epi64x(dr4 - carries * s.d);
   }
 
-  KESTROVA_AVX2 void step() {
+  KESTROVA_EDGE_AVX2_INLINE void step() {
     q = _mm256_add_epi64(q, dq4);
     r = _mm256_add_epi64(r, dr4);
     // All ones where r >= d, i.e. r > d - 1.
@@ -50,7 +51,7 @@ struct Lanes4 {
   }
 
   // The stepper of lane 0, for the rows after the last whole four.
-  KESTROVA_AVX2 void storeLane0(FloorStepper& s) const {
+  KESTROVA_EDGE_AVX2_INLINE void storeLane0(FloorStepper& s) const {
     s.q = _mm256_extract_epi64(q, 0);
     s.r = _mm256_extract_epi64(r, 0);
   }
@@ -58,14 +59,14 @@ struct Lanes4 {
 
 // The low 32 bits of four 64-bit lanes. The edges of a usable triangle stay inside +-2^21
 // pixels over its rows, so nothing is lost; anything else would still be clamped to the scissor.
-KESTROVA_AVX2 __m128i low32(__m256i v) {
+KESTROVA_EDGE_AVX2_INLINE __m128i low32(__m256i v) {
   return _mm256_castsi256_si128(
       _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
 }
 
 // One edge at rows i .. i+7 in 32-bit lanes, each a FloorStepper whose step covers eight rows:
 // 8 * inc = dq8 * d + dr8 with 0 <= dr8 < d, so a lane's remainder carries at most once a step.
-struct Lanes8 {
+struct EdgeLanes8 {
   __m256i q, r, dLess1, d, dq8, dr8;
 
   // Whether the lanes hold an edge over n rows (and the eight past them, which the last step
@@ -81,7 +82,7 @@ struct Lanes8 {
   // Lane j starts j rows on: stepped by one, two and four rows where bit 0, 1 and 2 of j are set.
   // Each of those steps is twice the one before, as is the eight-row step after them: doubling
   // a step doubles its remainder, which then holds d once at most.
-  KESTROVA_AVX2 explicit Lanes8(const FloorStepper& s) {
+  KESTROVA_EDGE_AVX2_INLINE explicit EdgeLanes8(const FloorStepper& s) {
     q = _mm256_set1_epi32(static_cast<int32_t>(s.q));
     r = _mm256_set1_epi32(static_cast<int32_t>(s.r));
     d = _mm256_set1_epi32(static_cast<int32_t>(s.d));
@@ -103,7 +104,7 @@ struct Lanes8 {
   }
 
   // Adds dq and dr (below d) to each lane's quotient and remainder.
-  KESTROVA_AVX2 void add(__m256i dq, __m256i dr) {
+  KESTROVA_EDGE_AVX2_INLINE void add(__m256i dq, __m256i dr) {
     q = _mm256_add_epi32(q, dq);
     r = _mm256_add_epi32(r, dr);
     const __m256i carry = _mm256_cmpgt_epi32(r, dLess1);  // all ones where r >= d
@@ -111,10 +112,10 @@ struct Lanes8 {
     r = _mm256_sub_epi32(r, _mm256_and_si256(d, carry));
   }
 
-  KESTROVA_AVX2 void step() { add(dq8, dr8); }
+  KESTROVA_EDGE_AVX2_INLINE void step() { add(dq8, dr8); }
 
   // The stepper of lane `lane`: where the walk stops.
-  KESTROVA_AVX2 void storeLane(int32_t lane, FloorStepper& s) const {
+  KESTROVA_EDGE_AVX2_INLINE void storeLane(int32_t lane, FloorStepper& s) const {
     const __m256i at = _mm256_set1_epi32(lane);
     s.q = _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(q, at));
     s.r = _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(r, at));
@@ -127,7 +128,8 @@ struct Runs8 {
   __m256i first4, last4;  // rows 0-3 and rows 4-7
 };
 
-KESTROVA_AVX2 Runs8 runs8(const Lanes8& l, const Lanes8& r, __m256i lo, __m256i hi) {
+KESTROVA_EDGE_AVX2_INLINE Runs8 runs8(const EdgeLanes8& l, const EdgeLanes8& r, __m256i lo,
+                                      __m256i hi) {
   const __m256i xl = _mm256_max_epi32(lo, _mm256_sub_epi32(_mm256_setzero_si256(), l.q));
   const __m256i xr = _mm256_min_epi32(hi, r.q);
   const __m256i empty = _mm256_cmpgt_epi32(xl, xr);
@@ -138,9 +140,9 @@ KESTROVA_AVX2 Runs8 runs8(const Lanes8& l, const Lanes8& r, __m256i lo, __m256i 
   return {_mm256_permute2x128_si256(low, high, 0x20), _mm256_permute2x128_si256(low, high, 0x31)};
 }
 
-KESTROVA_AVX2 void walkRows8(FloorStepper& leftEdge, FloorStepper& rightEdge, int64_t minX,
-                             int64_t maxX, SpanRow* out, int32_t n) {
-  Lanes8 l(leftEdge), r(rightEdge);
+KESTROVA_EDGE_AVX2_INLINE void walkRows8(FloorStepper& leftEdge, FloorStepper& rightEdge,
+                                         int64_t minX, int64_t maxX, SpanRow* out, int32_t n) {
+  EdgeLanes8 l(leftEdge), r(rightEdge);
   const __m256i lo = _mm256_set1_epi32(static_cast<int32_t>(minX));
   const __m256i hi = _mm256_set1_epi32(static_cast<int32_t>(maxX));
   int32_t i = 0;
@@ -167,16 +169,18 @@ KESTROVA_AVX2 void walkRows8(FloorStepper& leftEdge, FloorStepper& rightEdge, in
   r.storeLane(left, rightEdge);
 }
 
+#undef KESTROVA_EDGE_AVX2_INLINE
+
 }  // namespace
 
 __attribute__((target("avx2"))) void walkRowsAvx2(FloorStepper& leftEdge, FloorStepper& rightEdge,
                                                   int64_t minX, int64_t maxX, SpanRow* out,
                                                   int32_t n) {
-  if (n >= 8 && Lanes8::fits(leftEdge, n) && Lanes8::fits(rightEdge, n))
+  if (n >= 8 && EdgeLanes8::fits(leftEdge, n) && EdgeLanes8::fits(rightEdge, n))
     return walkRows8(leftEdge, rightEdge, minX, maxX, out, n);
   int32_t i = 0;
   if (n >= 8) {
-    Lanes4 l(leftEdge), r(rightEdge);
+    EdgeLanes4 l(leftEdge), r(rightEdge);
     const __m128i lo = _mm_set1_epi32(static_cast<int32_t>(minX));
     const __m128i hi = _mm_set1_epi32(static_cast<int32_t>(maxX));
     for (; i + 4 <= n; i += 4) {

@@ -16,10 +16,11 @@ namespace kestrova::d3d {
 
 namespace {
 
-#define KESTROVA_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
-#define KESTROVA_AVX2_ENTRY __attribute__((target("avx2,fma")))
+// Helpers inlined into the kernels, and the kernels themselves: AVX2 with fused multiply-add.
+#define KESTROVA_AVX2_FMA_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
+#define KESTROVA_AVX2_FMA_ENTRY __attribute__((target("avx2,fma")))
 
-struct Lanes8 {
+struct PlaneLanes8 {
   __m256 v;
   __m256 step;
 };
@@ -39,13 +40,15 @@ struct RowStarts {
   alignas(32) float value[kPlaneCount][kStartBatch];
 };
 
-KESTROVA_AVX2 void storeStarts(const SpanPlanes& p, int k, __m256 fx, __m256 fy, float* out) {
+KESTROVA_AVX2_FMA_INLINE void storeStarts(const SpanPlanes& p, int k, __m256 fx, __m256 fy,
+                                          float* out) {
   const __m256 fromY = _mm256_fmadd_ps(_mm256_set1_ps(static_cast<float>(p.ddy[k])), fy,
                                        _mm256_set1_ps(static_cast<float>(p.base[k])));
   _mm256_store_ps(out, _mm256_fmadd_ps(_mm256_set1_ps(static_cast<float>(p.ddx[k])), fx, fromY));
 }
 
-KESTROVA_AVX2 void storeExactStarts(const SpanPlanes& p, int k, __m128i x0, __m128i y, float* out) {
+KESTROVA_AVX2_FMA_INLINE void storeExactStarts(const SpanPlanes& p, int k, __m128i x0, __m128i y,
+                                               float* out) {
   const __m256d fx = _mm256_sub_pd(_mm256_cvtepi32_pd(x0), _mm256_set1_pd(p.ox));
   const __m256d fy = _mm256_sub_pd(_mm256_cvtepi32_pd(y), _mm256_set1_pd(p.oy));
   const __m256d v = _mm256_add_pd(
@@ -56,7 +59,7 @@ KESTROVA_AVX2 void storeExactStarts(const SpanPlanes& p, int k, __m128i x0, __m1
 
 // n - base (n an integer) in float, exact while it is below 2^16 in size: the whole part of
 // base is taken away as an integer first.
-KESTROVA_AVX2 __m256 offsetFrom(__m256i n, double base) {
+KESTROVA_AVX2_FMA_INLINE __m256 offsetFrom(__m256i n, double base) {
   const double whole = std::floor(base);
   const float fraction = static_cast<float>(base - whole);
   const __m256i d = _mm256_sub_epi32(n, _mm256_set1_epi32(static_cast<int32_t>(whole)));
@@ -66,8 +69,8 @@ KESTROVA_AVX2 __m256 offsetFrom(__m256i n, double base) {
 // Rows y .. y+n-1 (n <= kStartBatch), each at its first pixel rows[i].x0; the planes the kernel
 // reads only.
 template <bool Specular, bool Persp, bool Depth>
-KESTROVA_AVX2 void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* rows, int32_t n,
-                                 RowStarts& s) {
+KESTROVA_AVX2_FMA_INLINE void computeStarts(const SpanPlanes& p, int32_t y, const SpanRow* rows,
+                                            int32_t n, RowStarts& s) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (int32_t i = 0; i < n; i += 8) {
     // The x0 of up to eight rows, the last ones read under a mask so that nothing past the last
@@ -117,7 +120,7 @@ struct PlaneSteps {
   __m256 even[kPlaneCount], one[kPlaneCount], step16[kPlaneCount];
 };
 
-KESTROVA_AVX2 void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
+KESTROVA_AVX2_FMA_INLINE void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
   const __m256 d = _mm256_set1_ps(static_cast<float>(p.ddx[k]));
   s.lane[k] = _mm256_mul_ps(d, _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
   s.step[k] = _mm256_mul_ps(d, _mm256_set1_ps(8.0f));
@@ -128,7 +131,7 @@ KESTROVA_AVX2 void prepareStepsOf(const SpanPlanes& p, int k, PlaneSteps& s) {
 
 // Only the planes the kernel reads: a triangle is often only a few rows long.
 template <bool Specular, bool Persp, bool Depth>
-KESTROVA_AVX2 void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
+KESTROVA_AVX2_FMA_INLINE void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
   prepareStepsOf(p, kPlaneR, s);
   prepareStepsOf(p, kPlaneG, s);
   prepareStepsOf(p, kPlaneB, s);
@@ -142,35 +145,35 @@ KESTROVA_AVX2 void prepareSteps(const SpanPlanes& p, PlaneSteps& s) {
 }
 
 // Plane k as eight lanes along x from the row's start value.
-KESTROVA_AVX2 Lanes8 lanes8(const float* start, const PlaneSteps& s, int k) {
+KESTROVA_AVX2_FMA_INLINE PlaneLanes8 lanes8(const float* start, const PlaneSteps& s, int k) {
   return {_mm256_add_ps(_mm256_broadcast_ss(start), s.lane[k]), s.step[k]};
 }
 
 // As channel() where the lanes are narrowed with unsigned saturation afterwards, which does the
 // clamp below 0: min() with 255 first keeps NaN (which then converts to INT32_MIN) and sends
 // +inf to 255, so every value ends up as channel() would have it.
-KESTROVA_AVX2 __m256i channelBeforeNarrowing(__m256 v) {
+KESTROVA_AVX2_FMA_INLINE __m256i channelBeforeNarrowing(__m256 v) {
   return _mm256_cvtps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), v));
 }
 
-KESTROVA_AVX2 __m256i channel(__m256 v) {
+KESTROVA_AVX2_FMA_INLINE __m256i channel(__m256 v) {
   // max() first: it turns NaN into 0.
   return _mm256_cvtps_epi32(
       _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
 // Eight 32-bit lanes holding values 0..65535 as eight 16-bit values.
-KESTROVA_AVX2 __m128i pack16(__m256i v) {
+KESTROVA_AVX2_FMA_INLINE __m128i pack16(__m256i v) {
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
 }
 
 // Eight 32-bit masks (all ones or zero) as eight 16-bit masks.
-KESTROVA_AVX2 __m128i mask16(__m256i m) {
+KESTROVA_AVX2_FMA_INLINE __m128i mask16(__m256i m) {
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(m, m), 0x08));
 }
 
 struct Planes8 {
-  Lanes8 r, g, b, sr, sg, sb, w, z;
+  PlaneLanes8 r, g, b, sr, sg, sb, w, z;
 };
 
 struct Color8 {
@@ -180,12 +183,12 @@ struct Color8 {
 // How a kernel's colours come about: the diffuse colour alone, either known to stay inside
 // 0..255 (every vertex of the triangle is, and a pixel's colour is a weighted mean of theirs) or
 // clamped; or diffuse plus specular, clamped.
-enum : int { kInRange, kClamped, kSpecular };
+enum class ColourMode : uint8_t { InRange, Clamped, Specular };
 
-// The colour of eight pixels, as channels rounded and clamped to 0..255 (kInRange: only rounded).
+// The colour of eight pixels, as channels rounded and clamped to 0..255 (InRange: only rounded).
 // Narrowed: as channelBeforeNarrowing(), for a caller that narrows with unsigned saturation.
-template <bool Persp, int Colour, bool Narrowed = false>
-KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
+template <bool Persp, ColourMode Colour, bool Narrowed = false>
+KESTROVA_AVX2_FMA_INLINE Color8 shadeColor8(const Planes8& l) {
   __m256 rr = l.r.v, gg = l.g.v, bb = l.b.v;
   __m256 inv = _mm256_set1_ps(1.0f);
   if constexpr (Persp) {
@@ -194,12 +197,12 @@ KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
     gg = _mm256_mul_ps(gg, inv);
     bb = _mm256_mul_ps(bb, inv);
   }
-  if constexpr (Colour == kSpecular) {
+  if constexpr (Colour == ColourMode::Specular) {
     rr = _mm256_add_ps(rr, Persp ? _mm256_mul_ps(l.sr.v, inv) : l.sr.v);
     gg = _mm256_add_ps(gg, Persp ? _mm256_mul_ps(l.sg.v, inv) : l.sg.v);
     bb = _mm256_add_ps(bb, Persp ? _mm256_mul_ps(l.sb.v, inv) : l.sb.v);
   }
-  if constexpr (Colour == kInRange)
+  if constexpr (Colour == ColourMode::InRange)
     return {_mm256_cvtps_epi32(rr), _mm256_cvtps_epi32(gg), _mm256_cvtps_epi32(bb)};
   if constexpr (Narrowed)
     return {channelBeforeNarrowing(rr), channelBeforeNarrowing(gg), channelBeforeNarrowing(bb)};
@@ -211,14 +214,15 @@ KESTROVA_AVX2 Color8 shadeColor8(const Planes8& l) {
 constexpr float kRoundingBias = 12582912.0f;
 
 // One channel of eight pixels rounded to an integer in the low bits of each lane (the bits above
-// hold the bias), held to low .. high first unless it is known to be in range. kInRange fuses the
+// hold the bias), held to low .. high first unless it is known to be in range. InRange fuses the
 // product with the rounding; the clamp also turns NaN into low, as channel() turns it into 0.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 specular, __m256 inv, float low, float high) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE __m256i roundedChannel(__m256 c, __m256 specular, __m256 inv, float low,
+                                                float high) {
   const __m256 bias = _mm256_set1_ps(kRoundingBias);
-  if constexpr (Colour == kInRange)
+  if constexpr (Colour == ColourMode::InRange)
     return _mm256_castps_si256(Persp ? _mm256_fmadd_ps(c, inv, bias) : _mm256_add_ps(c, bias));
-  if constexpr (Colour == kSpecular) c = _mm256_add_ps(c, specular);
+  if constexpr (Colour == ColourMode::Specular) c = _mm256_add_ps(c, specular);
   if constexpr (Persp) c = _mm256_mul_ps(c, inv);
   c = _mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(low)), _mm256_set1_ps(high));
   return _mm256_castps_si256(_mm256_add_ps(c, bias));
@@ -226,8 +230,8 @@ KESTROVA_AVX2 __m256i roundedChannel(__m256 c, __m256 specular, __m256 inv, floa
 
 // Eight XRGB8888 pixels from rounded 8-bit channels: red shifted past the bias's bits, blue's
 // low half, green's second byte.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 __m256i shade8888(const Planes8& l) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE __m256i shade8888(const Planes8& l) {
   const __m256 inv = Persp ? _mm256_div_ps(_mm256_set1_ps(1.0f), l.w.v) : _mm256_set1_ps(1.0f);
   const __m256i r = roundedChannel<Persp, Colour>(l.r.v, l.sr.v, inv, 0.0f, 255.0f);
   const __m256i g = roundedChannel<Persp, Colour>(l.g.v, l.sg.v, inv, 0.0f, 255.0f);
@@ -239,9 +243,9 @@ KESTROVA_AVX2 __m256i shade8888(const Planes8& l) {
 // Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
 // set in `lanes` change; the others are read and written back unchanged, so all eight must lie
 // inside the buffer (a blend and a whole store cost far less than a masked store).
-template <PixelFormat F, DepthFormat D, bool Persp, int Colour, bool Masked = false>
-KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, uint8_t* dp,
-                          __m256i lanes = _mm256_set1_epi32(-1)) {
+template <PixelFormat F, DepthFormat D, bool Persp, ColourMode Colour, bool Masked = false>
+KESTROVA_AVX2_FMA_INLINE void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp,
+                                     uint8_t* dp, __m256i lanes = _mm256_set1_epi32(-1)) {
   __m256i pass = lanes;
   if constexpr (D != DepthFormat::None) {
     const __m256 zc =
@@ -305,7 +309,7 @@ KESTROVA_AVX2 void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp, u
 }
 
 // Fewer than 32 bytes (an even number) in fixed-size pieces, which compile to plain moves.
-KESTROVA_AVX2 void copySmall(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+KESTROVA_AVX2_FMA_INLINE void copySmall(uint8_t* dst, const uint8_t* src, int32_t bytes) {
   int32_t at = 0;
   if (bytes & 16) std::memcpy(dst + at, src + at, 16), at += 16;
   if (bytes & 8) std::memcpy(dst + at, src + at, 8), at += 8;
@@ -313,14 +317,14 @@ KESTROVA_AVX2 void copySmall(uint8_t* dst, const uint8_t* src, int32_t bytes) {
   if (bytes & 2) std::memcpy(dst + at, src + at, 2);
 }
 
-KESTROVA_AVX2 void advance(Lanes8& l) {
+KESTROVA_AVX2_FMA_INLINE void advance(PlaneLanes8& l) {
   l.v = _mm256_add_ps(l.v, l.step);
 }
 
 // Sixteen 565 pixels in order from two groups of eight from shadeColor8<..., true>: channels
 // narrowed to 16-bit lanes with unsigned saturation (which does their clamp below 0), composed
 // there, and put back in pixel order.
-KESTROVA_AVX2 __m256i compose565(const Color8& a, const Color8& b) {
+KESTROVA_AVX2_FMA_INLINE __m256i compose565(const Color8& a, const Color8& b) {
   const __m256i r = _mm256_packus_epi32(a.r, b.r), g = _mm256_packus_epi32(a.g, b.g),
                 bl = _mm256_packus_epi32(a.b, b.b);
   const __m256i v = _mm256_or_si256(
@@ -330,10 +334,10 @@ KESTROVA_AVX2 __m256i compose565(const Color8& a, const Color8& b) {
   return _mm256_permute4x64_epi64(v, 0xD8);
 }
 
-template <bool Persp, int Colour, bool Depth>
-KESTROVA_AVX2 void advanceAll(Planes8& l) {
+template <bool Persp, ColourMode Colour, bool Depth>
+KESTROVA_AVX2_FMA_INLINE void advanceAll(Planes8& l) {
   advance(l.r), advance(l.g), advance(l.b);
-  if constexpr (Colour == kSpecular) advance(l.sr), advance(l.sg), advance(l.sb);
+  if constexpr (Colour == ColourMode::Specular) advance(l.sr), advance(l.sg), advance(l.sb);
   if constexpr (Persp) advance(l.w);
   if constexpr (Depth) advance(l.z);
 }
@@ -343,14 +347,14 @@ KESTROVA_AVX2 void advanceAll(Planes8& l) {
 struct DepthTest16 {
   __m256i less, equal, greater, write;
 
-  KESTROVA_AVX2 explicit DepthTest16(const SpanTargets& t)
+  KESTROVA_AVX2_FMA_INLINE explicit DepthTest16(const SpanTargets& t)
       : less(_mm256_set1_epi16(static_cast<int16_t>(t.passLess))),
         equal(_mm256_set1_epi16(static_cast<int16_t>(t.passEqual))),
         greater(_mm256_set1_epi16(static_cast<int16_t>(t.passGreater))),
         write(_mm256_set1_epi16(static_cast<int16_t>(t.depthWriteMask))) {}
 
   // All ones where `incoming` passes against `stored` (both unsigned).
-  KESTROVA_AVX2 __m256i pass(__m256i incoming, __m256i stored) const {
+  KESTROVA_AVX2_FMA_INLINE __m256i pass(__m256i incoming, __m256i stored) const {
     const __m256i eq = _mm256_cmpeq_epi16(incoming, stored);
     const __m256i le = _mm256_cmpeq_epi16(_mm256_min_epu16(incoming, stored), incoming);
     return _mm256_blendv_epi8(greater, _mm256_blendv_epi8(less, equal, eq), le);
@@ -360,7 +364,7 @@ struct DepthTest16 {
 // Sixteen 16-bit depth values in pixel order from two groups of eight. Narrowing with unsigned
 // saturation does the clamp below 0 (NaN converts to INT32_MIN and so ends at 0 too), so only the
 // clamp above 1 is left: min() with 1 first keeps NaN and sends +inf to 1, as clamping would.
-KESTROVA_AVX2 __m256i depth16x16(__m256 a, __m256 b) {
+KESTROVA_AVX2_FMA_INLINE __m256i depth16x16(__m256 a, __m256 b) {
   const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(kDepth16Scale);
   const __m256i ia = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, a), scale));
   const __m256i ib = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, b), scale));
@@ -369,9 +373,9 @@ KESTROVA_AVX2 __m256i depth16x16(__m256 a, __m256 b) {
 
 // Sixteen 565 pixels with 16-bit depth: shaded, tested and written in one store each. Masked:
 // only the lanes set in `lanes` may change; all sixteen must lie inside the buffers.
-template <bool Persp, int Colour, bool Masked>
-KESTROVA_AVX2 void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* cp, uint8_t* dp,
-                                  __m256i lanes) {
+template <bool Persp, ColourMode Colour, bool Masked>
+KESTROVA_AVX2_FMA_INLINE void shade16Depth16(Planes8& l, const DepthTest16& test, uint8_t* cp,
+                                             uint8_t* dp, __m256i lanes) {
   const Color8 a = shadeColor8<Persp, Colour, true>(l);
   const __m256 za = l.z.v;
   advanceAll<Persp, Colour, true>(l);
@@ -397,13 +401,13 @@ alignas(64) constexpr int16_t kFirstLanes[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
 
 // Bytes 0 .. n-1 of 32 (0 <= n <= 32, n even): for a span's tail, whose length in bytes is at
 // hand, without a shift.
-KESTROVA_AVX2 __m256i firstBytes(intptr_t n) {
+KESTROVA_AVX2_FMA_INLINE __m256i firstBytes(intptr_t n) {
   return _mm256_loadu_si256(
       reinterpret_cast<const __m256i*>(reinterpret_cast<const uint8_t*>(kFirstLanes) + 32 - n));
 }
 
 // Lanes 0 .. n-1 of sixteen 16-bit lanes (0 <= n <= 16).
-KESTROVA_AVX2 __m256i firstLanes16(intptr_t n) {
+KESTROVA_AVX2_FMA_INLINE __m256i firstLanes16(intptr_t n) {
   return firstBytes(2 * n);
 }
 
@@ -416,16 +420,16 @@ struct Planes16 {
 
 // Plane k's even group from the row's start value; the odd group follows from it (withOdd) only
 // where it is shaded, which keeps a span's set-up and the registers it holds to half.
-KESTROVA_AVX2 void lanes16(__m256* v, const float* start, const PlaneSteps& s, int k) {
+KESTROVA_AVX2_FMA_INLINE void lanes16(__m256* v, const float* start, const PlaneSteps& s, int k) {
   v[0] = _mm256_add_ps(_mm256_broadcast_ss(start + k * kStartBatch), s.even[k]);
 }
 
-template <bool Persp, int Colour>
-KESTROVA_AVX2 void startPlanes16(Planes16& q, const float* start, const PlaneSteps& s) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE void startPlanes16(Planes16& q, const float* start, const PlaneSteps& s) {
   lanes16(q.r, start, s, kPlaneR);
   lanes16(q.g, start, s, kPlaneG);
   lanes16(q.b, start, s, kPlaneB);
-  if constexpr (Colour == kSpecular) {
+  if constexpr (Colour == ColourMode::Specular) {
     lanes16(q.sr, start, s, kPlaneSR);
     lanes16(q.sg, start, s, kPlaneSG);
     lanes16(q.sb, start, s, kPlaneSB);
@@ -435,12 +439,12 @@ KESTROVA_AVX2 void startPlanes16(Planes16& q, const float* start, const PlaneSte
 
 // Group `to` of each plane shaded here: its even group (group 0) plus `step`. Stepping the even
 // groups on by sixteen pixels and deriving the odd groups from the even ones are both this.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 void addToEven(Planes16& q, int to, const __m256* step) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE void addToEven(Planes16& q, int to, const __m256* step) {
   q.r[to] = _mm256_add_ps(q.r[0], step[kPlaneR]);
   q.g[to] = _mm256_add_ps(q.g[0], step[kPlaneG]);
   q.b[to] = _mm256_add_ps(q.b[0], step[kPlaneB]);
-  if constexpr (Colour == kSpecular) {
+  if constexpr (Colour == ColourMode::Specular) {
     q.sr[to] = _mm256_add_ps(q.sr[0], step[kPlaneSR]);
     q.sg[to] = _mm256_add_ps(q.sg[0], step[kPlaneSG]);
     q.sb[to] = _mm256_add_ps(q.sb[0], step[kPlaneSB]);
@@ -448,14 +452,14 @@ KESTROVA_AVX2 void addToEven(Planes16& q, int to, const __m256* step) {
   if constexpr (Persp) q.w[to] = _mm256_add_ps(q.w[0], step[kPlaneW]);
 }
 
-template <bool Persp, int Colour>
-KESTROVA_AVX2 void advance16(Planes16& q, const PlaneSteps& s) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE void advance16(Planes16& q, const PlaneSteps& s) {
   addToEven<Persp, Colour>(q, 0, s.step16);
 }
 
 // The even groups of `q` with the odd ones beside them.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 Planes16 withOdd(const Planes16& q, const PlaneSteps& s) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE Planes16 withOdd(const Planes16& q, const PlaneSteps& s) {
   Planes16 full = q;
   addToEven<Persp, Colour>(full, 1, s.one);
   return full;
@@ -475,15 +479,15 @@ constexpr Channel565 kRed565{1.0 / 8, 7.0 / 16, -7.0f / 16, 255.0f / 8 - 7.0f / 
 constexpr Channel565 kGreen565{1.0 / 4, 3.0 / 8, -3.0f / 8, 255.0f / 4 - 3.0f / 8};
 constexpr Channel565 kBlue565 = kRed565;
 
-KESTROVA_AVX2 void rescalePlane(SpanPlanes& p, int k, const Channel565& c, bool persp,
-                                bool offset) {
+KESTROVA_AVX2_FMA_INLINE void rescalePlane(SpanPlanes& p, int k, const Channel565& c, bool persp,
+                                           bool offset) {
   const double o = offset ? c.offset : 0.0;
   p.base[k] = p.base[k] * c.scale - o * (persp ? p.base[kPlaneW] : 1.0);
   p.ddx[k] = p.ddx[k] * c.scale - o * (persp ? p.ddx[kPlaneW] : 0.0);
   p.ddy[k] = p.ddy[k] * c.scale - o * (persp ? p.ddy[kPlaneW] : 0.0);
 }
 
-KESTROVA_AVX2 void rescaleFor565(SpanPlanes& p, bool persp, bool specular) {
+KESTROVA_AVX2_FMA_INLINE void rescaleFor565(SpanPlanes& p, bool persp, bool specular) {
   rescalePlane(p, kPlaneR, kRed565, persp, true);
   rescalePlane(p, kPlaneG, kGreen565, persp, true);
   rescalePlane(p, kPlaneB, kBlue565, persp, true);
@@ -497,8 +501,8 @@ KESTROVA_AVX2 void rescaleFor565(SpanPlanes& p, bool persp, bool specular) {
 
 // Sixteen 565 pixels. Shifted left, the 5- and 6-bit channels leave the bias's bits behind past
 // bit 31: an even pixel is composed in the low half of its lane, an odd one in the high half.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE __m256i shade565x16(const Planes16& q) {
   __m256 inv[2] = {_mm256_set1_ps(1.0f), _mm256_set1_ps(1.0f)};
   if constexpr (Persp) {
     inv[0] = _mm256_div_ps(_mm256_set1_ps(1.0f), q.w[0]);
@@ -523,15 +527,16 @@ KESTROVA_AVX2 __m256i shade565x16(const Planes16& q) {
 // the very end of the buffer, `bufferEnd`). Ending every span on the masked group, full or not,
 // spares a span the test of whether anything is left after its whole groups, and most spans are
 // a single group.
-template <bool Persp, int Colour>
-KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint8_t* bufferEnd,
-                               const float* start, int32_t x0, int32_t x1) {
+template <bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE void fillSpan565(const PlaneSteps& steps, uint8_t* row,
+                                          const uint8_t* bufferEnd, const float* start, int32_t x0,
+                                          int32_t x1) {
   Planes16 q{};
   startPlanes16<Persp, Colour>(q, start, steps);
   uint8_t* cp = row + static_cast<intptr_t>(x0) * 2;
   uint8_t* const end = row + static_cast<intptr_t>(x1) * 2;
-  // The whole groups' loop tested at its end, behind one test for the span: laid out so, the
-  // single-group spans run straight through (a plain loop measured slower).
+  // The whole groups' loop is entered behind one test for the span and tested at its end, so a
+  // span of a single group takes one branch and runs straight on to its masked group.
   if (end - cp > 32) {
     do {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(cp),
@@ -552,9 +557,9 @@ KESTROVA_AVX2 void fillSpan565(const PlaneSteps& steps, uint8_t* row, const uint
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
-KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, const float* start,
-                             int32_t y, int32_t x0, int32_t x1) {
+template <PixelFormat F, DepthFormat D, bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE void fillSpan8(const PlaneSteps& steps, const SpanTargets& t,
+                                        const float* start, int32_t y, int32_t x0, int32_t x1) {
   constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : 4;
   constexpr bool kDepth = D != DepthFormat::None;
   constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
@@ -562,7 +567,7 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
   l.r = lanes8(start + kPlaneR * kStartBatch, steps, kPlaneR);
   l.g = lanes8(start + kPlaneG * kStartBatch, steps, kPlaneG);
   l.b = lanes8(start + kPlaneB * kStartBatch, steps, kPlaneB);
-  if constexpr (Colour == kSpecular) {
+  if constexpr (Colour == ColourMode::Specular) {
     l.sr = lanes8(start + kPlaneSR * kStartBatch, steps, kPlaneSR);
     l.sg = lanes8(start + kPlaneSG * kStartBatch, steps, kPlaneSG);
     l.sb = lanes8(start + kPlaneSB * kStartBatch, steps, kPlaneSB);
@@ -618,16 +623,16 @@ KESTROVA_AVX2 void fillSpan8(const PlaneSteps& steps, const SpanTargets& t, cons
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
-KESTROVA_AVX2 void fillRowsWith(const SpanPlanes& p, const SpanTargets& t, int32_t y,
-                                const SpanRow* rows, int32_t count) {
+template <PixelFormat F, DepthFormat D, bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_INLINE void fillRowsWith(const SpanPlanes& p, const SpanTargets& t, int32_t y,
+                                           const SpanRow* rows, int32_t count) {
   PlaneSteps steps;
-  prepareSteps<Colour == kSpecular, Persp, D != DepthFormat::None>(p, steps);
+  prepareSteps<Colour == ColourMode::Specular, Persp, D != DepthFormat::None>(p, steps);
   RowStarts starts;
   for (int32_t first = 0; first < count; first += kStartBatch) {
     const int32_t n = count - first < kStartBatch ? count - first : kStartBatch;
-    computeStarts<Colour == kSpecular, Persp, D != DepthFormat::None>(p, y + first, rows + first, n,
-                                                                      starts);
+    computeStarts<Colour == ColourMode::Specular, Persp, D != DepthFormat::None>(
+        p, y + first, rows + first, n, starts);
     if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None) {
       // The targets read once: stores through the pixel pointers could otherwise make the
       // compiler read them again for every row.
@@ -650,12 +655,12 @@ KESTROVA_AVX2 void fillRowsWith(const SpanPlanes& p, const SpanTargets& t, int32
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, int Colour>
-KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t, int32_t y,
-                                   const SpanRow* rows, int32_t count) {
+template <PixelFormat F, DepthFormat D, bool Persp, ColourMode Colour>
+KESTROVA_AVX2_FMA_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t, int32_t y,
+                                       const SpanRow* rows, int32_t count) {
   if constexpr (F == PixelFormat::Rgb565 && D == DepthFormat::None) {
     SpanPlanes rescaled = given;
-    rescaleFor565(rescaled, Persp, Colour == kSpecular);
+    rescaleFor565(rescaled, Persp, Colour == ColourMode::Specular);
     fillRowsWith<F, D, Persp, Colour>(rescaled, t, y, rows, count);
   } else {
     fillRowsWith<F, D, Persp, Colour>(given, t, y, rows, count);
@@ -664,8 +669,9 @@ KESTROVA_AVX2_ENTRY void fillRows8(const SpanPlanes& given, const SpanTargets& t
 
 template <PixelFormat F, DepthFormat D, bool Persp>
 SpanKernel pick8(bool specular, bool coloursInRange) {
-  if (specular) return &fillRows8<F, D, Persp, kSpecular>;
-  return coloursInRange ? &fillRows8<F, D, Persp, kInRange> : &fillRows8<F, D, Persp, kClamped>;
+  if (specular) return &fillRows8<F, D, Persp, ColourMode::Specular>;
+  return coloursInRange ? &fillRows8<F, D, Persp, ColourMode::InRange>
+                        : &fillRows8<F, D, Persp, ColourMode::Clamped>;
 }
 
 template <PixelFormat F, DepthFormat D>
@@ -688,6 +694,9 @@ SpanKernel pickDepth8(DepthFormat depth, bool perspective, bool specular, bool c
   }
   return nullptr;
 }
+
+#undef KESTROVA_AVX2_FMA_INLINE
+#undef KESTROVA_AVX2_FMA_ENTRY
 
 }  // namespace
 
