@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3dframe.h"
 
 namespace {

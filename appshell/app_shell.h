@@ -20,7 +20,7 @@
 #include <d3d.h>
 #include <mmsystem.h>
 
-#include "appshell/result_codes.h"
+#include "appbase/result_codes.h"
 #include "d3dframe/d3denum.h"
 
 class DisplayFramework;

@@ -6,7 +6,7 @@
 // Everything not handled here, and most of what is, ends in DefWindowProcA.
 #include "appshell/app_shell.h"
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3dframe.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // written, and only on OK with a change; OK without a change counts as Cancel.
 #include <cstring>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 
 namespace {

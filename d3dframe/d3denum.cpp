@@ -15,8 +15,8 @@
 #include <cstring>
 #include <new>
 
-#include "appshell/result_codes.h"
-#include "appshell/trace.h"
+#include "appbase/result_codes.h"
+#include "appbase/trace.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <cstring>
 
-#include "appshell/result_codes.h"
-#include "appshell/trace.h"
+#include "appbase/result_codes.h"
+#include "appbase/trace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Use: selectDefaultDevice(&current, 0) at start-up, selectDefaultDevice(&current,
 // SelectSoftwareOnly) for the fallback. Only devices that can render into a window on the desktop
 // qualify; devices of other drivers are reached through the device dialog alone.
-#include "appshell/result_codes.h"
+#include "appbase/result_codes.h"
 #include "d3dframe/d3denum.h"
 
 HRESULT selectDefaultDevice(DeviceRecord** outRecord, DWORD flags) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "platform/machine/capture.h"
 #include "platform/win32/resources.h"
 

@@ -2,7 +2,7 @@
 // (power suspension), and the millisecond counter wrapping past 2^32.
 #include <gtest/gtest.h>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "test_app.h"
 
 namespace appshell_test {

@@ -2,7 +2,7 @@
 // failures, the window's style and place around full screen, and clean-up.
 #include <gtest/gtest.h>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 #include "test_app.h"
 

@@ -2,7 +2,7 @@
 // surfaces at presentation, and frames that fail.
 #include <gtest/gtest.h>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 #include "test_app.h"
 

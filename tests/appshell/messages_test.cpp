@@ -3,7 +3,7 @@
 // menus and dialogs pausing the application, power suspension, accelerators and Exit.
 #include <gtest/gtest.h>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 #include "test_app.h"
 

@@ -2,7 +2,7 @@
 
 #include <resource_tables.h>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 
 namespace appshell_test {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 #include "d3dframe/dialog_support.h"
 #include "d3dframe/test_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "platform/host/common/apply_action.h"
 
 namespace d3dframe_test {

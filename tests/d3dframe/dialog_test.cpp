@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
 #include "d3dframe/dialog_support.h"
 #include "d3dframe/test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "appshell/result_codes.h"
+#include "appbase/result_codes.h"
 #include "d3dframe/d3dframe.h"
 #include "d3dframe/test_support.h"
 #include "platform/machine/machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "appshell/result_codes.h"
+#include "appbase/result_codes.h"
 #include "d3dframe/d3denum.h"
 #include "d3dframe/test_support.h"
 #include "platform/machine/machine.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "appshell/resource_ids.h"
+#include "appbase/resource_ids.h"
 #include "platform/win32/resources.h"
 
 namespace {

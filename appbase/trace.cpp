@@ -2,7 +2,7 @@
 //
 // The prefix buffer holds 256 characters. A file name too long for it keeps its last characters
 // behind "...": the end of a path is the part that names the file.
-#include "appshell/trace.h"
+#include "appbase/trace.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The debugger trace: the four writes, the code suffix, the returned code and a file name too
 // long for the prefix buffer.
-#include "appshell/trace.h"
+#include "appbase/trace.h"
 
-#include "appshell/result_codes.h"
+#include "appbase/result_codes.h"
 
 #include <gtest/gtest.h>
 
