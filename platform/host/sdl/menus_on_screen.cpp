@@ -392,6 +392,10 @@ bool menusTakeEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (int level = levelOfWindow(e.window.windowID); level >= 0) {
         // A pop-up window's picture is lost when it is mapped or uncovered: drawn again.
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          finish(MenuOutcome{true, 0});  // asked to close: the menus close, nothing chosen
+          return true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
           drawLevel(m.levels[size_t(level)], t.levelItems(level), t.litItem(level),
                     t.keyboardCues());

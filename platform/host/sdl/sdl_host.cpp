@@ -1024,6 +1024,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  keepXErrorsFromEndingTheProgram();
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
     s.screenWidth = uint32_t(mode.w);

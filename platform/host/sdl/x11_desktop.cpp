@@ -2,6 +2,9 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <cstring>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,6 +14,18 @@ namespace kestrova::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
+
+int sayXError(Display* display, XErrorEvent* e) {
+  static int said = 0;
+  if (said < 8) {
+    char text[128] = "";
+    XGetErrorText(display, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "kestrova: X error (%s) on request %d for 0x%lx, ignored\n", text,
+                 int(e->request_code), e->resourceid);
+    ++said;
+  }
+  return 0;
+}
 
 // The window named by a WINDOW property of `of`, or None.
 Window windowProperty(Display* display, Window of, Atom property) {
@@ -29,6 +44,13 @@ Window windowProperty(Display* display, Window of, Atom property) {
 
 }  // namespace
 #endif
+
+void keepXErrorsFromEndingTheProgram() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && !std::strcmp(driver, "x11")) XSetErrorHandler(sayXError);
+#endif
+}
 
 bool windowManagerDoesFullscreen(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -18,6 +18,11 @@ bool windowManagerDoesFullscreen(SDL_Window* window);
 // False without X.
 bool requestFullscreenState(SDL_Window* window, bool on);
 
+// An X protocol error about a window that has just gone (a pop-up menu closed under a request,
+// the window manager's own) is said on standard error instead of ending the program, which is
+// what Xlib does by default. Call once the video system is up.
+void keepXErrorsFromEndingTheProgram();
+
 // Whether the X server renders OpenGL on a graphics card (it offers DRI3 or DRI2). Without it
 // OpenGL is done in software, by a thread per core, and SDL's own 2D renderer costs far less.
 bool displayHasDirectRendering(SDL_Window* window);

@@ -316,7 +316,11 @@ for attempt in $(seq 10); do
   sleep 0.3
   check_running
 done
-[ -z "$(other_windows)" ] || fail "the dialogs did not close"
+if [ -n "$(other_windows)" ]; then
+  left=""
+  for d in $(other_windows); do left+=" '$(xdotool getwindowname "$d" 2>/dev/null)' ($(xwininfo -id "$d" 2>/dev/null | awk '/Width|Height/ { printf "%s ", $2 }'))"; done
+  fail "the dialogs did not close:$left"
+fi
 xw close "$win"
 ended=""
 for _ in $(seq 600); do
