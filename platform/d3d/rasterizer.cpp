@@ -170,82 +170,93 @@ bool snapAndCull(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVer
   return true;
 }
 
-// The rows of the triangle inside the scissor and the edge steppers that bound them; false when
-// no row is left.
-bool setUpEdges(const SnappedTriangle& t, const IntRect& s, TriangleEdges& e) {
-  const int64_t* X = t.X;
-  const int64_t* Y = t.Y;
-  int64_t rowStart = ceilDiv(std::min({Y[0], Y[1], Y[2]}), kSubPixelScale);
-  int64_t rowEnd = floorDiv(std::max({Y[0], Y[1], Y[2]}), kSubPixelScale);
+// Edge i runs from vertex i to vertex i+1. With clockwise vertices and y down, edges going up
+// (dy < 0) are left edges and bound each row from the left, inclusively; edges going down are
+// right edges and bound it from the right, exclusively. A horizontal edge going right is a top
+// edge (its row is inside), one going left is a bottom edge (its row is outside).
+enum class Side : uint8_t { Left, Right, Flat };
 
-  // Edge i runs from vertex i to vertex i+1. With clockwise vertices and y down, edges going up
-  // (dy < 0) are left edges and bound each row from the left, inclusively; edges going down are
-  // right edges and bound it from the right, exclusively. A horizontal edge going right is a top
-  // edge (its row is inside), one going left is a bottom edge (its row is outside).
-  enum class Side : uint8_t { Left, Right, Flat };
+struct Edges3 {
   Side side[3];
-  int64_t dxs[3], dys[3];
+  int64_t dx[3], dy[3];
+};
+
+// The sides of the three edges; a bottom edge ends the rows at `rowEnd` above it.
+void classifyEdges(const SnappedTriangle& t, Edges3& edges, int64_t& rowEnd) {
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
-    dxs[i] = X[j] - X[i];
-    dys[i] = Y[j] - Y[i];
-    if (dys[i] < 0) {
-      side[i] = Side::Left;
-    } else if (dys[i] > 0) {
-      side[i] = Side::Right;
+    edges.dx[i] = t.X[j] - t.X[i];
+    edges.dy[i] = t.Y[j] - t.Y[i];
+    if (edges.dy[i] < 0) {
+      edges.side[i] = Side::Left;
+    } else if (edges.dy[i] > 0) {
+      edges.side[i] = Side::Right;
     } else {
-      side[i] = Side::Flat;
-      if (dxs[i] < 0) rowEnd = std::min(rowEnd, floorDiv(Y[i] - 1, kSubPixelScale));
+      edges.side[i] = Side::Flat;
+      if (edges.dx[i] < 0) rowEnd = std::min(rowEnd, floorDiv(t.Y[i] - 1, kSubPixelScale));
     }
   }
-  rowStart = std::max<int64_t>(rowStart, s.top);
-  rowEnd = std::min<int64_t>(rowEnd, s.bottom - 1);
-  if (rowStart > rowEnd || s.left >= s.right) return false;
-  if (!rowsMeetingColumns(X, Y, s.left, s.right - 1, rowStart, rowEnd)) return false;
+}
 
-  // The left and right bounds of each row: one or two edges on each side (two on the side that
-  // has the middle vertex), horizontal edges excepted. Of two edges on one side the upper one
-  // bounds the rows above the middle vertex and the lower one the rest: the triangle is convex,
-  // so there the other edge's bound is never the tighter one (at the vertex itself both agree).
+// The left and right bounds of each row from e.rowStart to e.rowEnd: one or two edges on each side
+// (two on the side that has the middle vertex), horizontal edges excepted. Of two edges on one
+// side the upper one bounds the rows above the middle vertex and the lower one the rest: the
+// triangle is convex, so there the other edge's bound is never the tighter one (at the vertex
+// itself both agree).
+bool setUpSteppers(const SnappedTriangle& t, const Edges3& edges, TriangleEdges& e) {
+  const int64_t* X = t.X;
+  const int64_t* Y = t.Y;
   int edgesLeft[2], edgesRight[2];
   int lefts = 0, rights = 0;
   for (int i = 0; i < 3; ++i) {
-    if (side[i] == Side::Left) edgesLeft[lefts++] = i;
-    if (side[i] == Side::Right) edgesRight[rights++] = i;
+    if (edges.side[i] == Side::Left) edgesLeft[lefts++] = i;
+    if (edges.side[i] == Side::Right) edgesRight[rights++] = i;
   }
   if (lefts == 0 || rights == 0) return false;  // cannot happen with a non-zero area
   auto top = [&](int i) { return std::min(Y[i], Y[(i + 1) % 3]); };
   auto bottom = [&](int i) { return std::max(Y[i], Y[(i + 1) % 3]); };
-  int64_t rowMid = rowEnd + 1;
+  e.rowMid = e.rowEnd + 1;
   if (lefts == 2) {
     if (top(edgesLeft[1]) < top(edgesLeft[0])) std::swap(edgesLeft[0], edgesLeft[1]);
-    rowMid = ceilDiv(bottom(edgesLeft[0]), kSubPixelScale);
+    e.rowMid = ceilDiv(bottom(edgesLeft[0]), kSubPixelScale);
   } else if (rights == 2) {
     if (top(edgesRight[1]) < top(edgesRight[0])) std::swap(edgesRight[0], edgesRight[1]);
-    rowMid = ceilDiv(bottom(edgesRight[0]), kSubPixelScale);
+    e.rowMid = ceilDiv(bottom(edgesRight[0]), kSubPixelScale);
   }
   auto stepperAt = [&](int i, int64_t row) {
     // A = dx * (Py - Yi) + dy * Xi at the row's pixel centres.
-    const int64_t a = dxs[i] * (row * kSubPixelScale - Y[i]) + dys[i] * X[i];
-    const int64_t inc = dxs[i] * kSubPixelScale;
+    const int64_t a = edges.dx[i] * (row * kSubPixelScale - Y[i]) + edges.dy[i] * X[i];
+    const int64_t inc = edges.dx[i] * kSubPixelScale;
     FloorStepper f;
-    if (side[i] == Side::Right)
-      f.init(a - 1, dys[i] * kSubPixelScale, inc);  // px <= floor((A-1) / (dy*S))
+    if (edges.side[i] == Side::Right)
+      f.init(a - 1, edges.dy[i] * kSubPixelScale, inc);  // px <= floor((A-1) / (dy*S))
     else
-      f.init(a, -dys[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy*S))
+      f.init(a, -edges.dy[i] * kSubPixelScale, inc);  // px >= -floor(A / (-dy*S))
     return f;
   };
-  const int64_t lowerFrom = std::max(rowStart, rowMid);
-  e.left[0] = stepperAt(edgesLeft[0], rowStart);
+  const int64_t lowerFrom = std::max(e.rowStart, e.rowMid);
+  e.left[0] = stepperAt(edgesLeft[0], e.rowStart);
   e.left[1] = lefts == 2 ? stepperAt(edgesLeft[1], lowerFrom) : FloorStepper{};
-  e.right[0] = stepperAt(edgesRight[0], rowStart);
+  e.right[0] = stepperAt(edgesRight[0], e.rowStart);
   e.right[1] = rights == 2 ? stepperAt(edgesRight[1], lowerFrom) : FloorStepper{};
-  e.rowStart = rowStart;
-  e.rowEnd = rowEnd;
-  e.rowMid = rowMid;
   e.lefts = lefts;
   e.rights = rights;
   return true;
+}
+
+// The rows of the triangle inside the scissor and the edge steppers that bound them; false when
+// no row is left.
+bool setUpEdges(const SnappedTriangle& t, const IntRect& s, TriangleEdges& e) {
+  const int64_t* Y = t.Y;
+  e.rowStart = ceilDiv(std::min({Y[0], Y[1], Y[2]}), kSubPixelScale);
+  e.rowEnd = floorDiv(std::max({Y[0], Y[1], Y[2]}), kSubPixelScale);
+  Edges3 edges;
+  classifyEdges(t, edges, e.rowEnd);
+  e.rowStart = std::max<int64_t>(e.rowStart, s.top);
+  e.rowEnd = std::min<int64_t>(e.rowEnd, s.bottom - 1);
+  if (e.rowStart > e.rowEnd || s.left >= s.right) return false;
+  if (!rowsMeetingColumns(t.X, Y, s.left, s.right - 1, e.rowStart, e.rowEnd)) return false;
+  return setUpSteppers(t, edges, e);
 }
 
 // The attribute planes through the snapped vertices, relative to vertex 0. perspective: whether
