@@ -106,43 +106,4 @@ int32_t pitchFor(PixelFormat format, int32_t width) {
   return static_cast<int32_t>((bytes + 3) & ~int64_t(3));
 }
 
-uint32_t pixelFromColorref(PixelFormat format, uint32_t colorref) {
-  uint32_t r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
-  switch (format) {
-    case PixelFormat::Palette8:
-      return (r * 77 + g * 150 + b * 29 + 128) >> 8;
-    case PixelFormat::Rgb565:
-      return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-    case PixelFormat::Rgb888:
-    case PixelFormat::Xrgb8888:
-      return (r << 16) | (g << 8) | b;
-    default:
-      return 0;
-  }
-}
-
-void fillSpan(const PixelBuffer& buffer, int32_t x, int32_t y, int32_t count, uint32_t value) {
-  uint8_t* p = buffer.row(y) + intptr_t(x) * bytesPerPixel(buffer.format);
-  switch (bytesPerPixel(buffer.format)) {
-    case 1:
-      std::memset(p, int(value & 0xFF), size_t(count));
-      break;
-    case 2: {
-      uint16_t v = uint16_t(value);
-      for (int32_t i = 0; i < count; ++i) std::memcpy(p + 2 * i, &v, 2);
-      break;
-    }
-    case 3:
-      for (int32_t i = 0; i < count; ++i) {
-        p[3 * i] = uint8_t(value);
-        p[3 * i + 1] = uint8_t(value >> 8);
-        p[3 * i + 2] = uint8_t(value >> 16);
-      }
-      break;
-    default:
-      for (int32_t i = 0; i < count; ++i) std::memcpy(p + 4 * i, &value, 4);
-      break;
-  }
-}
-
 }  // namespace kestrova::ddraw

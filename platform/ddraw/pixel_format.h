@@ -2,8 +2,9 @@
 // (kestrova::PixelFormat): the display formats 8 (palettised), 16 (RGB565), 24 (packed RGB888) and
 // 32 (XRGB8888) bits, and the depth formats of 16, 24 (kept in 32 bits) and 32 bits.
 //
-// Also the byte layout of a surface of a format (its pitch), and colour conversion for GDI and
-// colour fills. Nothing here knows about surfaces or COM.
+// Also the byte layout of a surface of a format (its pitch). Colour packing and fills are the
+// machine's (machine/pixels.h), shared with GDI and Direct3D. Nothing here knows about surfaces
+// or COM.
 #pragma once
 
 #include <ddraw.h>
@@ -29,11 +30,5 @@ bool isDepthFormat(PixelFormat format);
 
 // Bytes from one row to the next: whole pixels, rounded up to 4 bytes.
 int32_t pitchFor(PixelFormat format, int32_t width);
-
-// A COLORREF (0x00BBGGRR) as a pixel value of `format` (8 bits: the grey level the palette shows).
-uint32_t pixelFromColorref(PixelFormat format, uint32_t colorref);
-
-// Writes `value` (a pixel of the buffer's format) to `count` pixels of row `y` from `x`.
-void fillSpan(const PixelBuffer& buffer, int32_t x, int32_t y, int32_t count, uint32_t value);
 
 }  // namespace kestrova::ddraw

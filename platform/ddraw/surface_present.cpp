@@ -80,8 +80,9 @@ void copyArea(const PixelBuffer& from, const IntRect& src, const PixelBuffer& to
       int32_t sx = src.left + int32_t(int64_t(x - dst.left) * sw / dw);
       if (convert) {
         uint32_t rgb = readRgb(from, sx, sy);
-        uint32_t colorref = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-        writePixel(to, x, y, pixelFromColorref(to.format, colorref));
+        writePixel(to, x, y,
+                   packRgb(to.format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF,
+                           GreyRounding::Nearest));
       } else {
         writePixel(to, x, y, readPixel(from, sx, sy));
       }
@@ -142,8 +143,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
     if (depthFill != isDepthFormat(format_)) return DDERR_INVALIDPARAMS;
     uint32_t value = depthFill ? fx->dwFillDepth : fx->dwFillColor;
     IntRect area = intersect(dst, clip);
-    for (int32_t y = area.top; y < area.bottom; ++y)
-      fillSpan(to, area.left, y, area.width(), value);
+    fillRect(to, area, value);
     return DD_OK;
   }
 

@@ -70,4 +70,27 @@ struct IntRect {
 // Reads one pixel as 0xRRGGBB, whatever the format (tests and captures use this).
 uint32_t readRgb(const PixelBuffer& buffer, int32_t x, int32_t y);
 
+// How an 8-bit (palettised) pixel's grey level is taken from the weighted sum
+// (77 R + 150 G + 29 B) / 256: GDI and DirectDraw's colour conversions round it to the nearest
+// level, Direct3D's Clear rounds it down. The two are kept apart so that every picture stays as
+// each of them has always drawn it.
+enum class GreyRounding : uint8_t { Nearest, Down };
+
+// The pixel value of the colour (r, g, b), each 0..255, in `format`: 565 keeps the top 5, 6 and 5
+// bits (in the low half), 24 and 32 bits store 0xRRGGBB, 8 bits the grey level; 0 for a depth
+// format.
+uint32_t packRgb(PixelFormat format, uint32_t r, uint32_t g, uint32_t b, GreyRounding grey);
+
+// A COLORREF (0x00BBGGRR) as a pixel value of `format`, as GDI and DirectDraw store it.
+inline uint32_t packColorref(PixelFormat format, uint32_t colorref) {
+  return packRgb(format, colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF,
+                 GreyRounding::Nearest);
+}
+
+// Writes `value` (a pixel of the buffer's format) to every pixel of `area`, which must lie inside
+// the buffer: 1, 2, 3 or 4 bytes a pixel, the colour and the depth formats alike.
+void fillRect(const PixelBuffer& buffer, const IntRect& area, uint32_t value);
+// The same for `count` pixels of row `y` from `x`.
+void fillSpan(const PixelBuffer& buffer, int32_t x, int32_t y, int32_t count, uint32_t value);
+
 }  // namespace kestrova

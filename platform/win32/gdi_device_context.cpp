@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../ddraw/pixel_format.h"
+#include "../machine/pixels.h"
 #include "gdi_objects.h"
 
 namespace kestrova::gdi {
@@ -34,8 +34,8 @@ HDC beginDrawing(DeviceContext* dc, const PixelBuffer& target) {
   dc->bkColor = 0xFFFFFF;
   dc->bkMode = OPAQUE;
   dc->font = GetStockObject(SYSTEM_FONT);
-  dc->textPixel = ddraw::pixelFromColorref(target.format, dc->textColor);
-  dc->bkPixel = ddraw::pixelFromColorref(target.format, dc->bkColor);
+  dc->textPixel = packColorref(target.format, dc->textColor);
+  dc->bkPixel = packColorref(target.format, dc->bkColor);
   return reinterpret_cast<HDC>(dc);
 }
 

@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../ddraw/pixel_format.h"
+#include "../machine/pixels.h"
 #include "gdi_device_context.h"
 #include "gdi_font.h"
 
 namespace {
 
+using kestrova::fillRect;
+using kestrova::fillSpan;
 using kestrova::IntRect;
+using kestrova::packColorref;
 using kestrova::PixelBuffer;
 using kestrova::gdi::DeviceContext;
 using kestrova::gdi::Font;
@@ -27,11 +30,6 @@ IntRect clipTo(const IntRect& a, const IntRect& b) {
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
-}
-
-void fillRect(const PixelBuffer& target, const IntRect& area, uint32_t pixel) {
-  for (int32_t y = area.top; y < area.bottom; ++y)
-    kestrova::ddraw::fillSpan(target, area.left, y, area.width(), pixel);
 }
 
 // A glyph's rows on a 2- or 4-byte target, sixteen bytes of pixels at a time: the bitmap's bytes
@@ -97,7 +95,7 @@ void drawGlyph(const DeviceContext& dc, Font& font, const Glyph& g, int32_t penX
   for (int32_t y = box.top; y < box.bottom; ++y) {
     const uint8_t* row = bits + intptr_t(y - y0) * g.width - x0;
     for (int32_t x = box.left; x < box.right; ++x)
-      if (row[x]) kestrova::ddraw::fillSpan(dc.target, x, y, 1, dc.textPixel);
+      if (row[x]) fillSpan(dc.target, x, y, 1, dc.textPixel);
   }
 }
 
@@ -121,7 +119,7 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
   if (!dc) return CLR_INVALID;
   COLORREF previous = dc->textColor;
   dc->textColor = color & 0xFFFFFF;
-  dc->textPixel = kestrova::ddraw::pixelFromColorref(dc->target.format, dc->textColor);
+  dc->textPixel = packColorref(dc->target.format, dc->textColor);
   return previous;
 }
 
@@ -130,7 +128,7 @@ COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
   if (!dc) return CLR_INVALID;
   COLORREF previous = dc->bkColor;
   dc->bkColor = color & 0xFFFFFF;
-  dc->bkPixel = kestrova::ddraw::pixelFromColorref(dc->target.format, dc->bkColor);
+  dc->bkPixel = packColorref(dc->target.format, dc->bkColor);
   return previous;
 }
 
