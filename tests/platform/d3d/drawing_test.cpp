@@ -422,6 +422,31 @@ TEST_F(Drawing, WireframeDrawsOnlyTheEdges) {
   EXPECT_LT(countNot(target, 0), 60);
 }
 
+// A sliver that turns clockwise in float, (24-4) * 0.0019 - (14-4) * 0.003 > 0, but
+// counter-clockwise once its vertices are snapped to 1/256 pixel (y 4.003 goes to 4 + 1/256,
+// 4.0019 to 4): wireframe and point fill cull it by the snapped winding, as solid fill does.
+TEST_F(Drawing, WireframeAndPointFillCullBySnappedWinding) {
+  struct Case {
+    D3DFILLMODE fill;
+    D3DCULL cull;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {D3DFILL_WIREFRAME, D3DCULL_NONE, true}, {D3DFILL_WIREFRAME, D3DCULL_CCW, false},
+      {D3DFILL_WIREFRAME, D3DCULL_CW, true},   {D3DFILL_POINT, D3DCULL_NONE, true},
+      {D3DFILL_POINT, D3DCULL_CCW, false},     {D3DFILL_POINT, D3DCULL_CW, true},
+  };
+  const D3DCOLOR w = 0xFFFFFFFF;
+  for (const Case& c : cases) {
+    IDirect3DDevice7* d = make(32, 32);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_FILLMODE, c.fill), D3D_OK);
+    ASSERT_EQ(d->SetRenderState(D3DRENDERSTATE_CULLMODE, c.cull), D3D_OK);
+    ASSERT_EQ(drawTL(d, D3DPT_TRIANGLELIST, {tl(4, 4, w), tl(24, 4.003f, w), tl(14, 4.0019f, w)}),
+              D3D_OK);
+    EXPECT_EQ(countNot(target, 0) > 0, c.drawn) << c.fill << " " << c.cull;
+  }
+}
+
 TEST_F(Drawing, WritesSixteenTwentyFourAndThirtyTwoBitTargets) {
   for (DWORD bpp : {16u, 24u, 32u}) {
     IDirect3DDevice7* d = make(8, 8, bpp);
