@@ -51,6 +51,7 @@ ScreenState& state() {
     seenDrivers = profile.drivers.data();
     seenDesktop = desktop;
     s = fromProfile();
+    machine().screen = ScreenSize{s.current.width, s.current.height};
   }
   return s;
 }
@@ -86,6 +87,7 @@ bool setDisplayMode(const DisplayMode& mode) {
     return false;
   }
   s.current = mode;
+  machine().screen = ScreenSize{mode.width, mode.height};
   machine().log.add({{"event", "displaymode"},
                      {"width", mode.width},
                      {"height", mode.height},

@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "../machine/pixels.h"
-#include "../win32/gdi_device_context.h"
+#include "../gdi/gdi_device_context.h"
 #include "screen.h"
 
 namespace kestrova::ddraw {

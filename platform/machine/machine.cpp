@@ -11,6 +11,7 @@ Machine& machine() {
 
 void Machine::reset(Profile newProfile) {
   profile = std::move(newProfile);
+  screen = ScreenSize{profile.desktop.width, profile.desktop.height};
   clock.useRealTime(false);
   clock.set(0);
   log.clear();

@@ -12,8 +12,17 @@
 
 namespace kestrova {
 
+// The size of the picture the screen shows now, in pixels: the desktop's, or the display mode a
+// full-screen program set. DirectDraw, which changes display modes, keeps it; the window system
+// reads it to place and size its windows.
+struct ScreenSize {
+  uint32_t width = 0, height = 0;
+};
+
 struct Machine {
   Profile profile = Profile::builtinDefault();
+  // Starts as the profile's desktop (again at every reset).
+  ScreenSize screen{profile.desktop.width, profile.desktop.height};
   Clock clock;
   EventLog log;
   FaultRegistry faults;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "../ddraw/screen.h"
 #include "../machine/machine.h"
 
 namespace kestrova::win32 {
@@ -81,15 +80,11 @@ Window* topLevelOf(Window* w) {
 }
 
 int screenWidth() {
-  const ddraw::ScreenState& s = ddraw::state();
-  if (s.current.width) return int(s.current.width);
-  return int(machine().profile.desktop.width);
+  return int(machine().screen.width);
 }
 
 int screenHeight() {
-  const ddraw::ScreenState& s = ddraw::state();
-  if (s.current.height) return int(s.current.height);
-  return int(machine().profile.desktop.height);
+  return int(machine().screen.height);
 }
 
 FrameInsets frameInsets(DWORD style, DWORD exStyle, bool hasMenuBar) {

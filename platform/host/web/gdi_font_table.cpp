@@ -2,7 +2,7 @@
 // FreeType made (font_table.cpp), so text has the same pixels as in the native program. Every
 // glyph is unpacked when the font is first used; there is no font file to read, so setPath has
 // nothing to change here.
-#include "../../win32/gdi_font.h"
+#include "../../gdi/gdi_font.h"
 #include "font_table.h"
 
 namespace kestrova::gdi {

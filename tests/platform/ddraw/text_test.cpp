@@ -3,7 +3,7 @@
 // /tmp/kestrova-ddraw-text-<bits>.png for a person to look at.
 #include "platform/ddraw/surface_bridge.h"
 #include "platform/machine/capture.h"
-#include "platform/win32/gdi_font.h"
+#include "platform/gdi/gdi_font.h"
 
 #include "ddraw_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32/gdi_font.h"
+#include "platform/gdi/gdi_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
