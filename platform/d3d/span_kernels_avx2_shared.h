@@ -247,58 +247,57 @@ KESTROVA_AVX2_FMA_INLINE __m256i shade8888(const Planes8& l) {
   return _mm256_blendv_epi8(redBlue, _mm256_slli_epi32(g, 8), _mm256_set1_epi32(0x0000FF00));
 }
 
-// Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
-// set in `lanes` change; the others are read and written back unchanged, so all eight must lie
-// inside the buffer (a blend and a whole store cost far less than a masked store).
-template <PixelFormat F, DepthFormat D, bool Persp, ColourMode Colour, bool Masked = false>
-KESTROVA_AVX2_FMA_INLINE void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp,
-                                     uint8_t* dp, __m256i lanes = _mm256_set1_epi32(-1)) {
-  __m256i pass = lanes;
-  if constexpr (D != DepthFormat::None) {
-    const __m256 zc =
-        _mm256_min_ps(_mm256_max_ps(l.z.v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-    __m256i iz, old;
-    __m128i raw16 = _mm_setzero_si128();
-    __m256i raw32 = _mm256_setzero_si256();
-    if constexpr (D == DepthFormat::D16) {
-      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth16Scale)));
-      raw16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
-      old = _mm256_cvtepu16_epi32(raw16);
-    } else if constexpr (D == DepthFormat::D24) {
-      iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth24Scale)));
-      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
-      old = _mm256_and_si256(raw32, _mm256_set1_epi32(0x00FFFFFF));
-    } else {
-      // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
-      iz = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth32Scale)),
-                                            _mm256_set1_ps(kDepth32Bias)));
-      raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
-      old = _mm256_xor_si256(raw32, _mm256_set1_epi32(INT32_MIN));
-    }
-    // The compare function as a choice between its three answers: greater, else equal, else less.
-    const __m256i gt = _mm256_cmpgt_epi32(iz, old), eq = _mm256_cmpeq_epi32(iz, old);
-    pass = _mm256_blendv_epi8(
-        _mm256_blendv_epi8(_mm256_set1_epi32(t.passLess), _mm256_set1_epi32(t.passEqual), eq),
-        _mm256_set1_epi32(t.passGreater), gt);
-    if constexpr (Masked) pass = _mm256_and_si256(pass, lanes);
-    const __m256i wmask = _mm256_and_si256(pass, _mm256_set1_epi32(t.depthWriteMask));
-    if constexpr (D == DepthFormat::D16) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
-                       _mm_blendv_epi8(raw16, pack16(iz), mask16(wmask)));
-    } else if constexpr (D == DepthFormat::D24) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), _mm256_blendv_epi8(raw32, iz, wmask));
-    } else {
-      _mm256_storeu_si256(
-          reinterpret_cast<__m256i*>(dp),
-          _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask));
-    }
+// Tests eight depths `z` against those stored at `dp` and writes the passing ones where depth is
+// written; returns the lanes that passed. Masked: only lanes set in `lanes` may pass.
+template <DepthFormat D, bool Masked>
+KESTROVA_AVX2_FMA_INLINE __m256i testDepth8(__m256 z, const SpanTargets& t, uint8_t* dp,
+                                            __m256i lanes) {
+  const __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+  __m256i iz, old;
+  __m128i raw16 = _mm_setzero_si128();
+  __m256i raw32 = _mm256_setzero_si256();
+  if constexpr (D == DepthFormat::D16) {
+    iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth16Scale)));
+    raw16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+    old = _mm256_cvtepu16_epi32(raw16);
+  } else if constexpr (D == DepthFormat::D24) {
+    iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth24Scale)));
+    raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+    old = _mm256_and_si256(raw32, _mm256_set1_epi32(0x00FFFFFF));
+  } else {
+    // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
+    iz = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth32Scale)),
+                                          _mm256_set1_ps(kDepth32Bias)));
+    raw32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+    old = _mm256_xor_si256(raw32, _mm256_set1_epi32(INT32_MIN));
   }
+  // The compare function as a choice between its three answers: greater, else equal, else less.
+  const __m256i gt = _mm256_cmpgt_epi32(iz, old), eq = _mm256_cmpeq_epi32(iz, old);
+  __m256i pass = _mm256_blendv_epi8(
+      _mm256_blendv_epi8(_mm256_set1_epi32(t.passLess), _mm256_set1_epi32(t.passEqual), eq),
+      _mm256_set1_epi32(t.passGreater), gt);
+  if constexpr (Masked) pass = _mm256_and_si256(pass, lanes);
+  const __m256i wmask = _mm256_and_si256(pass, _mm256_set1_epi32(t.depthWriteMask));
+  if constexpr (D == DepthFormat::D16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
+                     _mm_blendv_epi8(raw16, pack16(iz), mask16(wmask)));
+  } else if constexpr (D == DepthFormat::D24) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), _mm256_blendv_epi8(raw32, iz, wmask));
+  } else {
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(dp),
+        _mm256_blendv_epi8(raw32, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), wmask));
+  }
+  return pass;
+}
 
+// Shades eight pixels and writes them at `cp`; Blended: only the lanes set in `pass`.
+template <PixelFormat F, bool Persp, ColourMode Colour, bool Blended>
+KESTROVA_AVX2_FMA_INLINE void storePixels8(const Planes8& l, uint8_t* cp, __m256i pass) {
   if constexpr (F == PixelFormat::Xrgb8888) {
     __m256i px = shade8888<Persp, Colour>(l);
     __m256i* const at = reinterpret_cast<__m256i*>(cp);
-    if constexpr (D != DepthFormat::None || Masked)
-      px = _mm256_blendv_epi8(_mm256_loadu_si256(at), px, pass);
+    if constexpr (Blended) px = _mm256_blendv_epi8(_mm256_loadu_si256(at), px, pass);
     _mm256_storeu_si256(at, px);
   } else {
     const Color8 c = shadeColor8<Persp, Colour>(l);
@@ -309,10 +308,21 @@ KESTROVA_AVX2_FMA_INLINE void shade8(const Planes8& l, const SpanTargets& t, uin
                         _mm256_slli_epi32(_mm256_and_si256(ig, _mm256_set1_epi32(0xFC)), 3)),
         _mm256_srli_epi32(ib, 3));
     __m128i px = pack16(v);
-    if constexpr (D != DepthFormat::None || Masked)
+    if constexpr (Blended)
       px = _mm_blendv_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cp)), px, mask16(pass));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cp), px);
   }
+}
+
+// Shades eight pixels at `cp` and tests (and writes) their depth at `dp`. Masked: only the lanes
+// set in `lanes` change; the others are read and written back unchanged, so all eight must lie
+// inside the buffer (a blend and a whole store cost far less than a masked store).
+template <PixelFormat F, DepthFormat D, bool Persp, ColourMode Colour, bool Masked = false>
+KESTROVA_AVX2_FMA_INLINE void shade8(const Planes8& l, const SpanTargets& t, uint8_t* cp,
+                                     uint8_t* dp, __m256i lanes = _mm256_set1_epi32(-1)) {
+  __m256i pass = lanes;
+  if constexpr (D != DepthFormat::None) pass = testDepth8<D, Masked>(l.z.v, t, dp, lanes);
+  storePixels8<F, Persp, Colour, D != DepthFormat::None || Masked>(l, cp, pass);
 }
 
 // Fewer than 32 bytes (an even number) in fixed-size pieces, which compile to plain moves.
