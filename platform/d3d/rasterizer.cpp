@@ -138,8 +138,9 @@ struct SnappedTriangle {
 
 // Snaps the vertices to sub-pixels and takes their signed area (positive for a clockwise
 // triangle); false when a vertex lies outside the range the rasterizer draws.
-bool snapVertices(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
-                  SnappedTriangle& t, int64_t& area) {
+[[gnu::always_inline]] inline bool snapVertices(const ScreenVertex& v0, const ScreenVertex& v1,
+                                                const ScreenVertex& v2, SnappedTriangle& t,
+                                                int64_t& area) {
   t.v[0] = &v0, t.v[1] = &v1, t.v[2] = &v2;
   for (const ScreenVertex* p : t.v)
     if (!usable(p->x) || !usable(p->y)) return false;
