@@ -306,29 +306,36 @@ done
 check_answers
 
 # Close as a user would: the dialogs first (their close box is Cancel), message boxes answered,
-# then the window's close box.
+# then the window's close box. A dialog that the last keys asked for may open only now; while one
+# is open the window's close box brings it forward instead, so a user (and this) closes it too
+# and tries again.
 last_action="closing"
-for attempt in $(seq 10); do
-  answer_boxes
-  others=$(other_windows)
-  [ -z "$others" ] && break
-  for d in $others; do xw close "$d"; done
-  sleep 0.3
-  check_running
-done
-if [ -n "$(other_windows)" ]; then
-  left=""
+close_dialogs() {
+  local attempt others d
+  for attempt in $(seq 10); do
+    answer_boxes
+    others=$(other_windows)
+    [ -z "$others" ] && return 0
+    for d in $others; do xw close "$d"; done
+    sleep 0.3
+    check_running
+  done
+  local left=""
   for d in $(other_windows); do left+=" '$(xdotool getwindowname "$d" 2>/dev/null)' ($(xwininfo -id "$d" 2>/dev/null | awk '/Width|Height/ { printf "%s ", $2 }'))"; done
   fail "the dialogs did not close:$left"
-fi
-xw close "$win"
+}
 ended=""
-for _ in $(seq 600); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    ended=yes
-    break
-  fi
-  sleep 0.1
+for round in $(seq 6); do
+  close_dialogs
+  xw close "$win"
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      ended=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$ended" ] && break
 done
 [ -n "$ended" ] || fail "kestrova did not end within 60 s after its window was closed"
 wait "$pid"
