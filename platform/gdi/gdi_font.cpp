@@ -81,21 +81,6 @@ bool Font::load() {
   return true;
 }
 
-bool Font::available() {
-  if (!tried_) ok_ = load();
-  return ok_;
-}
-
-int Font::ascent() {
-  available();
-  return ascent_;
-}
-
-int Font::lineHeight() {
-  available();
-  return lineHeight_;
-}
-
 const Glyph* Font::glyph(uint8_t code) {
   if (!available()) return nullptr;
   if (!rendered_[code]) render(code);

@@ -30,9 +30,20 @@ class Font {
   static void setPath(const std::string& path);
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  bool available();
-  int ascent();  // baseline below the top of a line
-  int lineHeight();
+  // The face is loaded on first use, by whichever back end is built (FreeType, or the web build's
+  // table).
+  bool available() {
+    if (!tried_) ok_ = load();
+    return ok_;
+  }
+  int ascent() {  // baseline below the top of a line
+    available();
+    return ascent_;
+  }
+  int lineHeight() {
+    available();
+    return lineHeight_;
+  }
   // Null when the font is not available.
   const Glyph* glyph(uint8_t code);
   // One byte per pixel, row after row, followed by kBitmapSlack bytes that may be read.

@@ -14,6 +14,7 @@
 #include "../../machine/machine.h"
 #include "../../win32/user_input.h"
 #include "../common/apply_action.h"
+#include "../common/frame_event.h"
 #include "../common/same_file.h"
 
 namespace kestrova::headless {
@@ -168,22 +169,14 @@ void HeadlessHost::pump(bool wait) {
 void HeadlessHost::framePresented(const PresentedFrame& frame) {
   ++frames_;
   activitySincePump_ = true;
-  Machine& m = machine();
-  if (m.log.recordFrames) {
-    m.log.add({{"event", "frame"},
-               {"index", frames_},
-               {"ms", m.clock.elapsed()},
-               {"width", frame.visible.width()},
-               {"height", frame.visible.height()},
-               {"bpp", bitsPerPixel(frame.screen.format)},
-               {"fullscreen", frame.fullscreen}});
-  }
+  logPresentedFrame(frames_, frame);
   if (!options_.captureDir.empty()) {
     bool wanted = options_.captureAt.empty() ||
                   std::binary_search(options_.captureAt.begin(), options_.captureAt.end(), frames_);
     if (wanted) capture(frame);
   }
   checkLog();
+  Machine& m = machine();
   m.clock.advance(options_.stepMs);
   lastPresentMs_ = m.clock.elapsed();
   checkEndOfRun();

@@ -178,7 +178,7 @@ void handleEvent(const SDL_Event& e) {
     queue(simpleAction(UserAction::Kind::SizeMoveEnd));
   }
   if (menusTakeEvent(e)) return;
-  uint32_t id = windowIdOf(e);
+  uint32_t id = eventWindowId(e);
   if (id == 0) return;
   if (DialogWindow* d = dialogByWindowId(id)) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {

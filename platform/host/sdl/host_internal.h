@@ -38,7 +38,6 @@ ImGuiContext* makeImGui(SDL_Window* window, SDL_Renderer* renderer, bool keyboar
 void destroyImGui(ImGuiContext* context);
 bool softwareGl(SDL_Renderer* renderer);
 SDL_Renderer* makeRenderer(SDL_Window* window, bool scaled);
-uint32_t windowIdOf(const SDL_Event& e);
 void feedImGui(KeyLatch& latch, const SDL_Event& e);
 void releaseLatchedKeys(KeyLatch& latch);
 SDL_Rect wantedRect(const win32::WindowView& w);

@@ -116,29 +116,6 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool scaled) {
   return renderer;
 }
 
-uint32_t windowIdOf(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_WINDOWEVENT:
-      return e.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return e.key.windowID;
-    case SDL_TEXTINPUT:
-      return e.text.windowID;
-    case SDL_TEXTEDITING:
-      return e.edit.windowID;
-    case SDL_MOUSEMOTION:
-      return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return e.button.windowID;
-    case SDL_MOUSEWHEEL:
-      return e.wheel.windowID;
-    default:
-      return 0;
-  }
-}
-
 // Hands an event to the current ImGui context, holding back a key release that would come in the
 // same frame as its press.
 void feedImGui(KeyLatch& latch, const SDL_Event& e) {
