@@ -18,6 +18,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+. "$(dirname "$0")/../support/x_session.sh"
 for tool in Xvfb openbox xdotool xprop convert od; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
@@ -39,26 +40,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-  echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb.log" | tr '\n' ' ')"
-  exit 77
-fi
-export DISPLAY=":$(head -1 "$out/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb "$out" desktop 1024x768
 mkdir -p "$out/home"
-HOME="$out/home" openbox >"$out/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+# openbox with a home of its own: the user's configuration must not change the test.
+real_home="$HOME"
+export HOME="$out/home"
+start_openbox "$out" desktop
+export HOME="$real_home"
 
 # The Exec line without its field codes (%f, %U, ...), as a launcher runs it.
 exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[a-zA-Z]//g')

@@ -18,6 +18,7 @@ bin="$1"
 out="$2"
 mkdir -p "$out"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../../support/x_session.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -56,30 +57,9 @@ trap stop_x EXIT
 # Starts a private X server of 1280 x 1024 (and openbox on it for "openbox"); sets DISPLAY.
 start_x() {
   local wm="$1"
-  rm -f "$out/display-$wm"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display-$wm" \
-    >"$out/xvfb-$wm.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$out/display-$wm" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$out/display-$wm" ]; then
-    echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb-$wm.log" | tr '\n' ' ')"
-    exit 77
-  fi
-  export DISPLAY=":$(head -1 "$out/display-$wm")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  start_xvfb "$out" "$wm"
   [ "$wm" = openbox ] || return 0
-  openbox --sm-disable >"$out/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at once: $(tail -3 "$out/openbox.log")"
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not take the screen within 10 s: $(tail -3 "$out/openbox.log")"
+  start_openbox "$out" "$wm" --sm-disable
 }
 
 # Counts pixels of a picture: prints "all dark light red".

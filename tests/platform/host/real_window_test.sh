@@ -25,6 +25,7 @@ out="$2"
 mode="${3:-window}"
 mkdir -p "$out"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../../support/x_session.sh"
 
 fail() {
   echo "FAIL [${run:-}]: $*" >&2
@@ -87,30 +88,9 @@ trap stop_x EXIT
 # A private X server of another shape than the demo's 800 x 600 (so that full screen has bars),
 # and openbox on it for every run but "none".
 start_x() {
-  rm -f "$out/display-$run"
-  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$out/display-$run" \
-    >"$out/xvfb-$run.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$out/display-$run" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$out/display-$run" ]; then
-    echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb-$run.log" | tr '\n' ' ')"
-    exit 77
-  fi
-  export DISPLAY=":$(head -1 "$out/display-$run")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  start_xvfb "$out" "$run" "${screen_w}x${screen_h}"
   [ "$run" = none ] && return 0
-  openbox --sm-disable >"$out/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at once: $(tail -3 "$out/openbox.log")"
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not take the screen within 10 s: $(tail -3 "$out/openbox.log")"
+  start_openbox "$out" "$run" --sm-disable
 }
 
 # Counts pixels of a picture (or of a part, "WxH+X+Y"): prints "all blue colourful black light dark".

@@ -22,6 +22,7 @@ out="$3"
 actions="$4"
 seed="${5:-1}"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../../../support/x_session.sh"
 replay="$here/soak_test.sh $bin $xwin $out $actions $seed"
 
 mkdir -p "$out"
@@ -58,35 +59,9 @@ trap cleanup EXIT
 
 screen_w=1024
 screen_h=768
-rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$out/display" \
-  >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-  echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb.log" | tr '\n' ' ')"
-  exit 77
-fi
-export DISPLAY=":$(head -1 "$out/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-
+start_xvfb "$out" soak "${screen_w}x${screen_h}"
 # The window manager, with its own configuration: the user's must not change the soak.
-openbox --sm-disable --config-file /dev/null >"$out/openbox.log" 2>&1 &
-wm_pid=$!
-wm=""
-for _ in $(seq 100); do
-  kill -0 "$wm_pid" 2>/dev/null || break
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    wm=yes
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$wm" ] || fail "the window manager (openbox) did not start: $(tail -3 "$out/openbox.log" | tr '\n' ' ')"
+start_openbox "$out" soak --sm-disable --config-file /dev/null
 
 # Under the sanitizers: what the system's own libraries keep is not a leak of ours. Reports go to
 # the program's output, where the soak looks for them.

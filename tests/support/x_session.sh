@@ -1,0 +1,42 @@
+# A private X server for a test, and a real window manager on it: sourced by the tests that run
+# the program in real windows. The sourcing script defines fail MESSAGE (exit 1).
+#
+#   start_xvfb OUT NAME [WxH]  Xvfb at WxH (default 1280x1024), its log OUT/xvfb-NAME.log;
+#                              sets xvfb_pid and DISPLAY; exits 77 (skipped) when Xvfb cannot
+#                              start here
+#   start_openbox OUT NAME [ARG...]
+#                              openbox with ARG..., its log OUT/openbox-NAME.log; sets wm_pid;
+#                              fails when it does not take the screen within 10 s
+
+start_xvfb() {
+  local out="$1" name="$2" size="${3:-1280x1024}"
+  rm -f "$out/display-$name"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$out/display-$name" \
+    >"$out/xvfb-$name.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$out/display-$name" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$out/display-$name" ]; then
+    echo "SKIP: Xvfb could not start here: $(tail -3 "$out/xvfb-$name.log" | tr '\n' ' ')"
+    exit 77
+  fi
+  export DISPLAY=":$(head -1 "$out/display-$name")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+start_openbox() {
+  local out="$1" name="$2"
+  shift 2
+  openbox "$@" >"$out/openbox-$name.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$wm_pid" 2>/dev/null ||
+      fail "openbox ended at once: $(tail -3 "$out/openbox-$name.log" | tr '\n' ' ')"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not take the screen within 10 s: $(tail -3 "$out/openbox-$name.log" | tr '\n' ' ')"
+}
