@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "dialog_controls.h"
 #include "host_palette.h"
 #include "host_style.h"
 
@@ -17,82 +18,13 @@ using Kind = win32::ControlView::Kind;
 
 constexpr int32_t kIdOk = 1, kIdCancel = 2;
 constexpr uint32_t kWsTabStop = 0x00010000;
-constexpr float kFieldPadding = 4.0f;  // a field's text from its frame
-constexpr float kArrowWidth = 17.0f;   // the closed combo box's arrow button
-constexpr float kCheckSize = 13.0f;
-constexpr float kCheckGap = 5.0f;  // the check box's square to its text
-constexpr int kPageRows = 8;       // PgUp/PgDn on a closed combo box
+constexpr int kPageRows = 8;  // PgUp/PgDn on a closed combo box
 
 UserAction dialogOp(DialogOp::Kind kind, int32_t control, int32_t index = 0) {
   UserAction a;
   a.kind = UserAction::Kind::Dialog;
   a.ops.push_back(DialogOp{kind, control, index});
   return a;
-}
-
-// A control's text as shown: '&' markers gone ("&&" is an ampersand), the access letter's place.
-struct Label {
-  std::string text;
-  int mnemonicAt = -1;  // index in text of the access letter, or -1
-  char mnemonic = 0;    // that letter in upper case, or 0
-};
-
-Label labelOf(const std::string& raw) {
-  Label l;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '&' && i + 1 < raw.size()) {
-      ++i;
-      if (raw[i] != '&' && l.mnemonicAt < 0) {
-        l.mnemonicAt = int(l.text.size());
-        l.mnemonic = char(std::toupper(static_cast<unsigned char>(raw[i])));
-      }
-    } else if (raw[i] == '&') {
-      continue;
-    }
-    l.text += raw[i];
-  }
-  return l;
-}
-
-ImU32 col(HostColour c) {
-  return c.packed();
-}
-
-// Text on one line at `p`, the access letter underlined.
-void drawLabel(ImDrawList* draw, ImVec2 p, const Label& l, HostColour colour) {
-  draw->AddText(p, col(colour), l.text.c_str());
-  if (l.mnemonicAt < 0) return;
-  const char* s = l.text.c_str();
-  float x0 = ImGui::CalcTextSize(s, s + l.mnemonicAt).x;
-  float x1 = ImGui::CalcTextSize(s, s + l.mnemonicAt + 1).x;
-  float y = float(int(p.y + ImGui::GetFontSize())) + 0.5f;
-  draw->AddLine(ImVec2(float(int(p.x + x0)), y), ImVec2(float(int(p.x + x1)), y), col(colour));
-}
-
-// Static text as the control would draw it: aligned by SS_LEFT/SS_CENTER/SS_RIGHT, broken into
-// lines only where the control is tall enough for more than one, and never outside it.
-void drawStatic(ImDrawList* draw, const win32::ControlView& c, const Label& label, ImVec2 o,
-                float x, float y, float w, float h) {
-  constexpr uint32_t kSsTypeMask = 0x1F, kSsCenter = 0x1, kSsRight = 0x2;
-  ImVec4 clip(o.x + x, o.y + y, o.x + x + w, o.y + y + h);
-  HostColour colour = c.enabled ? palette::kText : palette::kGreyText;
-  float line = ImGui::GetTextLineHeight();
-  const char* text = label.text.c_str();
-  ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, -1.0f);
-  bool wrap = h >= 2 * line && size.x > w;
-  uint32_t type = c.style & kSsTypeMask;
-  float left = x;
-  if (!wrap && type == kSsCenter) left = x + (w - size.x) * 0.5f;
-  if (!wrap && type == kSsRight) left = x + w - size.x;
-  left = float(int(std::max(left, x)));
-  if (!wrap) {
-    draw->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.z, clip.w), true);
-    drawLabel(draw, ImVec2(o.x + left, o.y + y), label, colour);
-    draw->PopClipRect();
-    return;
-  }
-  draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(o.x + left, o.y + y), col(colour),
-                text, nullptr, w, &clip);
 }
 
 const char* itemText(const win32::ControlView& c, int index) {
@@ -433,12 +365,16 @@ void drawDialog(const win32::DialogView& view, DialogUi& ui, std::vector<UserAct
     const float x = float(c.rect.left - view.client.left), y = float(c.rect.top - view.client.top);
     const float w = float(c.rect.width());
     float h = float(c.rect.height());
-    const Label label = labelOf(c.text);
-    const bool focused = int(i) == focus;
-    const HostColour text = c.enabled ? pal::kText : pal::kGreyText;
     if (c.kind == Kind::ComboBox) h = std::min(h, comboFieldHeight());
 
-    bool hovered = false, held = false, pressed = false;
+    ControlLook look;
+    look.a = ImVec2(o.x + x, o.y + y);
+    look.b = ImVec2(o.x + x + w, o.y + y + h);
+    look.label = labelOf(c.text);
+    look.text = c.enabled ? pal::kText : pal::kGreyText;
+    look.enabled = c.enabled;
+    look.focused = int(i) == focus;
+    bool pressed = false;
     const bool interactive = c.kind == Kind::PushButton || c.kind == Kind::CheckBox ||
                              c.kind == Kind::ComboBox || c.kind == Kind::Edit;
     if (interactive && w > 0 && h > 0) {
@@ -446,8 +382,8 @@ void drawDialog(const win32::DialogView& view, DialogUi& ui, std::vector<UserAct
       ImGui::SetCursorPos(ImVec2(x, y));
       ImGui::BeginDisabled(!c.enabled || blocked);
       pressed = ImGui::InvisibleButton("##control", ImVec2(w, h));
-      hovered = ImGui::IsItemHovered();
-      held = ImGui::IsItemActive();
+      look.hovered = ImGui::IsItemHovered() && !blocked;
+      look.held = ImGui::IsItemActive();
       bool activated = ImGui::IsItemActivated();
       ImGui::EndDisabled();
       ImGui::PopID();
@@ -459,100 +395,28 @@ void drawDialog(const win32::DialogView& view, DialogUi& ui, std::vector<UserAct
           openList(view, ui, int(i));
       }
     }
-    const ImVec2 a(o.x + x, o.y + y), b(o.x + x + w, o.y + y + h);
 
     switch (c.kind) {
-      case Kind::PushButton: {
+      case Kind::PushButton:
         if (pressed) out.push_back(dialogOp(DialogOp::Kind::Click, c.id));
-        HostColour face = held && hovered ? pal::kButtonPressed
-                          : hovered       ? pal::kButtonHover
-                                          : pal::kButtonFace;
-        draw->AddRectFilled(a, b, col(face));
-        if (c.id == defaultId && c.enabled)
-          draw->AddRect(a, b, col(pal::kDefaultButtonFrame), 0, 0, 2.0f);
-        else
-          draw->AddRect(a, b, col(pal::kBorder));
-        ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
-        draw->PushClipRect(a, b, true);
-        drawLabel(
-            draw,
-            ImVec2(float(int(a.x + (w - size.x) * 0.5f)), float(int(a.y + (h - size.y) * 0.5f))),
-            label, text);
-        draw->PopClipRect();
-        if (focused) drawFocusMark(draw, ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3));
+        drawPushButton(draw, look, c.id == defaultId);
         break;
-      }
-      case Kind::CheckBox: {
+      case Kind::CheckBox:
         if (pressed) out.push_back(dialogOp(DialogOp::Kind::Click, c.id));
-        ImVec2 box(a.x, float(int(a.y + (h - kCheckSize) * 0.5f)));
-        ImVec2 boxEnd(box.x + kCheckSize, box.y + kCheckSize);
-        draw->AddRectFilled(box, boxEnd,
-                            col(c.enabled ? (held && hovered ? pal::kButtonPressed : pal::kFieldBg)
-                                          : pal::kWindowBg));
-        draw->AddRect(box, boxEnd,
-                      col(hovered && c.enabled ? pal::kDefaultButtonFrame : pal::kBorder));
-        if (c.check != 0) {
-          ImVec2 pts[3] = {ImVec2(box.x + 3, box.y + 6.5f), ImVec2(box.x + 5.5f, box.y + 9.5f),
-                           ImVec2(box.x + 10, box.y + 3.5f)};
-          draw->AddPolyline(pts, 3, col(c.enabled ? pal::kCheckMark : pal::kGreyText), 0, 2.0f);
-        }
-        ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
-        ImVec2 t(boxEnd.x + kCheckGap, float(int(a.y + (h - size.y) * 0.5f)));
-        draw->PushClipRect(a, ImVec2(b.x, std::max(b.y, t.y + size.y + 2)), true);
-        drawLabel(draw, t, label, text);
-        draw->PopClipRect();
-        if (focused)
-          drawFocusMark(draw, ImVec2(t.x - 2, t.y - 1),
-                        ImVec2(std::min(t.x + size.x + 2, b.x), t.y + size.y + 2));
+        drawCheckBox(draw, look, c.check != 0);
         break;
-      }
-      case Kind::ComboBox: {
-        draw->AddRectFilled(a, b, col(c.enabled ? pal::kFieldBg : pal::kWindowBg));
-        draw->AddRect(
-            a, b, col(hovered && !blocked && c.enabled ? pal::kDefaultButtonFrame : pal::kBorder));
-        ImVec2 arrowA(b.x - kArrowWidth, a.y + 1), arrowB(b.x - 1, b.y - 1);
-        draw->AddRectFilled(arrowA, arrowB,
-                            col(ui.listOpen == int(i) || (held && hovered) ? pal::kButtonPressed
-                                                                           : pal::kButtonFace));
-        float cx = (arrowA.x + arrowB.x) * 0.5f, cy = (arrowA.y + arrowB.y) * 0.5f;
-        draw->AddTriangleFilled(ImVec2(cx - 4, cy - 2), ImVec2(cx + 4, cy - 2), ImVec2(cx, cy + 2),
-                                col(text));
-        ImVec2 fieldA(a.x + 2, a.y + 2), fieldB(arrowA.x - 1, b.y - 2);
-        if (focused) {
-          draw->AddRectFilled(fieldA, fieldB, col(pal::kHighlightBg));
-          drawFocusMark(draw, fieldA, fieldB);
-        }
-        draw->PushClipRect(fieldA, fieldB, true);
-        const char* current = itemText(c, choiceOf(c, ui));
-        draw->AddText(
-            ImVec2(a.x + kFieldPadding, float(int(a.y + (h - ImGui::GetFontSize()) * 0.5f))),
-            col(focused ? pal::kHighlightText : text), current);
-        draw->PopClipRect();
+      case Kind::ComboBox:
+        drawComboField(draw, look, itemText(c, choiceOf(c, ui)), ui.listOpen == int(i));
         break;
-      }
-      case Kind::GroupBox: {
-        float textH = ImGui::GetFontSize();
-        draw->AddRect(ImVec2(a.x, a.y + textH * 0.5f), b, col(pal::kBorder));
-        if (!label.text.empty()) {
-          ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
-          ImVec2 t(a.x + 6, a.y);
-          draw->AddRectFilled(t, ImVec2(t.x + size.x + 4, t.y + size.y), col(pal::kWindowBg));
-          drawLabel(draw, ImVec2(t.x + 2, t.y), label, text);
-        }
+      case Kind::GroupBox:
+        drawGroupBox(draw, look);
         break;
-      }
-      case Kind::Edit: {
-        draw->AddRectFilled(a, b, col(c.enabled ? pal::kFieldBg : pal::kWindowBg));
-        draw->AddRect(a, b, col(pal::kBorder));
-        draw->PushClipRect(ImVec2(a.x + 1, a.y + 1), ImVec2(b.x - 1, b.y - 1), true);
-        draw->AddText(ImVec2(a.x + kFieldPadding, a.y + 2), col(text), c.text.c_str());
-        draw->PopClipRect();
-        if (focused) drawFocusMark(draw, ImVec2(a.x + 2, a.y + 2), ImVec2(b.x - 2, b.y - 2));
+      case Kind::Edit:
+        drawEditField(draw, look, c.text.c_str());
         break;
-      }
       case Kind::Static:
       case Kind::Other:
-        drawStatic(draw, c, label, o, x, y, w, h);
+        drawStatic(draw, look, c.style);
         break;
     }
   }
@@ -588,8 +452,8 @@ void drawComboList(const win32::ControlView& combo, DialogUi& ui, std::vector<Us
       hot = true;
     }
     ImVec2 end(p.x + width, p.y + listRowHeight());
-    if (hot) draw->AddRectFilled(p, end, col(pal::kHighlightBg));
-    draw->AddText(ImVec2(p.x + 3, p.y + 1.5f), col(hot ? pal::kHighlightText : pal::kText),
+    if (hot) draw->AddRectFilled(p, end, pal::kHighlightBg.packed());
+    draw->AddText(ImVec2(p.x + 3, p.y + 1.5f), (hot ? pal::kHighlightText : pal::kText).packed(),
                   combo.items[i].c_str());
     if (hot && ui.listScroll) {
       if (!ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
