@@ -38,13 +38,6 @@ HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo&
   return D3D_OK;
 }
 
-GUID windowsGuid(const Guid& g) {
-  GUID out;
-  static_assert(sizeof out == sizeof g);
-  std::memcpy(&out, &g, sizeof out);
-  return out;
-}
-
 D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
   D3DDEVICEDESC7 d;
   std::memset(&d, 0, sizeof d);

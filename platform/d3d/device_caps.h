@@ -12,6 +12,7 @@
 
 #include "../ddraw/surface_bridge.h"
 #include "../machine/profile.h"
+#include "../win32/windows_guid.h"
 
 namespace kestrova::d3d {
 
@@ -23,8 +24,5 @@ uint32_t bitDepthFlags(const std::vector<uint32_t>& depths);
 // Whether a surface can be a render target of `device`: D3D_OK, DDERR_INVALIDCAPS without
 // DDSCAPS_3DDEVICE, DDERR_INVALIDPIXELFORMAT for a depth the device does not render.
 HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo& surface);
-
-// A profile's GUID as the GUID structure the interfaces pass (the same 16 bytes).
-GUID windowsGuid(const Guid& g);
 
 }  // namespace kestrova::d3d

@@ -3,10 +3,10 @@
 // The drivers are the profile's, the primary first with a null GUID. A secondary driver that can
 // render into a window counts as an attached secondary display; one that cannot is a non-display
 // device (a 3D add-on board): each is listed only when the flags ask for its kind.
-#include <cstring>
 #include <string>
 
 #include "../machine/machine.h"
+#include "../win32/windows_guid.h"
 #include "clipper.h"
 #include "direct_draw.h"
 
@@ -16,13 +16,6 @@ namespace {
 constexpr uintptr_t kCreateHardwareOnly = 1;
 constexpr uintptr_t kCreateEmulationOnly = 2;
 
-GUID toGuid(const kestrova::Guid& g) {
-  GUID out;
-  static_assert(sizeof out == sizeof g);
-  std::memcpy(&out, &g, sizeof out);
-  return out;
-}
-
 // The profile driver a DirectDrawCreateEx GUID names; -1 for none.
 long driverFor(const GUID* guid) {
   auto value = reinterpret_cast<uintptr_t>(guid);
@@ -30,7 +23,7 @@ long driverFor(const GUID* guid) {
   if (*guid == GUID_NULL) return 0;
   const auto& drivers = kestrova::machine().profile.drivers;
   for (size_t i = 1; i < drivers.size(); ++i)
-    if (toGuid(drivers[i].guid) == *guid) return long(i);
+    if (kestrova::windowsGuid(drivers[i].guid) == *guid) return long(i);
   return -1;
 }
 
@@ -51,7 +44,7 @@ HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, LPVOID conte
       DWORD kind = d.canRenderWindowed ? DDENUM_ATTACHEDSECONDARYDEVICES : DDENUM_NONDISPLAYDEVICES;
       if (!(flags & kind)) continue;
     }
-    GUID guid = toGuid(d.guid);
+    GUID guid = kestrova::windowsGuid(d.guid);
     std::string description = d.description;
     std::string name = d.name;
     BOOL more =
