@@ -26,47 +26,18 @@ constexpr uint64_t kTurnsAllowedAfterClose = 100000;
 }  // namespace
 
 HeadlessHost::HeadlessHost(Options options, Script script)
-    : options_(std::move(options)), script_(std::move(script)) {
+    : options_(std::move(options)), player_(std::move(script), options_.stepMs) {
   std::sort(options_.captureAt.begin(), options_.captureAt.end());
-  for (const auto& step : script_.steps)
-    if (step.when == ScriptStep::When::Ms) lastTimedStepMs_ = std::max(lastTimedStepMs_, step.at);
-}
-
-bool HeadlessHost::stepDue(const ScriptStep& step) const {
-  if (step.when == ScriptStep::When::Frame) return frames_ >= step.at;
-  return machine().clock.elapsed() >= step.at;
 }
 
 void HeadlessHost::applyStartupSteps() {
-  while (next_ < script_.steps.size()) {
-    ScriptStep& step = script_.steps[next_];
-    bool startup = step.when == ScriptStep::When::Frame && step.at == 0 &&
-                   step.action.kind == UserAction::Kind::Fault;
-    if (!startup) break;
-    step.taken = true;
-    applyUserAction(step.action);
-    ++next_;
-  }
-}
-
-bool HeadlessHost::deliverNextStep() {
-  auto& steps = script_.steps;
-  while (next_ < steps.size() && steps[next_].taken) ++next_;
-  // Message box answers wait for their box; they do not hold up the steps behind them.
-  size_t j = next_;
-  while (j < steps.size() &&
-         (steps[j].taken || steps[j].action.kind == UserAction::Kind::MessageBoxAnswer))
-    ++j;
-  if (j >= steps.size() || !stepDue(steps[j])) return false;
-  steps[j].taken = true;
-  applyUserAction(steps[j].action);
-  return true;
+  player_.applyStartupSteps();
 }
 
 uint64_t HeadlessHost::endOfRunMs() const {
   // A program that stops presenting must not run for ever: it gets --frames steps of machine time
   // past the last timed step and past its last presented frame, whichever is later.
-  uint64_t last = std::max(lastPresentMs_, lastTimedStepMs_);
+  uint64_t last = std::max(lastPresentMs_, player_.lastTimedStepMs());
   return last + uint64_t(options_.frames) * std::max<uint32_t>(options_.stepMs, 1);
 }
 
@@ -77,21 +48,7 @@ void HeadlessHost::passIdleTime() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return;
   }
-  // Straight to the next timed step when one waits; otherwise one step of the clock.
-  if (next_ < script_.steps.size() && script_.steps[next_].when == ScriptStep::When::Ms &&
-      script_.steps[next_].at > clock.elapsed()) {
-    clock.advanceTo(script_.steps[next_].at);
-  } else {
-    clock.advance(std::max<uint32_t>(options_.stepMs, 1));
-  }
-}
-
-const ScriptStep* HeadlessHost::nextTimedStep() const {
-  for (size_t i = next_; i < script_.steps.size(); ++i) {
-    const ScriptStep& step = script_.steps[i];
-    if (!step.taken && step.action.kind != UserAction::Kind::MessageBoxAnswer) return &step;
-  }
-  return nullptr;
+  player_.passIdleTime(clock);
 }
 
 void HeadlessHost::closeWindow() {
@@ -122,20 +79,19 @@ void HeadlessHost::checkEndOfRun() {
     if (win32::modalDialogOpen() && pumpsAfterClose_ % 64 == 0) closeWindow();
     return;
   }
-  bool framesDone = options_.frames > 0 && frames_ >= options_.frames;
+  const uint32_t frames = player_.frames();
+  bool framesDone = options_.frames > 0 && frames >= options_.frames;
   bool timeDone = !machine().clock.isRealTime() && machine().clock.elapsed() > endOfRunMs();
   if (!framesDone && timeDone && !options_.quiet) {
     // Say why the run ends early: the program waits for input the script no longer gives, or
     // keeps going round its loop without drawing.
     unsigned long long idleMs = machine().clock.elapsed() - lastPresentMs_;
     std::string steps = "no script step left to wait for";
-    if (size_t left = stepsLeft()) {
+    if (size_t left = player_.stepsLeft()) {
       // The step that holds up the others: the first one still to come that is timed, else a
       // message box answer.
-      const ScriptStep* next = nextTimedStep();
-      if (!next)
-        for (size_t i = next_; i < script_.steps.size() && !next; ++i)
-          if (!script_.steps[i].taken) next = &script_.steps[i];
+      const ScriptStep* next = player_.nextTimedStep();
+      if (!next) next = player_.nextStep();
       std::string waits = next->action.kind == UserAction::Kind::MessageBoxAnswer ? "a message box"
                           : next->when == ScriptStep::When::Frame
                               ? "frame " + std::to_string(next->at)
@@ -147,32 +103,25 @@ void HeadlessHost::checkEndOfRun() {
     std::fprintf(stderr,
                  "kestrova-headless: no frame for %llu ms of machine time and %s; closing the "
                  "window after %u of %u frames\n",
-                 idleMs, steps.c_str(), frames_, options_.frames);
+                 idleMs, steps.c_str(), frames, options_.frames);
   }
   if (framesDone || timeDone) closeWindow();
 }
 
 void HeadlessHost::pump(bool wait) {
-  bool delivered = deliverNextStep();
-  if (delivered || activitySincePump_) quietPolls_ = 0;
-  if (!delivered) {
-    // Idle: the program blocks, or keeps polling with nothing presented or delivered in between
-    // (frames skipped, paused, minimised). One empty poll right after another is not yet idle:
-    // the message loop itself peeks twice before its first frame.
-    if (!activitySincePump_) ++quietPolls_;
-    if (wait || quietPolls_ >= 2) passIdleTime();
-    checkEndOfRun();
-  }
-  activitySincePump_ = delivered;
+  // Idle turns: frames skipped, paused, minimised, or the program blocks for input.
+  bool delivered = player_.deliverNextStep();
+  if (player_.idleAfter(delivered, wait)) passIdleTime();
+  if (!delivered) checkEndOfRun();
 }
 
 void HeadlessHost::framePresented(const PresentedFrame& frame) {
-  ++frames_;
-  activitySincePump_ = true;
-  logPresentedFrame(frames_, frame);
+  player_.framePresented();
+  const uint32_t frames = player_.frames();
+  logPresentedFrame(frames, frame);
   if (!options_.captureDir.empty()) {
     bool wanted = options_.captureAt.empty() ||
-                  std::binary_search(options_.captureAt.begin(), options_.captureAt.end(), frames_);
+                  std::binary_search(options_.captureAt.begin(), options_.captureAt.end(), frames);
     if (wanted) capture(frame);
   }
   checkLog();
@@ -184,7 +133,7 @@ void HeadlessHost::framePresented(const PresentedFrame& frame) {
 
 void HeadlessHost::capture(const PresentedFrame& frame) {
   char name[32];
-  std::snprintf(name, sizeof name, "frame-%05u.png", frames_);
+  std::snprintf(name, sizeof name, "frame-%05u.png", player_.frames());
   std::string path = (std::filesystem::path(options_.captureDir) / name).string();
   if (frame.visible.width() <= 0 || frame.visible.height() <= 0) {
     // A window without a client area shows nothing; that loses nothing, but the count says so.
@@ -198,7 +147,7 @@ void HeadlessHost::capture(const PresentedFrame& frame) {
   }
   // Once: the next captures would most likely fail the same way. The summary counts them.
   if (capturesFailed_++ == 0)
-    std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", frames_, error.c_str());
+    std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", player_.frames(), error.c_str());
 }
 
 void HeadlessHost::checkLog() {
@@ -209,21 +158,8 @@ void HeadlessHost::checkLog() {
 }
 
 int32_t HeadlessHost::messageBox(const std::string&, const std::string&, uint32_t type) {
-  // The first waiting answer among the steps not yet taken.
-  for (size_t i = next_; i < script_.steps.size(); ++i) {
-    ScriptStep& step = script_.steps[i];
-    if (step.taken || step.action.kind != UserAction::Kind::MessageBoxAnswer) continue;
-    step.taken = true;
-    return step.action.button;
-  }
+  if (auto answer = player_.messageBoxAnswer()) return *answer;
   return machine().nullHost.messageBox("", "", type);
-}
-
-size_t HeadlessHost::stepsLeft() const {
-  size_t n = 0;
-  for (size_t i = next_; i < script_.steps.size(); ++i)
-    if (!script_.steps[i].taken) ++n;
-  return n;
 }
 
 void HeadlessHost::modalOpened(uintptr_t) {

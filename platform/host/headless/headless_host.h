@@ -19,6 +19,7 @@
 #include "../../machine/host.h"
 #include "../../machine/profile.h"
 #include "script.h"
+#include "script_player.h"
 
 namespace kestrova::headless {
 
@@ -54,11 +55,11 @@ class HeadlessHost : public Host {
   // Applies the steps that must be in force before the program starts (faults at frame 0).
   void applyStartupSteps();
 
-  uint32_t framesPresented() const { return frames_; }
+  uint32_t framesPresented() const { return player_.frames(); }
   uint64_t idleTurns() const { return idleTurns_; }
   bool closeSent() const { return closeSent_; }
   // The script steps not taken yet, message box answers included.
-  size_t stepsLeft() const;
+  size_t stepsLeft() const { return player_.stepsLeft(); }
   uint32_t capturesWritten() const { return capturesWritten_; }
   uint32_t capturesFailed() const { return capturesFailed_; }
   uint32_t capturesEmpty() const { return capturesEmpty_; }
@@ -68,9 +69,6 @@ class HeadlessHost : public Host {
   const Options& options() const { return options_; }
 
  private:
-  bool stepDue(const ScriptStep& step) const;
-  bool deliverNextStep();
-  const ScriptStep* nextTimedStep() const;
   void passIdleTime();
   void checkEndOfRun();
   void closeWindow();
@@ -78,13 +76,8 @@ class HeadlessHost : public Host {
   uint64_t endOfRunMs() const;
 
   Options options_;
-  Script script_;
-  size_t next_ = 0;
-  uint32_t frames_ = 0;
+  ScriptPlayer player_;
   uint64_t lastPresentMs_ = 0;
-  uint64_t lastTimedStepMs_ = 0;  // the latest "ms" of the script's steps
-  uint32_t quietPolls_ = 0;
-  bool activitySincePump_ = true;  // a frame presented or a step delivered since the last pump
   bool closeSent_ = false;
   uint64_t pumpsAfterClose_ = 0;
   uint64_t idleTurns_ = 0;

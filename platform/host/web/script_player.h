@@ -1,17 +1,15 @@
 // The runner's timed steps and virtual clock, for the web host: what ?script= and ?step-ms= give.
 //
-// The same rules as kestrova-headless: a step happens after the Nth presented frame or at T ms of
-// machine time, never before the step above it; message box answers wait for their box; faults
-// at frame 0 are in force before the program starts. On the virtual clock, every presented frame
-// moves it by one step, and when the program goes round its loop without presenting, it moves
-// straight to the next timed step or by one step. Unlike the runner, the page never ends the run
+// The steps are played by the runner's own ScriptPlayer (the same rules as kestrova-headless).
+// On the virtual clock every presented frame moves it by one step, and idle time passes as in the
+// runner; on the real clock time passes by itself. Unlike the runner, the page never ends the run
 // on its own: the user does.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "../headless/script.h"
+#include "../headless/script_player.h"
 
 namespace kestrova::web {
 
@@ -21,7 +19,7 @@ class ScriptPlayer {
   ScriptPlayer(headless::Script script, uint32_t stepMs, bool virtualClock);
 
   // Applies the faults that must be in force before the program starts.
-  void applyStartupSteps();
+  void applyStartupSteps() { steps_.applyStartupSteps(); }
   // The program found its queue empty (see Host::pump); delivers a due step or, when neither a
   // step nor the user's input (`userInput`: the host delivered some) came, lets idle time pass
   // on the virtual clock.
@@ -29,25 +27,16 @@ class ScriptPlayer {
   // A frame was presented: moves the virtual clock by one step.
   void framePresented();
   // The scripted answer for the message box being shown, if one waits.
-  std::optional<int32_t> messageBoxAnswer();
+  std::optional<int32_t> messageBoxAnswer() { return steps_.messageBoxAnswer(); }
 
-  uint32_t frames() const { return frames_; }
+  uint32_t frames() const { return steps_.frames(); }
   bool virtualClock() const { return virtualClock_; }
   // Whether a timed step is still to come (the host then need not wait for the user).
-  bool stepsWaiting() const;
+  bool stepsWaiting() const { return steps_.nextTimedStep() != nullptr; }
 
  private:
-  bool stepDue(const headless::ScriptStep& step) const;
-  bool deliverNextStep();
-  void passIdleTime();
-
-  headless::Script script_;
-  uint32_t stepMs_ = 16;
+  headless::ScriptPlayer steps_;
   bool virtualClock_ = false;
-  size_t next_ = 0;
-  uint32_t frames_ = 0;
-  uint32_t quietPolls_ = 0;
-  bool activitySincePump_ = true;
 };
 
 }  // namespace kestrova::web
