@@ -1,7 +1,6 @@
 #include "dialog_controls.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "host_style.h"
 
@@ -31,23 +30,6 @@ void drawLabel(ImDrawList* draw, ImVec2 p, const Label& l, HostColour colour) {
 }
 
 }  // namespace
-
-Label labelOf(const std::string& raw) {
-  Label l;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '&' && i + 1 < raw.size()) {
-      ++i;
-      if (raw[i] != '&' && l.mnemonicAt < 0) {
-        l.mnemonicAt = int(l.text.size());
-        l.mnemonic = char(std::toupper(static_cast<unsigned char>(raw[i])));
-      }
-    } else if (raw[i] == '&') {
-      continue;
-    }
-    l.text += raw[i];
-  }
-  return l;
-}
 
 void drawPushButton(ImDrawList* draw, const ControlLook& look, bool isDefault) {
   const ImVec2 a = look.a, b = look.b;

@@ -12,20 +12,18 @@
 #include <imgui.h>
 
 #include "host_palette.h"
+#include "menu_ui.h"
 
 namespace kestrova::sdl {
 
 // A field's text from its frame (edit fields, the closed combo box).
 inline constexpr float kFieldPadding = 4.0f;
 
-// A control's text as shown: '&' markers gone ("&&" is an ampersand), the access letter's place.
-struct Label {
-  std::string text;
-  int mnemonicAt = -1;  // index in text of the access letter, or -1
-  char mnemonic = 0;    // that letter in upper case, or 0
-};
-
-Label labelOf(const std::string& raw);
+// A control's text as shown: its access letter ('&') taken out, tabs kept.
+using Label = AccessLabel;
+inline Label labelOf(const std::string& raw) {
+  return accessLabel(raw, false);
+}
 
 // One control as it is to be drawn now.
 struct ControlLook {

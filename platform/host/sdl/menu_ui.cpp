@@ -1,38 +1,45 @@
 #include "menu_ui.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kestrova::sdl {
 
-char menuLabel(const std::string& text, char* label, size_t labelSize, char* hint,
-               size_t hintSize) {
-  char mnemonic = 0;
-  size_t n = 0, h = 0;
-  bool inHint = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (!inHint && c == '\t') {
-      inHint = true;
-      continue;
+AccessLabel accessLabel(const std::string& raw, bool splitHint) {
+  AccessLabel l;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (splitHint && raw[i] == '\t') {
+      l.hint = raw.substr(i + 1);
+      break;
     }
-    if (inHint) {
-      if (h + 1 < hintSize) hint[h++] = c;
-      continue;
-    }
-    if (c == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&') {
-        ++i;  // "&&" is a literal ampersand
-      } else {
-        if (!mnemonic && i + 1 < text.size())
-          mnemonic = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-        continue;
+    if (raw[i] == '&') {
+      // A marker with no letter after it is dropped.
+      if (i + 1 == raw.size() || (splitHint && raw[i + 1] == '\t')) continue;
+      ++i;
+      if (raw[i] != '&' && l.mnemonicAt < 0) {
+        l.mnemonicAt = int(l.text.size());
+        l.mnemonic = char(std::toupper(static_cast<unsigned char>(raw[i])));
       }
     }
-    if (n + 1 < labelSize) label[n++] = c;
+    l.text += raw[i];
   }
-  if (labelSize) label[n] = 0;
-  if (hintSize) hint[h] = 0;
-  return mnemonic;
+  return l;
+}
+
+char menuLabel(const std::string& text, char* label, size_t labelSize, char* hint,
+               size_t hintSize) {
+  const AccessLabel l = accessLabel(text, true);
+  if (labelSize) {
+    size_t n = std::min(l.text.size(), labelSize - 1);
+    l.text.copy(label, n);
+    label[n] = 0;
+  }
+  if (hintSize) {
+    size_t n = std::min(l.hint.size(), hintSize - 1);
+    l.hint.copy(hint, n);
+    hint[n] = 0;
+  }
+  return l.mnemonic;
 }
 
 int menuIndexForMnemonic(const std::vector<win32::MenuItemView>& items, char letter) {

@@ -1,14 +1,27 @@
-// Menu item texts as the host shows them: the label with its access letter ('&') taken out and
-// the key hint after the tab split off, and the bar item a letter opens.
+// Texts with access letters as the host shows them (menu items, dialog controls): the '&'
+// markers taken out ("&&" is an ampersand), the access letter and its place, and for menu items
+// the key hint after the tab split off; and the bar item a letter opens.
 // Not here: drawing (menus_on_screen.h) or moving through menus (menu_tracker.h).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "../../win32/host_view.h"
 
 namespace kestrova::sdl {
+
+struct AccessLabel {
+  std::string text;     // as shown
+  std::string hint;     // a menu item's key hint ("Esc" of "E&xit\tEsc"), or empty
+  int mnemonicAt = -1;  // index in text of the access letter, or -1
+  char mnemonic = 0;    // that letter in upper case, or 0
+};
+
+// The first '&' not doubled marks the access letter. With splitHint (menu items) the text ends at
+// the first tab and the rest is the hint; without it a tab is text like any other.
+AccessLabel accessLabel(const std::string& raw, bool splitHint);
 
 // Splits "E&xit\tEsc" into label "Exit" and hint "Esc"; writes at most size-1 characters each.
 // Returns the mnemonic letter in upper case, or 0.

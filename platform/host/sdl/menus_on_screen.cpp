@@ -25,28 +25,15 @@ UserAction menuAnswer(uint32_t id) {
 
 // Text with its access letter underlined when the keyboard is in use.
 void drawLabel(ImDrawList* draw, ImVec2 at, const std::string& text, ImU32 colour, bool cues) {
-  char label[128], hint[64];
-  menuLabel(text, label, sizeof label, hint, sizeof hint);
+  const AccessLabel l = accessLabel(text, true);
+  const char* label = l.text.c_str();
   draw->AddText(at, colour, label);
-  if (!cues) return;
-  // The underlined letter's place: the label up to the '&' marker.
-  size_t n = 0;
-  for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
-    if (text[i] == '&' && text[i + 1] == '&') {
-      ++i;
-      ++n;
-      continue;
-    }
-    if (text[i] == '&') {
-      float x0 = ImGui::CalcTextSize(label, label + n).x;
-      float x1 = ImGui::CalcTextSize(label, label + n + 1).x;
-      float y = float(int(at.y + ImGui::GetFontSize()));
-      draw->AddRectFilled(ImVec2(float(int(at.x + x0)), y), ImVec2(float(int(at.x + x1)), y + 1),
-                          colour);
-      return;
-    }
-    ++n;
-  }
+  if (!cues || l.mnemonicAt < 0) return;
+  float x0 = ImGui::CalcTextSize(label, label + l.mnemonicAt).x;
+  float x1 = ImGui::CalcTextSize(label, label + l.mnemonicAt + 1).x;
+  float y = float(int(at.y + ImGui::GetFontSize()));
+  draw->AddRectFilled(ImVec2(float(int(at.x + x0)), y), ImVec2(float(int(at.x + x1)), y + 1),
+                      colour);
 }
 
 ImU32 col(HostColour c) {

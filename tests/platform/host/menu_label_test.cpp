@@ -31,6 +31,34 @@ TEST(MenuLabel, MarkersAndKeyHintsAreSplitOff) {
   }
 }
 
+// The access letter's place is what the underline is drawn under; dialog texts keep their tabs.
+TEST(AccessLabel, LetterAndItsPlaceWithAndWithoutTheKeyHint) {
+  struct Case {
+    std::string raw;
+    bool splitHint;
+    std::string text, hint;
+    int mnemonicAt;
+    char mnemonic;
+  };
+  const Case cases[] = {
+      {"Fish && &chips", true, "Fish & chips", "", 7, 'C'},
+      {"Run in a &window", false, "Run in a window", "", 9, 'W'},
+      {"&&&Both", false, "&Both", "", 1, 'B'},
+      {"&One &Two", false, "One Two", "", 0, 'O'},
+      {"a\tb &c", false, "a\tb c", "", 4, 'C'},
+      {"a\tb &c", true, "a", "b &c", -1, 0},
+      {"Menu&\tF2", true, "Menu", "F2", -1, 0},
+      {"Trailing &", false, "Trailing ", "", -1, 0},
+  };
+  for (const Case& c : cases) {
+    const AccessLabel l = accessLabel(c.raw, c.splitHint);
+    EXPECT_EQ(l.text, c.text) << c.raw;
+    EXPECT_EQ(l.hint, c.hint) << c.raw;
+    EXPECT_EQ(l.mnemonicAt, c.mnemonicAt) << c.raw;
+    EXPECT_EQ(l.mnemonic, c.mnemonic) << c.raw;
+  }
+}
+
 TEST(MenuLabel, LongTextIsCutToTheBuffer) {
   char label[5], hint[3];
   menuLabel("&Abcdefgh\tCtrl+X", label, sizeof label, hint, sizeof hint);
