@@ -6,7 +6,8 @@
 // window.kestrova tells scripts and tests what the page is doing: state ("loading", "running",
 // "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
 // program's exclusive mode and display mode), and onPresent(frame, canvas) hooks called right
-// after each frame reaches the canvas.
+// after each frame reaches the canvas; window is the program's window as the window system
+// has it (caption, outer and client rectangles, menu bar).
 //
 // The window in the page follows the window system: its caption, menu bar and the pointer over
 // the canvas (the program's cursor); a window with a sizing border has grips on its right and
@@ -34,7 +35,7 @@
 
   const api = {
     state: 'loading', frames: 0, firstFrameMs: null, exitCode: null, message: null,
-    fullscreen: false, display: null, onPresent: [],
+    fullscreen: false, display: null, window: null, onPresent: [],
   };
   window.kestrova = api;
 
@@ -717,6 +718,7 @@
       const view = JSON.parse(json);
       if (kind === 0) {
         windowView = view;
+        api.window = view;
         captionBar.hidden = !view || programFullscreen;
         if (view) { captionBar.textContent = view.caption; document.title = view.caption; }
         if (!openList || openList.bar < 0) renderMenuBar();
