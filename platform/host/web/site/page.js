@@ -150,6 +150,23 @@
     const y0 = box.top + (box.height - canvas.height * scale) / 2;
     return { x: x0 + (x - origin.left) * scale, y: y0 + (y - origin.top) * scale };
   }
+
+  // ---- The pointer --------------------------------------------------------------------------
+  // Over the canvas the pointer is the program's cursor, as the window system has it, once a
+  // move has told the program where the pointer is; elsewhere it is the page's own.
+  let pointerKnown = false;
+  let cursorView = null;
+  const cursorStyles = { 32512: 'default', 32513: 'text', 32514: 'wait', 32515: 'crosshair',
+                         32516: 'default', 32642: 'nwse-resize', 32643: 'nesw-resize',
+                         32644: 'ew-resize', 32645: 'ns-resize', 32646: 'move', 32648: 'not-allowed',
+                         32649: 'pointer', 32650: 'progress' };
+  function showCursor() {
+    let style = '';
+    if (pointerKnown && cursorView)
+      style = cursorView.visible ? cursorStyles[cursorView.shape] || 'default' : 'none';
+    if (canvas.style.cursor !== style) canvas.style.cursor = style;
+  }
+
   let lastMove = null;
   canvas.addEventListener('mousemove', (e) => {
     const p = screenPoint(e);
@@ -169,21 +186,6 @@
     showCursor();
   });
 
-  // ---- The pointer --------------------------------------------------------------------------
-  // Over the canvas the pointer is the program's cursor, as the window system has it, once a
-  // move has told the program where the pointer is; elsewhere it is the page's own.
-  let pointerKnown = false;
-  let cursorView = null;
-  const cursorStyles = { 32512: 'default', 32513: 'text', 32514: 'wait', 32515: 'crosshair',
-                         32516: 'default', 32642: 'nwse-resize', 32643: 'nesw-resize',
-                         32644: 'ew-resize', 32645: 'ns-resize', 32646: 'move', 32648: 'not-allowed',
-                         32649: 'pointer', 32650: 'progress' };
-  function showCursor() {
-    let style = '';
-    if (pointerKnown && cursorView)
-      style = cursorView.visible ? cursorStyles[cursorView.shape] || 'default' : 'none';
-    if (canvas.style.cursor !== style) canvas.style.cursor = style;
-  }
   const buttonOf = { 0: 0, 1: 2, 2: 1 };  // the browser's left, middle, right as ours
   function mouseButton(e, down) {
     const p = screenPoint(e);
