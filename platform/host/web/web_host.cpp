@@ -1,5 +1,7 @@
 #include "web_host.h"
 
+#include <windows.h>
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -36,8 +38,12 @@ enum WebInput : int32_t {
   kDialogSelect = 7,  // control, index
   kDialogClick = 8,   // control
   kDialogClose = 9,
-  kChar = 10,      // character code (Windows-1252)
-  kActivate = 11,  // 1 gained the focus, 0 lost it
+  kChar = 10,            // character code (Windows-1252)
+  kActivate = 11,        // 1 gained the focus, 0 lost it
+  kSizeBegin = 12,       // the page's grip: a drag of the window's sizing border starts
+  kSizeUpdate = 13,      // left, top, width, height: the outer rectangle now
+  kSizeEnd = 14,         // the grip is let go
+  kFullscreenLeft = 15,  // the browser ended full screen without the program asking
 };
 
 bool toAction(const int32_t* in, UserAction* a) {
@@ -95,6 +101,23 @@ bool toAction(const int32_t* in, UserAction* a) {
       a->kind = K::Activate;
       a->down = in[1] != 0;
       return true;
+    case kSizeBegin:
+      a->kind = K::SizeMoveBegin;
+      a->sizing = true;
+      return true;
+    case kSizeUpdate:
+      a->kind = K::SizeMoveUpdate;
+      a->x = in[1];
+      a->y = in[2];
+      a->w = in[3];
+      a->h = in[4];
+      return true;
+    case kSizeEnd:
+      a->kind = K::SizeMoveEnd;
+      return true;
+    case kFullscreenLeft:
+      webState().fullscreenTakenAway = true;
+      return false;
     default:
       return false;
   }
@@ -111,6 +134,26 @@ bool deliverPageInput() {
     any = true;
   }
   return any;
+}
+
+// The browser has ended full screen by its own means: the program is switched back to its
+// window with its own full-screen key, once it is in its own loop again, where the key reaches
+// its accelerators (a dialog, a menu or a context menu of its own would take the key instead).
+bool giveBackFullscreen() {
+  WebState& s = webState();
+  if (!s.fullscreenTakenAway) return false;
+  if (!s.display.exclusive) {
+    s.fullscreenTakenAway = false;  // the program has left full screen meanwhile
+    return false;
+  }
+  if (s.modalDepth > 0 || win32::menuLoop() || win32::openPopup()) return false;
+  s.fullscreenTakenAway = false;
+  UserAction key;
+  key.kind = UserAction::Kind::KeyPress;
+  key.vk = VK_RETURN;
+  key.alt = true;
+  applyUserAction(key);
+  return true;
 }
 
 void sendView(int32_t kind, std::string json, std::string& last) {
@@ -138,6 +181,7 @@ void WebHost::updatePage(bool views) {
     sendView(kViewWindow, programWindowJson(&s.programWindow), s.windowJson);
     sendView(kViewDialog, modalDialogJson(), s.dialogJson);
     sendView(kViewPopup, openPopupJson(), s.popupJson);
+    sendView(kViewCursor, cursorJson(), s.cursorJson);
     s.framesSinceViews = 0;
     s.viewsDue = false;
   }
@@ -163,6 +207,7 @@ void WebHost::pump(bool wait) {
     turn(kWaitTurn, 0);
   }
   bool input = deliverPageInput();
+  input = giveBackFullscreen() || input;
   size_t before = machine().log.events().size();
   s.player.pump(wait, input);
   bool views = s.viewsDue || input || wait || machine().log.events().size() != before;

@@ -19,6 +19,13 @@
 //     paced, the last one before each of the browser's turns when uncapped;
 //   - full screen: exclusive mode asks for the Fullscreen API on the canvas (the key that made
 //     the program switch is the user gesture), scaled with its aspect kept; leaving it exits;
+//     when the browser ends full screen by its own means (Esc, F11, its own controls), the
+//     program is switched back to its window by its own full-screen key (Alt+Enter), once it is
+//     back in its own loop (no dialog, menu or context menu of its own open);
+//   - the canvas's pointer is the program's cursor (none after SetCursor(NULL), its shape
+//     otherwise) once the pointer has moved over it;
+//   - sizing: the page's grip on a window with a sizing border drags it as its frame would (the
+//     size loop, then WM_SIZE at each step);
 //   - keys as virtual-key codes with Alt/Ctrl/Shift (their characters come from TranslateMessage,
 //     characters beyond ASCII as Char), mouse moves and buttons, right click for the context
 //     menu; Alt alone, F10 and Alt+access letter open the menu bar; the browser's own meaning of
@@ -26,12 +33,10 @@
 //   - the menu bar, the context menu, modal dialogs and message boxes in HTML (page.js);
 //   - the runner's ?machine=, ?script= and ?step-ms= (virtual clock), read as the runner reads
 //     them; ?log shows the event log beside the canvas.
+// Not here:
+//   - moving the window: the page puts the window where the page's layout has it;
 // Not yet:
-//   - moving and sizing the window (the page shows its client area where the page puts it);
-//   - leaving the browser's full screen by the browser's own means (Esc) leaves the program in
-//     its full-screen mode, shown in the page;
-//   - edit controls are shown but cannot be typed into;
-//   - the program's cursor shapes (the page keeps the browser's pointer).
+//   - edit controls are shown but cannot be typed into.
 #pragma once
 
 #include <cstdint>
@@ -65,12 +70,15 @@ struct WebState {
   uint32_t framesSinceViews = 0;
 
   // What the page was last told.
-  std::string windowJson, dialogJson, popupJson;
+  std::string windowJson, dialogJson, popupJson, cursorJson;
   bool viewsDue = true;
   uintptr_t programWindow = 0;
   size_t logSent = 0;
   DisplayState display;
   int modalDepth = 0;
+  // The browser ended full screen by its own means: the program goes back to its window as
+  // soon as it can take its full-screen key.
+  bool fullscreenTakenAway = false;
 };
 
 WebState& webState();

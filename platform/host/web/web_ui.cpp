@@ -1,5 +1,7 @@
 #include "web_ui.h"
 
+#include <windows.h>
+
 #include <nlohmann/json.hpp>
 
 #include "../../win32/host_view.h"
@@ -83,6 +85,8 @@ std::string programWindowJson(uintptr_t* handle) {
     json j = {{"handle", w.handle},
               {"caption", utf8(w.caption)},
               {"minimized", w.minimized},
+              {"sizable", (w.style & WS_THICKFRAME) != 0},
+              {"outer", rectJson(w.outer)},
               {"client", rectJson(w.client)},
               {"menu", w.menuBar.height() > 0 ? menu : json::array()}};
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -123,6 +127,11 @@ std::string openPopupJson() {
   convertText(items);
   json j = {{"x", popup->x}, {"y", popup->y}, {"items", std::move(items)}};
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string cursorJson() {
+  win32::CursorView c = win32::cursor();
+  return json{{"visible", c.visible}, {"shape", c.shape}}.dump();
 }
 
 }  // namespace kestrova::web

@@ -6,7 +6,13 @@
 // window.kestrova tells scripts and tests what the page is doing: state ("loading", "running",
 // "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
 // program's exclusive mode and display mode), and onPresent(frame, canvas) hooks called right
-// after each frame reaches the canvas.
+// after each frame reaches the canvas; window is the program's window as the window system
+// has it (caption, outer and client rectangles, menu bar).
+//
+// The window in the page follows the window system: its caption, menu bar and the pointer over
+// the canvas (the program's cursor); a window with a sizing border has grips on its right and
+// bottom edges and its corner that drag it as its frame would. Full screen ended by the browser
+// itself (Esc, F11, its own controls) is reported, and the program goes back to its window.
 'use strict';
 
 (function () {
@@ -23,18 +29,22 @@
 
   // The page's input records, as the web host reads them (web_host.cpp).
   const In = { KeyDown: 1, KeyUp: 2, MouseMove: 3, MouseButton: 4, RightClick: 5, Menu: 6,
-               DialogSelect: 7, DialogClick: 8, DialogClose: 9, Char: 10 };
+               DialogSelect: 7, DialogClick: 8, DialogClose: 9, Char: 10, SizeBegin: 12,
+               SizeUpdate: 13, SizeEnd: 14, FullscreenLeft: 15 };
   const IDOK = 1, IDCANCEL = 2;
 
   const api = {
     state: 'loading', frames: 0, firstFrameMs: null, exitCode: null, message: null,
-    fullscreen: false, display: null, onPresent: [],
+    fullscreen: false, display: null, window: null, onPresent: [],
   };
   window.kestrova = api;
 
   const inputs = [];
   let inputWaiter = null;
   function send(record) {
+    // A drag that outruns the program costs it one step, not one per pointer event.
+    const last = inputs[inputs.length - 1];
+    if (record[0] === In.SizeUpdate && last && last[0] === In.SizeUpdate) inputs.pop();
     inputs.push(record);
     if (inputWaiter) {
       const wake = inputWaiter;
@@ -140,13 +150,42 @@
     const y0 = box.top + (box.height - canvas.height * scale) / 2;
     return { x: x0 + (x - origin.left) * scale, y: y0 + (y - origin.top) * scale };
   }
+
+  // ---- The pointer --------------------------------------------------------------------------
+  // Over the canvas the pointer is the program's cursor, as the window system has it, once a
+  // move has told the program where the pointer is; elsewhere it is the page's own.
+  let pointerKnown = false;
+  let cursorView = null;
+  const cursorStyles = { 32512: 'default', 32513: 'text', 32514: 'wait', 32515: 'crosshair',
+                         32516: 'default', 32642: 'nwse-resize', 32643: 'nesw-resize',
+                         32644: 'ew-resize', 32645: 'ns-resize', 32646: 'move', 32648: 'not-allowed',
+                         32649: 'pointer', 32650: 'progress' };
+  function showCursor() {
+    let style = '';
+    if (pointerKnown && cursorView)
+      style = cursorView.visible ? cursorStyles[cursorView.shape] || 'default' : 'none';
+    if (canvas.style.cursor !== style) canvas.style.cursor = style;
+  }
+
   let lastMove = null;
   canvas.addEventListener('mousemove', (e) => {
     const p = screenPoint(e);
     if (!p || (lastMove && lastMove.x === p.x && lastMove.y === p.y)) return;
     lastMove = p;
     send([In.MouseMove, p.x, p.y]);
+    // The window system answers the move with the program's cursor (WM_SETCURSOR); until its
+    // answer comes the pointer keeps the cursor the program set last.
+    if (!pointerKnown) {
+      pointerKnown = true;
+      showCursor();
+    }
   });
+  canvas.addEventListener('mouseleave', () => {
+    pointerKnown = false;
+    lastMove = null;
+    showCursor();
+  });
+
   const buttonOf = { 0: 0, 1: 2, 2: 1 };  // the browser's left, middle, right as ours
   function mouseButton(e, down) {
     const p = screenPoint(e);
@@ -542,6 +581,55 @@
     elements[def].b.focus();
   }
 
+  // ---- Sizing the window ------------------------------------------------------------------
+  // The grips drag the window's sizing border: the size loop runs for as long as the pointer is
+  // held (WM_ENTERSIZEMOVE, WM_SIZE at each step, WM_EXITSIZEMOVE), and the program draws at each
+  // new size. The grips take no focus: the keys stay with the canvas.
+  const grips = [...windowBox.querySelectorAll('.grip')];
+  let sizing = null;  // {pointer, x, y, outer, edge, scale}
+  function showGrips() {
+    const show = !!windowView && windowView.sizable && !windowView.minimized && !programFullscreen;
+    for (const g of grips) g.hidden = !show;
+    windowBox.classList.toggle('sizable', show);
+  }
+  for (const grip of grips) {
+    grip.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || sizing || !windowView || dialog) return;
+      e.preventDefault();
+      grip.setPointerCapture(e.pointerId);
+      const box = canvas.getBoundingClientRect();
+      sizing = { pointer: e.pointerId, x: e.clientX, y: e.clientY, outer: windowView.outer.slice(),
+                 edge: grip.dataset.edge, scale: box.width / canvas.width || 1 };
+      closeMenus(0);
+      send([In.SizeBegin]);
+    });
+    grip.addEventListener('pointermove', (e) => {
+      if (!sizing || e.pointerId !== sizing.pointer) return;
+      const [l, t, r, b] = sizing.outer;
+      const dx = sizing.edge === 'bottom' ? 0 : Math.round((e.clientX - sizing.x) / sizing.scale);
+      const dy = sizing.edge === 'right' ? 0 : Math.round((e.clientY - sizing.y) / sizing.scale);
+      send([In.SizeUpdate, l, t, Math.max(1, r - l + dx), Math.max(1, b - t + dy)]);
+    });
+    const end = (e) => {
+      if (!sizing || e.pointerId !== sizing.pointer) return;
+      sizing = null;
+      send([In.SizeEnd]);
+      canvas.focus();
+    };
+    grip.addEventListener('pointerup', end);
+    grip.addEventListener('pointercancel', end);
+    grip.addEventListener('lostpointercapture', end);
+  }
+
+  // ---- Full screen ended by the browser -----------------------------------------------------
+  // Esc, F11 or the browser's own controls end full screen without asking the program, which
+  // still has its full-screen mode: it is told, and goes back to its window. When the program
+  // leaves full screen itself, it has said so (display) before the page leaves it.
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && api.fullscreen && api.state === 'running')
+      send([In.FullscreenLeft]);
+  });
+
   // ---- The event log ------------------------------------------------------------------------
   function logLine(json) {
     const event = JSON.parse(json);
@@ -592,6 +680,7 @@
         windowBox.classList.toggle('fullscreen', fullscreen);
         captionBar.hidden = fullscreen || !windowView;
         renderMenuBar();
+        showGrips();
       }
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset,
                                                                width * height * 4), width, height),
@@ -631,13 +720,18 @@
       const view = JSON.parse(json);
       if (kind === 0) {
         windowView = view;
+        api.window = view;
         captionBar.hidden = !view || programFullscreen;
         if (view) { captionBar.textContent = view.caption; document.title = view.caption; }
         if (!openList || openList.bar < 0) renderMenuBar();
+        showGrips();
       } else if (kind === 1) {
         showDialog(view);
-      } else {
+      } else if (kind === 2) {
         showPopup(view);
+      } else {
+        cursorView = view;
+        showCursor();
       }
     },
     log: logLine,
