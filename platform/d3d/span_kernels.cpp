@@ -1,6 +1,9 @@
 #include "span_kernels.h"
 
 #include "span_kernels_avx2.h"
+#ifdef __wasm_simd128__
+#include "wasm/span_kernels_wasm.h"
+#endif
 
 #include <emmintrin.h>
 
@@ -261,6 +264,10 @@ SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspecti
   if (wideKernels && haveAvx2())
     if (SpanKernel k = selectAvx2SpanKernel(color, depth, perspective, specular, coloursInRange))
       return k;
+#ifdef __wasm_simd128__
+  if (wideKernels)
+    if (SpanKernel k = selectWasmSpanKernel(color, depth, perspective, specular)) return k;
+#endif
   switch (color) {
     case PixelFormat::Rgb565:
       return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);

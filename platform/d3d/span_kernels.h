@@ -65,15 +65,16 @@ using SpanKernel = void (*)(const SpanPlanes& planes, const SpanTargets& targets
 enum class DepthFormat : uint8_t { None, D16, D24, D32 };
 
 // Null for a colour format the rasterizer cannot write. Where the processor has AVX2, kernels
-// for 16- and 32-bit targets work on eight pixels at a time.
+// for 16- and 32-bit targets work on eight pixels at a time. The browser build has kernels of
+// its own for those targets (wasm/span_kernels_wasm.h), which store what the SSE2 ones store.
 
 // coloursInRange: every colour the kernel will shade lies inside 0..255 (no specular, and the
 // triangle's vertex colours do), so a kernel may leave out the clamp.
 SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspective, bool specular,
                             bool coloursInRange = false);
 
-// Whether selectSpanKernel may pick the AVX2 kernels (on by default; tests and benchmarks turn
-// it off to compare).
+// Whether selectSpanKernel may pick the AVX2 kernels, or the browser build's own (on by default;
+// tests and benchmarks turn it off to compare).
 void allowWideKernels(bool allow);
 
 // The stored value of depth z (clamped to 0..1) in a depth format, exactly as the kernels store it.

@@ -1,0 +1,326 @@
+#include "span_kernels_wasm.h"
+
+#include <emmintrin.h>
+#include <wasm_simd128.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "../config.h"
+
+namespace kestrova::d3d {
+
+namespace {
+
+constexpr int depthBytes(DepthFormat d) {
+  return d == DepthFormat::D16 ? 2 : 4;
+}
+
+// Adding 1.5 * 2^23 to a float in 0 .. 2^22 rounds it to an integer, to nearest with ties to
+// even as the conversion does under the default rounding mode, and leaves that integer in the low
+// bits of the sum (the bits above hold the bias): exact for every channel and 16-bit depth, which
+// are clamped into that range first.
+constexpr float kRoundingBias = 12582912.0f;
+
+inline v128_t rounded(v128_t v) {
+  return wasm_f32x4_add(v, wasm_f32x4_splat(kRoundingBias));
+}
+
+// a > b ? a : b and a < b ? a : b lane by lane, as MAXPS and MINPS give them (the second operand
+// when either is NaN): the SSE2 kernels' clamps, NaN to the lower bound.
+inline v128_t maxOf(v128_t a, v128_t b) {
+  return wasm_f32x4_pmax(b, a);
+}
+inline v128_t minOf(v128_t a, v128_t b) {
+  return wasm_f32x4_pmin(b, a);
+}
+
+// The planes a kernel reads (colour, specular with Specular, w with Persp, z with Depth).
+template <bool Persp, bool Specular, bool Depth>
+constexpr bool reads(int k) {
+  return k <= kPlaneB || (Specular && k <= kPlaneSB) || (Persp && k == kPlaneW) ||
+         (Depth && k == kPlaneZ);
+}
+
+// Four consecutive pixels of each plane read.
+struct Group {
+  v128_t v[kPlaneCount];
+};
+
+// What each plane adds along x, worked out once per call exactly as the SSE2 kernels work it
+// out for each row: to each of four lanes (ddx * lane, in float) and from four pixels to the
+// next (4 * ddx).
+struct Steps {
+  v128_t lane[kPlaneCount];
+  v128_t step[kPlaneCount];
+};
+
+template <bool Persp, bool Specular, bool Depth>
+[[gnu::always_inline]] inline void prepareSteps(const SpanPlanes& p, Steps& s) {
+  for (int k = 0; k < kPlaneCount; ++k) {
+    if (!reads<Persp, Specular, Depth>(k)) continue;
+    const float d = static_cast<float>(p.ddx[k]);
+    s.lane[k] = wasm_f32x4_mul(wasm_f32x4_splat(d), wasm_f32x4_make(0, 1, 2, 3));
+    s.step[k] = wasm_f32x4_splat(4 * d);
+  }
+}
+
+// The first four pixels of a row from x0 on: the plane's value there in double, then in float.
+template <bool Persp, bool Specular, bool Depth>
+[[gnu::always_inline]] inline Group startGroup(const SpanPlanes& p, const Steps& s, int32_t x0,
+                                               int32_t y) {
+  const double fx = x0 - p.ox, fy = y - p.oy;
+  Group g;
+  for (int k = 0; k < kPlaneCount; ++k) {
+    if (!reads<Persp, Specular, Depth>(k)) continue;
+    const float base = static_cast<float>(p.base[k] + p.ddx[k] * fx + p.ddy[k] * fy);
+    g.v[k] = wasm_f32x4_add(wasm_f32x4_splat(base), s.lane[k]);
+  }
+  return g;
+}
+
+template <bool Persp, bool Specular, bool Depth>
+[[gnu::always_inline]] inline void advance(Group& g, const Steps& s) {
+  for (int k = 0; k < kPlaneCount; ++k)
+    if (reads<Persp, Specular, Depth>(k)) g.v[k] = wasm_f32x4_add(g.v[k], s.step[k]);
+}
+
+// Four pixels' channels rounded and clamped to 0..255, each in the low bits of its lane above
+// the rounding bias.
+struct Channels {
+  v128_t r, g, b;
+};
+
+template <bool Persp, bool Specular>
+[[gnu::always_inline]] inline Channels shadeChannels(const Group& l) {
+  const v128_t zero = wasm_f32x4_splat(0.0f);
+  const v128_t c255 = wasm_f32x4_splat(255.0f);
+  v128_t rr = l.v[kPlaneR], gg = l.v[kPlaneG], bb = l.v[kPlaneB];
+  v128_t inv = wasm_f32x4_splat(1.0f);
+  if constexpr (Persp) {
+    // The SSE2 kernels' reciprocal and its Newton-Raphson step, with the reciprocal as this
+    // build's SSE2 kernels have it (a division).
+    const v128_t w = l.v[kPlaneW];
+    const v128_t estimate = wasm_f32x4_div(wasm_f32x4_splat(1.0f), w);
+    inv = wasm_f32x4_mul(estimate,
+                         wasm_f32x4_sub(wasm_f32x4_splat(2.0f), wasm_f32x4_mul(w, estimate)));
+    rr = wasm_f32x4_mul(rr, inv);
+    gg = wasm_f32x4_mul(gg, inv);
+    bb = wasm_f32x4_mul(bb, inv);
+  }
+  if constexpr (Specular) {
+    rr = wasm_f32x4_add(rr, Persp ? wasm_f32x4_mul(l.v[kPlaneSR], inv) : l.v[kPlaneSR]);
+    gg = wasm_f32x4_add(gg, Persp ? wasm_f32x4_mul(l.v[kPlaneSG], inv) : l.v[kPlaneSG]);
+    bb = wasm_f32x4_add(bb, Persp ? wasm_f32x4_mul(l.v[kPlaneSB], inv) : l.v[kPlaneSB]);
+  }
+  // max() first: it turns NaN into 0.
+  return {rounded(minOf(maxOf(rr, zero), c255)), rounded(minOf(maxOf(gg, zero), c255)),
+          rounded(minOf(maxOf(bb, zero), c255))};
+}
+
+// Four pixels of the target format in 32-bit lanes (a 565 pixel in the low half of its lane).
+template <PixelFormat F, bool Persp, bool Specular>
+[[gnu::always_inline]] inline v128_t shadePixels(const Group& l) {
+  const Channels c = shadeChannels<Persp, Specular>(l);
+  if constexpr (F == PixelFormat::Rgb565) {
+    // 8-bit channels keep their top 5, 6 and 5 bits.
+    return wasm_v128_or(wasm_v128_or(wasm_i32x4_shl(wasm_v128_and(c.r, wasm_i32x4_splat(0xF8)), 8),
+                                     wasm_i32x4_shl(wasm_v128_and(c.g, wasm_i32x4_splat(0xFC)), 3)),
+                        wasm_u32x4_shr(wasm_v128_and(c.b, wasm_i32x4_splat(0xF8)), 3));
+  } else {
+    // Red's shift takes the bias's bits out past bit 31.
+    const v128_t low = wasm_i32x4_splat(0xFF);
+    return wasm_v128_or(
+        wasm_v128_or(wasm_i32x4_shl(c.r, 16), wasm_i32x4_shl(wasm_v128_and(c.g, low), 8)),
+        wasm_v128_and(c.b, low));
+  }
+}
+
+// The targets' depth compare and write masks, one per lane.
+struct DepthTest {
+  v128_t less, equal, greater, write;
+
+  explicit DepthTest(const SpanTargets& t)
+      : less(wasm_i32x4_splat(t.passLess)),
+        equal(wasm_i32x4_splat(t.passEqual)),
+        greater(wasm_i32x4_splat(t.passGreater)),
+        write(wasm_i32x4_splat(t.depthWriteMask)) {}
+};
+
+// Four depths z as stored (for D32 with the top bit flipped, so that they order as signed).
+template <DepthFormat D>
+[[gnu::always_inline]] inline v128_t depthOf(v128_t z) {
+  const v128_t zc = minOf(maxOf(z, wasm_f32x4_splat(0.0f)), wasm_f32x4_splat(1.0f));
+  if constexpr (D == DepthFormat::D16) {
+    return wasm_v128_and(rounded(wasm_f32x4_mul(zc, wasm_f32x4_splat(kDepth16Scale))),
+                         wasm_i32x4_splat(0xFFFF));
+  } else if constexpr (D == DepthFormat::D24) {
+    // Beyond the bias's range: the conversion (this build's exact stand-in for CVTPS2DQ).
+    return (v128_t)_mm_cvtps_epi32((__m128)wasm_f32x4_mul(zc, wasm_f32x4_splat(kDepth24Scale)));
+  } else {
+    return (v128_t)_mm_cvtps_epi32((__m128)wasm_f32x4_sub(
+        wasm_f32x4_mul(zc, wasm_f32x4_splat(kDepth32Scale)), wasm_f32x4_splat(kDepth32Bias)));
+  }
+}
+
+// The lanes whose depth `iz` passes against `old` (both ordered as signed numbers).
+inline v128_t passes(v128_t iz, v128_t old, const DepthTest& test) {
+  return wasm_v128_or(wasm_v128_or(wasm_v128_and(wasm_i32x4_lt(iz, old), test.less),
+                                   wasm_v128_and(wasm_i32x4_eq(iz, old), test.equal)),
+                      wasm_v128_and(wasm_i32x4_gt(iz, old), test.greater));
+}
+
+// Eight pixels from `cp` (and their depths from `dp`): groups a and b are the first and last
+// four. Masked: only the lanes set in `laneMask` (a 32-bit mask per pixel, for each group) may
+// change; the others are read and written back as they were.
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked>
+[[gnu::always_inline]] inline void shade8(const Group& a, const Group& b, const DepthTest& test,
+                                          uint8_t* cp, uint8_t* dp, v128_t maskA, v128_t maskB) {
+  constexpr bool kDepth = D != DepthFormat::None;
+  v128_t passA = maskA, passB = maskB;
+  if constexpr (kDepth) {
+    const v128_t za = depthOf<D>(a.v[kPlaneZ]), zb = depthOf<D>(b.v[kPlaneZ]);
+    if constexpr (D == DepthFormat::D16) {
+      const v128_t raw = wasm_v128_load(dp);
+      passA = passes(za, wasm_u32x4_extend_low_u16x8(raw), test);
+      passB = passes(zb, wasm_u32x4_extend_high_u16x8(raw), test);
+      if constexpr (Masked)
+        passA = wasm_v128_and(passA, maskA), passB = wasm_v128_and(passB, maskB);
+      const v128_t write = wasm_i16x8_narrow_i32x4(wasm_v128_and(passA, test.write),
+                                                   wasm_v128_and(passB, test.write));
+      wasm_v128_store(dp, wasm_v128_bitselect(wasm_u16x8_narrow_i32x4(za, zb), raw, write));
+    } else {
+      const v128_t rawA = wasm_v128_load(dp), rawB = wasm_v128_load(dp + 16);
+      const v128_t flip =
+          wasm_i32x4_splat(D == DepthFormat::D24 ? 0 : static_cast<int32_t>(0x80000000u));
+      v128_t oldA, oldB;
+      if constexpr (D == DepthFormat::D24) {
+        oldA = wasm_v128_and(rawA, wasm_i32x4_splat(0x00FFFFFF));
+        oldB = wasm_v128_and(rawB, wasm_i32x4_splat(0x00FFFFFF));
+      } else {
+        oldA = wasm_v128_xor(rawA, flip);
+        oldB = wasm_v128_xor(rawB, flip);
+      }
+      passA = passes(za, oldA, test);
+      passB = passes(zb, oldB, test);
+      if constexpr (Masked)
+        passA = wasm_v128_and(passA, maskA), passB = wasm_v128_and(passB, maskB);
+      wasm_v128_store(
+          dp, wasm_v128_bitselect(wasm_v128_xor(za, flip), rawA, wasm_v128_and(passA, test.write)));
+      wasm_v128_store(dp + 16, wasm_v128_bitselect(wasm_v128_xor(zb, flip), rawB,
+                                                   wasm_v128_and(passB, test.write)));
+    }
+  }
+  constexpr bool kBlend = kDepth || Masked;
+  const v128_t pa = shadePixels<F, Persp, Specular>(a), pb = shadePixels<F, Persp, Specular>(b);
+  if constexpr (F == PixelFormat::Rgb565) {
+    // A 565 value fits 16 bits: the unsigned narrowing keeps it as it is.
+    v128_t px = wasm_u16x8_narrow_i32x4(pa, pb);
+    if constexpr (kBlend)
+      px = wasm_v128_bitselect(px, wasm_v128_load(cp), wasm_i16x8_narrow_i32x4(passA, passB));
+    wasm_v128_store(cp, px);
+  } else {
+    if constexpr (kBlend) {
+      wasm_v128_store(cp, wasm_v128_bitselect(pa, wasm_v128_load(cp), passA));
+      wasm_v128_store(cp + 16, wasm_v128_bitselect(pb, wasm_v128_load(cp + 16), passB));
+    } else {
+      wasm_v128_store(cp, pa);
+      wasm_v128_store(cp + 16, pb);
+    }
+  }
+}
+
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+[[gnu::always_inline]] inline void fillSpan(const SpanPlanes& p, const Steps& s,
+                                            const SpanTargets& t, const DepthTest& test, int32_t y,
+                                            int32_t x0, int32_t x1) {
+  constexpr int kBpp = bytesPerPixel(F);
+  constexpr bool kDepth = D != DepthFormat::None;
+  constexpr int kDepthBytes = depthBytes(D);
+  const v128_t all = wasm_i32x4_splat(-1);
+
+  Group a = startGroup<Persp, Specular, kDepth>(p, s, x0, y);
+  uint8_t* cp =
+      t.color + static_cast<intptr_t>(y) * t.colorPitch + static_cast<intptr_t>(x0) * kBpp;
+  uint8_t* dp = kDepth ? t.depth + static_cast<intptr_t>(y) * t.depthPitch +
+                             static_cast<intptr_t>(x0) * kDepthBytes
+                       : nullptr;
+  int32_t x = x0;
+  for (; x + 8 <= x1; x += 8) {
+    Group b = a;
+    advance<Persp, Specular, kDepth>(b, s);
+    shade8<F, D, Persp, Specular, false>(a, b, test, cp, dp, all, all);
+    a = b;
+    advance<Persp, Specular, kDepth>(a, s);
+    cp += 8 * kBpp;
+    if constexpr (kDepth) dp += 8 * kDepthBytes;
+  }
+  if (x >= x1) return;
+  // One to seven pixels left: under a lane mask where eight fit inside the buffers, else (at
+  // the very end of one) through a scratch copy, so nothing past the buffers is touched.
+  Group b = a;
+  advance<Persp, Specular, kDepth>(b, s);
+  const int32_t n = x1 - x;
+  if (cp + 8 * kBpp <= t.colorEnd && (!kDepth || dp + 8 * kDepthBytes <= t.depthEnd)) {
+    const v128_t count = wasm_i32x4_splat(n);
+    shade8<F, D, Persp, Specular, true>(a, b, test, cp, dp,
+                                        wasm_i32x4_gt(count, wasm_i32x4_make(0, 1, 2, 3)),
+                                        wasm_i32x4_gt(count, wasm_i32x4_make(4, 5, 6, 7)));
+  } else {
+    alignas(16) uint8_t color[32] = {};
+    alignas(16) uint8_t depth[32] = {};
+    std::memcpy(color, cp, static_cast<size_t>(n) * kBpp);
+    if constexpr (kDepth) std::memcpy(depth, dp, static_cast<size_t>(n) * kDepthBytes);
+    shade8<F, D, Persp, Specular, false>(a, b, test, color, depth, all, all);
+    std::memcpy(cp, color, static_cast<size_t>(n) * kBpp);
+    if constexpr (kDepth) std::memcpy(dp, depth, static_cast<size_t>(n) * kDepthBytes);
+  }
+}
+
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
+              int32_t count) {
+  Steps s;
+  prepareSteps<Persp, Specular, D != DepthFormat::None>(p, s);
+  const DepthTest test(t);
+  for (int32_t i = 0; i < count; ++i)
+    if (rows[i].x0 < rows[i].x1)
+      fillSpan<F, D, Persp, Specular>(p, s, t, test, y + i, rows[i].x0, rows[i].x1);
+}
+
+template <PixelFormat F, DepthFormat D>
+SpanKernel pick(bool perspective, bool specular) {
+  if (perspective) return specular ? &fillRows<F, D, true, true> : &fillRows<F, D, true, false>;
+  return specular ? &fillRows<F, D, false, true> : &fillRows<F, D, false, false>;
+}
+
+template <PixelFormat F>
+SpanKernel pickDepth(DepthFormat depth, bool perspective, bool specular) {
+  switch (depth) {
+    case DepthFormat::None:
+      return pick<F, DepthFormat::None>(perspective, specular);
+    case DepthFormat::D16:
+      return pick<F, DepthFormat::D16>(perspective, specular);
+    case DepthFormat::D24:
+      return pick<F, DepthFormat::D24>(perspective, specular);
+    case DepthFormat::D32:
+      return pick<F, DepthFormat::D32>(perspective, specular);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SpanKernel selectWasmSpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
+                                bool specular) {
+  switch (color) {
+    case PixelFormat::Rgb565:
+      return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);
+    case PixelFormat::Xrgb8888:
+      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective, specular);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace kestrova::d3d
