@@ -246,9 +246,6 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
                              static_cast<intptr_t>(x0) * kDepthBytes
                        : nullptr;
   int32_t x = x0;
-  // Not unrolled: sixteen pixels a loop hold more vectors than the engine keeps in registers,
-  // and the spills cost more than the loop's branch.
-#pragma clang loop unroll(disable)
   for (; x + 8 <= x1; x += 8) {
     Group b = a;
     advance<Persp, Specular, kDepth>(b, s);
