@@ -105,6 +105,20 @@ void checkKernel(PixelFormat format, DepthFormat depth, bool perspective, bool s
       planes.ddx[k] = between(-scale, scale);
       planes.ddy[k] = between(-scale, scale);
     }
+    // Half the time gentle planes, whose colours stay inside 0..255 over the buffer (or just
+    // reach its ends), as a lit triangle's do: the kernels may then leave out the clamp.
+    if (round % 2) {
+      planes.base[kPlaneW] = between(0.3, 1.0);
+      planes.ddx[kPlaneW] = between(-0.002, 0.002);
+      planes.ddy[kPlaneW] = between(-0.002, 0.002);
+      const double w = perspective ? planes.base[kPlaneW] : 1;
+      for (int k = kPlaneR; k <= kPlaneB; ++k) {
+        planes.base[k] = between(60, 195) * w;
+        planes.ddx[k] = between(-0.6, 0.6) * w;
+        planes.ddy[k] = between(-0.6, 0.6) * w;
+        if (below(6) == 0) planes.base[k] = below(2) * 255 * w, planes.ddx[k] = planes.ddy[k] = 0;
+      }
+    }
     // Now and then a plane that does not change, or a colour exactly on a half.
     if (below(4) == 0) planes.ddx[below(kPlaneCount)] = 0;
     if (below(8) == 0) planes.base[kPlaneR] = 127.5, planes.ddx[kPlaneR] = planes.ddy[kPlaneR] = 0;

@@ -3,6 +3,8 @@
 #include <emmintrin.h>
 #include <wasm_simd128.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -91,7 +93,7 @@ struct Channels {
   v128_t r, g, b;
 };
 
-template <bool Persp, bool Specular>
+template <bool Persp, bool Specular, bool Clamp>
 [[gnu::always_inline]] inline Channels shadeChannels(const Group& l) {
   const v128_t zero = wasm_f32x4_splat(0.0f);
   const v128_t c255 = wasm_f32x4_splat(255.0f);
@@ -113,15 +115,17 @@ template <bool Persp, bool Specular>
     gg = wasm_f32x4_add(gg, Persp ? wasm_f32x4_mul(l.v[kPlaneSG], inv) : l.v[kPlaneSG]);
     bb = wasm_f32x4_add(bb, Persp ? wasm_f32x4_mul(l.v[kPlaneSB], inv) : l.v[kPlaneSB]);
   }
+  // Without Clamp every value is known to round into 0..255 as it is (see ClampTest).
+  if constexpr (!Clamp) return {rounded(rr), rounded(gg), rounded(bb)};
   // max() first: it turns NaN into 0.
   return {rounded(minOf(maxOf(rr, zero), c255)), rounded(minOf(maxOf(gg, zero), c255)),
           rounded(minOf(maxOf(bb, zero), c255))};
 }
 
 // Four pixels of the target format in 32-bit lanes (a 565 pixel in the low half of its lane).
-template <PixelFormat F, bool Persp, bool Specular>
+template <PixelFormat F, bool Persp, bool Specular, bool Clamp>
 [[gnu::always_inline]] inline v128_t shadePixels(const Group& l) {
-  const Channels c = shadeChannels<Persp, Specular>(l);
+  const Channels c = shadeChannels<Persp, Specular, Clamp>(l);
   if constexpr (F == PixelFormat::Rgb565) {
     // 8-bit channels keep their top 5, 6 and 5 bits.
     return wasm_v128_or(wasm_v128_or(wasm_i32x4_shl(wasm_v128_and(c.r, wasm_i32x4_splat(0xF8)), 8),
@@ -173,7 +177,7 @@ inline v128_t passes(v128_t iz, v128_t old, const DepthTest& test) {
 // Eight pixels from `cp` (and their depths from `dp`): groups a and b are the first and last
 // four. Masked: only the lanes set in `laneMask` (a 32-bit mask per pixel, for each group) may
 // change; the others are read and written back as they were.
-template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked>
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Clamp, bool Masked>
 [[gnu::always_inline]] inline void shade8(const Group& a, const Group& b, const DepthTest& test,
                                           uint8_t* cp, uint8_t* dp, v128_t maskA, v128_t maskB) {
   constexpr bool kDepth = D != DepthFormat::None;
@@ -212,7 +216,8 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked>
     }
   }
   constexpr bool kBlend = kDepth || Masked;
-  const v128_t pa = shadePixels<F, Persp, Specular>(a), pb = shadePixels<F, Persp, Specular>(b);
+  const v128_t pa = shadePixels<F, Persp, Specular, Clamp>(a),
+               pb = shadePixels<F, Persp, Specular, Clamp>(b);
   if constexpr (F == PixelFormat::Rgb565) {
     // A 565 value fits 16 bits: the unsigned narrowing keeps it as it is.
     v128_t px = wasm_u16x8_narrow_i32x4(pa, pb);
@@ -230,7 +235,7 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Masked>
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Clamp>
 [[gnu::always_inline]] inline void fillSpan(const SpanPlanes& p, const Steps& s,
                                             const SpanTargets& t, const DepthTest& test, int32_t y,
                                             int32_t x0, int32_t x1) {
@@ -249,7 +254,7 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
   for (; x + 8 <= x1; x += 8) {
     Group b = a;
     advance<Persp, Specular, kDepth>(b, s);
-    shade8<F, D, Persp, Specular, false>(a, b, test, cp, dp, all, all);
+    shade8<F, D, Persp, Specular, Clamp, false>(a, b, test, cp, dp, all, all);
     a = b;
     advance<Persp, Specular, kDepth>(a, s);
     cp += 8 * kBpp;
@@ -263,19 +268,101 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
   const int32_t n = x1 - x;
   if (cp + 8 * kBpp <= t.colorEnd && (!kDepth || dp + 8 * kDepthBytes <= t.depthEnd)) {
     const v128_t count = wasm_i32x4_splat(n);
-    shade8<F, D, Persp, Specular, true>(a, b, test, cp, dp,
-                                        wasm_i32x4_gt(count, wasm_i32x4_make(0, 1, 2, 3)),
-                                        wasm_i32x4_gt(count, wasm_i32x4_make(4, 5, 6, 7)));
+    shade8<F, D, Persp, Specular, Clamp, true>(a, b, test, cp, dp,
+                                               wasm_i32x4_gt(count, wasm_i32x4_make(0, 1, 2, 3)),
+                                               wasm_i32x4_gt(count, wasm_i32x4_make(4, 5, 6, 7)));
   } else {
     alignas(16) uint8_t color[32] = {};
     alignas(16) uint8_t depth[32] = {};
     std::memcpy(color, cp, static_cast<size_t>(n) * kBpp);
     if constexpr (kDepth) std::memcpy(depth, dp, static_cast<size_t>(n) * kDepthBytes);
-    shade8<F, D, Persp, Specular, false>(a, b, test, color, depth, all, all);
+    shade8<F, D, Persp, Specular, Clamp, false>(a, b, test, color, depth, all, all);
     std::memcpy(cp, color, static_cast<size_t>(n) * kBpp);
     if constexpr (kDepth) std::memcpy(dp, depth, static_cast<size_t>(n) * kDepthBytes);
   }
 }
+
+// Which of a call's rows the kernel may shade without the clamp to 0..255: those where every
+// colour it computes rounds as it would after the clamp, so that it stores the same pixels.
+//
+// The kernel's float values differ from the exact planes only by their roundings, each step of a
+// run adding its share: bounded here generously from the planes' sizes over the box the rows'
+// runs cover (their largest magnitudes are at its corners), the bound must stay below a quarter
+// of a colour step, which with perspective asks for w to stay above a threshold. Then a colour
+// whose exact value is inside 0..255 all along a run needs no clamp. Along a row w is linear,
+// so above the threshold at both ends means above it all along; and the colour, linear or a ratio
+// of linear functions there, has its extremes at the ends. So does it over the whole box, at its
+// corners, where w is positive at all of them: when the corners pass, every row does.
+template <bool Persp>
+class ClampTest {
+ public:
+  ClampTest(const SpanPlanes& p, int32_t y, const SpanRow* rows, int32_t count) : p_(p) {
+    int32_t left = INT32_MAX, right = INT32_MIN, longest = 0, first = -1, last = -1;
+    for (int32_t i = 0; i < count; ++i) {
+      const SpanRow r = rows[i];
+      if (r.x0 >= r.x1) continue;
+      left = std::min(left, r.x0);
+      right = std::max(right, r.x1 - 1);
+      longest = std::max(longest, r.x1 - r.x0);
+      if (first < 0) first = i;
+      last = i;
+    }
+    if (first < 0) return;
+    // The steps along a run: its groups of four and the eight lanes of its last group, plus
+    // the start value's own roundings.
+    const double unit = std::ldexp(1.0, -22) * (longest / 4.0 + 8);
+    const double xs[2] = {left - p.ox, right - p.ox};
+    const double ys[2] = {y + first - p.oy, y + last - p.oy};
+    // A plane's largest magnitude over the box, and what it adds along a run, whose steps carry
+    // errors of their own. (A NaN plane fails every point's test below.)
+    auto size = [&](int k) {
+      double m = 0;
+      for (double fx : xs)
+        for (double fy : ys) m = std::max(m, std::fabs(at(k, fx, fy)));
+      return m + std::fabs(p.ddx[k]) * (right - left + 8);
+    };
+    double colourSize = 0;
+    for (int k = kPlaneR; k <= kPlaneB; ++k) colourSize = std::max(colourSize, size(k));
+    const double wError = Persp ? unit * size(kPlaneW) : 0;
+    // The colour's error: its plane's over the smallest w, w's own error times the largest
+    // colour over it, and a few roundings of the division and the products.
+    constexpr double kRoundings = 255 * 1e-6, kAllowed = 0.25 - kRoundings;
+    wThreshold_ = wError + (unit * colourSize + 255 * wError) / kAllowed;
+    if (!(wThreshold_ < (Persp ? INFINITY : 1.0))) return;
+    usable_ = true;
+    everyRow_ = true;
+    for (double fx : xs)
+      for (double fy : ys)
+        everyRow_ = everyRow_ && inRange(fx, fy, Persp ? at(kPlaneW, fx, fy) : 1);
+  }
+
+  // Whether run r of row y may be shaded without the clamp.
+  bool row(int32_t y, SpanRow r) const {
+    if (everyRow_) return true;
+    if (!usable_) return false;
+    const double fx0 = r.x0 - p_.ox, fx1 = r.x1 - 1 - p_.ox, fy = y - p_.oy;
+    const double w0 = Persp ? at(kPlaneW, fx0, fy) : 1, w1 = Persp ? at(kPlaneW, fx1, fy) : 1;
+    return inRange(fx0, fy, w0) && inRange(fx1, fy, w1);
+  }
+
+ private:
+  double at(int k, double fx, double fy) const {
+    return p_.base[k] + p_.ddx[k] * fx + p_.ddy[k] * fy;
+  }
+  // Whether w is above the threshold and every colour inside 0..255 at one point.
+  bool inRange(double fx, double fy, double w) const {
+    if (!(w > wThreshold_)) return false;
+    for (int k = kPlaneR; k <= kPlaneB; ++k) {
+      const double c = at(k, fx, fy);
+      if (!(c >= 0 && c <= 255 * w)) return false;
+    }
+    return true;
+  }
+
+  const SpanPlanes& p_;
+  double wThreshold_ = INFINITY;
+  bool usable_ = false, everyRow_ = false;
+};
 
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
 void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
@@ -283,9 +370,21 @@ void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRo
   Steps s;
   prepareSteps<Persp, Specular, D != DepthFormat::None>(p, s);
   const DepthTest test(t);
-  for (int32_t i = 0; i < count; ++i)
-    if (rows[i].x0 < rows[i].x1)
-      fillSpan<F, D, Persp, Specular>(p, s, t, test, y + i, rows[i].x0, rows[i].x1);
+  if constexpr (Specular) {
+    for (int32_t i = 0; i < count; ++i)
+      if (rows[i].x0 < rows[i].x1)
+        fillSpan<F, D, Persp, Specular, true>(p, s, t, test, y + i, rows[i].x0, rows[i].x1);
+  } else {
+    const ClampTest<Persp> clamp(p, y, rows, count);
+    for (int32_t i = 0; i < count; ++i) {
+      const SpanRow r = rows[i];
+      if (r.x0 >= r.x1) continue;
+      if (clamp.row(y + i, r))
+        fillSpan<F, D, Persp, Specular, false>(p, s, t, test, y + i, r.x0, r.x1);
+      else
+        fillSpan<F, D, Persp, Specular, true>(p, s, t, test, y + i, r.x0, r.x1);
+    }
+  }
 }
 
 template <PixelFormat F, DepthFormat D>
