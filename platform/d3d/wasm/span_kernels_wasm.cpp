@@ -235,6 +235,45 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Clamp, b
   }
 }
 
+// Four pixels from `cp` (and their depths from `dp`), of which only the lanes set in `mask`
+// change: a run's last one to four, the shading of a second group spared.
+template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Clamp>
+[[gnu::always_inline]] inline void shade4Masked(const Group& a, const DepthTest& test, uint8_t* cp,
+                                                uint8_t* dp, v128_t mask) {
+  v128_t pass = mask;
+  if constexpr (D != DepthFormat::None) {
+    const v128_t z = depthOf<D>(a.v[kPlaneZ]);
+    if constexpr (D == DepthFormat::D16) {
+      const v128_t raw = wasm_v128_load64_zero(dp);
+      pass = wasm_v128_and(passes(z, wasm_u32x4_extend_low_u16x8(raw), test), mask);
+      const v128_t write = wasm_v128_and(pass, test.write);
+      wasm_v128_store64_lane(dp,
+                             wasm_v128_bitselect(wasm_u16x8_narrow_i32x4(z, z), raw,
+                                                 wasm_i16x8_narrow_i32x4(write, write)),
+                             0);
+    } else {
+      const v128_t raw = wasm_v128_load(dp);
+      const v128_t flip =
+          wasm_i32x4_splat(D == DepthFormat::D24 ? 0 : static_cast<int32_t>(0x80000000u));
+      const v128_t old = D == DepthFormat::D24 ? wasm_v128_and(raw, wasm_i32x4_splat(0x00FFFFFF))
+                                               : wasm_v128_xor(raw, flip);
+      pass = wasm_v128_and(passes(z, old, test), mask);
+      wasm_v128_store(
+          dp, wasm_v128_bitselect(wasm_v128_xor(z, flip), raw, wasm_v128_and(pass, test.write)));
+    }
+  }
+  const v128_t px = shadePixels<F, Persp, Specular, Clamp>(a);
+  if constexpr (F == PixelFormat::Rgb565) {
+    const v128_t old = wasm_v128_load64_zero(cp);
+    wasm_v128_store64_lane(cp,
+                           wasm_v128_bitselect(wasm_u16x8_narrow_i32x4(px, px), old,
+                                               wasm_i16x8_narrow_i32x4(pass, pass)),
+                           0);
+  } else {
+    wasm_v128_store(cp, wasm_v128_bitselect(px, wasm_v128_load(cp), pass));
+  }
+}
+
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Clamp>
 [[gnu::always_inline]] inline void fillSpan(const SpanPlanes& p, const Steps& s,
                                             const SpanTargets& t, const DepthTest& test, int32_t y,
@@ -261,11 +300,17 @@ template <PixelFormat F, DepthFormat D, bool Persp, bool Specular, bool Clamp>
     if constexpr (kDepth) dp += 8 * kDepthBytes;
   }
   if (x >= x1) return;
-  // One to seven pixels left: under a lane mask where eight fit inside the buffers, else (at
-  // the very end of one) through a scratch copy, so nothing past the buffers is touched.
+  // One to seven pixels left: under a lane mask where four or eight fit inside the buffers,
+  // else (at the very end of one) through a scratch copy, so nothing past the buffers is
+  // touched.
+  const int32_t n = x1 - x;
+  if (n <= 4 && cp + 4 * kBpp <= t.colorEnd && (!kDepth || dp + 4 * kDepthBytes <= t.depthEnd)) {
+    shade4Masked<F, D, Persp, Specular, Clamp>(
+        a, test, cp, dp, wasm_i32x4_gt(wasm_i32x4_splat(n), wasm_i32x4_make(0, 1, 2, 3)));
+    return;
+  }
   Group b = a;
   advance<Persp, Specular, kDepth>(b, s);
-  const int32_t n = x1 - x;
   if (cp + 8 * kBpp <= t.colorEnd && (!kDepth || dp + 8 * kDepthBytes <= t.depthEnd)) {
     const v128_t count = wasm_i32x4_splat(n);
     shade8<F, D, Persp, Specular, Clamp, true>(a, b, test, cp, dp,
