@@ -1,8 +1,9 @@
 // The web build's three speed figures, in headless Chromium at 800x600x16 (the demo's start-up
 // mode), beside the native program on the same machine:
-//   - uncapped frame rate (?uncapped&step-ms=16, 4 s after 6 s of warming up, best of three)
-//     against kestrova-headless --step-ms 16 on one thread, with its AVX2 kernels where the
-//     processor has them and with the SSE2 kernels the browser build compiles (best of three);
+//   - uncapped frame rate (?uncapped&step-ms=16, 4 s after 6 s of warming up) against
+//     kestrova-headless --step-ms 16 on one thread, with its AVX2 kernels where the processor has
+//     them and with its SSE2 kernels (whose pixels the browser build's kernels store); each the
+//     best of three, the three taken in turn in each round;
 //   - the size of kestrova.wasm plus kestrova.js;
 //   - from page load (navigation start) to the first presented frame, the median of five loads.
 //
@@ -17,7 +18,7 @@ const headless = process.argv[2] || path.join(root, 'build/default/bin/kestrova-
 const warmUpMs = 6000, measureMs = 4000, nativeFrames = 3000;
 
 // kestrova-headless drawing the same frames on one thread (env: KESTROVA_NO_AVX2 for its SSE2
-// kernels, the ones the browser build has).
+// kernels, whose pixels the browser build's own kernels store).
 function nativeFps(env = {}) {
   const out = execFileSync(headless, ['--frames', String(nativeFrames), '--step-ms', '16'],
                            { encoding: 'utf8', env: { ...process.env, ...env } });
@@ -28,14 +29,10 @@ function nativeFps(env = {}) {
 
 const b = await start();
 try {
-  const native = Math.max(nativeFps(), nativeFps(), nativeFps());
-  const sse2 = Math.max(...[1, 2, 3].map(() => nativeFps({ KESTROVA_NO_AVX2: '1' })));
-
   // The browser compiles the program quickly first and optimises its busiest functions in the
   // background after a few seconds of running: the rate is taken once that has happened.
   const snapshot = (page) => page.evaluate(() => [window.kestrova.frames, performance.now()]);
-  let web = 0;
-  for (let run = 0; run < 3; ++run) {
+  async function webFps() {
     const page = await b.open('?uncapped&step-ms=16');
     await page.waitForFunction(() => window.kestrova.frames > 0, { timeout: 30000 });
     await new Promise((r) => setTimeout(r, warmUpMs));
@@ -45,8 +42,17 @@ try {
     const display = await page.evaluate(() => window.kestrova.display);
     if (display.width !== 800 || display.height !== 600 || display.bpp !== 16)
       throw new Error(`the page ran at ${display.width}x${display.height}x${display.bpp}`);
-    web = Math.max(web, (f1 - f0) / ((t1 - t0) / 1000));
     await page.close();
+    return (f1 - f0) / ((t1 - t0) / 1000);
+  }
+
+  // The three rates taken in turn, three rounds: a busy spell of a shared machine then slows
+  // one round of each rather than all runs of one.
+  let native = 0, sse2 = 0, web = 0;
+  for (let round = 0; round < 3; ++round) {
+    native = Math.max(native, nativeFps());
+    sse2 = Math.max(sse2, nativeFps({ KESTROVA_NO_AVX2: '1' }));
+    web = Math.max(web, await webFps());
   }
 
   const bytes = ['kestrova.wasm', 'kestrova.js']
