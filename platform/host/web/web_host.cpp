@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <cstring>
@@ -162,6 +163,49 @@ void sendView(int32_t kind, std::string json, std::string& last) {
   kw_view(kind, last.c_str());
 }
 
+// w 565 pixels from `p` as canvas RGBA (red first, opaque), each channel widened by repeating
+// its top bits as the machine's readRgb does: eight pixels a step, then one by one.
+uint32_t* expand565(const uint8_t* p, int32_t w, uint32_t* out) {
+  int32_t x = 0;
+  const v128_t five = wasm_i16x8_splat(0x1F), six = wasm_i16x8_splat(0x3F);
+  for (; x + 8 <= w; x += 8, p += 16, out += 8) {
+    const v128_t v = wasm_v128_load(p);
+    const v128_t r = wasm_u16x8_shr(v, 11), g = wasm_v128_and(wasm_u16x8_shr(v, 5), six),
+                 b = wasm_v128_and(v, five);
+    const v128_t r8 = wasm_v128_or(wasm_i16x8_shl(r, 3), wasm_u16x8_shr(r, 2));
+    const v128_t g8 = wasm_v128_or(wasm_i16x8_shl(g, 2), wasm_u16x8_shr(g, 4));
+    const v128_t b8 = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
+    // Bytes in memory order: red and green, then blue and opaque alpha.
+    const v128_t rg = wasm_v128_or(r8, wasm_i16x8_shl(g8, 8));
+    const v128_t ba = wasm_v128_or(b8, wasm_i16x8_splat(static_cast<int16_t>(0xFF00)));
+    wasm_v128_store(out, wasm_i16x8_shuffle(rg, ba, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(out + 4, wasm_i16x8_shuffle(rg, ba, 4, 12, 5, 13, 6, 14, 7, 15));
+  }
+  for (; x < w; ++x, p += 2) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
+    *out++ = 0xFF000000u | (((b << 3) | (b >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
+             ((r << 3) | (r >> 2));
+  }
+  return out;
+}
+
+// w XRGB8888 pixels from `p` as canvas RGBA: blue and red swapped, alpha opaque.
+uint32_t* expand8888(const uint8_t* p, int32_t w, uint32_t* out) {
+  int32_t x = 0;
+  const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+  for (; x + 4 <= w; x += 4, p += 16, out += 4) {
+    const v128_t v = wasm_v128_load(p);
+    wasm_v128_store(out, wasm_v128_or(wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
+                                                         14, 13, 12, 15),
+                                      opaque));
+  }
+  for (; x < w; ++x, p += 4)
+    *out++ = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  return out;
+}
+
 void turn(int32_t mode, int32_t ms) {
   WebState& s = webState();
   kw_wait(mode, ms);
@@ -229,37 +273,18 @@ void WebHost::framePresented(const PresentedFrame& frame) {
   r.right = std::min(r.right, b.width);
   r.bottom = std::min(r.bottom, b.height);
   if (!b.empty() && r.width() > 0 && r.height() > 0) {
-    if (s.rgb565.empty()) {
-      // The machine's own expansion of 16-bit colours (readRgb), as every capture shows them.
-      s.rgb565.resize(65536);
-      for (uint32_t v = 0; v < 65536; ++v) {
-        uint16_t pixel = uint16_t(v);
-        PixelBuffer one{reinterpret_cast<uint8_t*>(&pixel), 1, 1, 2, PixelFormat::Rgb565};
-        uint32_t rgb = readRgb(one, 0, 0);
-        s.rgb565[v] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-      }
-    }
     const int32_t w = r.width(), h = r.height();
     s.rgba.resize(size_t(w) * size_t(h));
     uint32_t* out = s.rgba.data();
     for (int32_t y = r.top; y < r.bottom; ++y) {
       const uint8_t* row = b.row(y);
       switch (b.format) {
-        case PixelFormat::Rgb565: {
-          const uint8_t* p = row + r.left * 2;
-          for (int32_t x = 0; x < w; ++x, p += 2) {
-            uint16_t v;
-            std::memcpy(&v, p, 2);
-            *out++ = s.rgb565[v];
-          }
+        case PixelFormat::Rgb565:
+          out = expand565(row + r.left * 2, w, out);
           break;
-        }
-        case PixelFormat::Xrgb8888: {
-          const uint8_t* p = row + r.left * 4;
-          for (int32_t x = 0; x < w; ++x, p += 4)
-            *out++ = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        case PixelFormat::Xrgb8888:
+          out = expand8888(row + r.left * 4, w, out);
           break;
-        }
         default:
           for (int32_t x = r.left; x < r.right; ++x) {
             uint32_t rgb = readRgb(b, x, y);

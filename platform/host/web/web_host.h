@@ -62,9 +62,8 @@ struct WebState {
   WebOptions options;
   ScriptPlayer player;
 
-  // The picture as the canvas takes it, and the 16-bit colours' expansion, made once.
+  // The picture as the canvas takes it.
   std::vector<uint32_t> rgba;
-  std::vector<uint32_t> rgb565;
   bool presentedSinceTurn = false;
   double lastTurnMs = 0;  // when the browser last had its turn
   uint32_t framesSinceViews = 0;
