@@ -342,17 +342,19 @@ template <bool Persp>
 class ClampTest {
  public:
   ClampTest(const SpanPlanes& p, int32_t y, const SpanRow* rows, int32_t count) : p_(p) {
-    int32_t left = INT32_MAX, right = INT32_MIN, longest = 0, first = -1, last = -1;
+    // The box of the runs, found without a branch (which the rows' lengths would defeat); it
+    // takes in the rows of the call from the first to the last, empty or not, and may then be
+    // a little larger than needed, which only makes the test stricter.
+    int32_t left = INT32_MAX, right = INT32_MIN, longest = 0;
     for (int32_t i = 0; i < count; ++i) {
       const SpanRow r = rows[i];
-      if (r.x0 >= r.x1) continue;
-      left = std::min(left, r.x0);
-      right = std::max(right, r.x1 - 1);
-      longest = std::max(longest, r.x1 - r.x0);
-      if (first < 0) first = i;
-      last = i;
+      const bool empty = r.x0 >= r.x1;
+      left = std::min(left, empty ? INT32_MAX : r.x0);
+      right = std::max(right, empty ? INT32_MIN : r.x1 - 1);
+      longest = std::max(longest, empty ? 0 : r.x1 - r.x0);
     }
-    if (first < 0) return;
+    if (left > right) return;
+    const int32_t first = 0, last = count - 1;
     // The steps along a run: its groups of four and the eight lanes of its last group, plus
     // the start value's own roundings.
     const double unit = std::ldexp(1.0, -22) * (longest / 4.0 + 8);
