@@ -387,9 +387,17 @@ class ClampTest {
   bool row(int32_t y, SpanRow r) const {
     if (everyRow_) return true;
     if (!usable_) return false;
-    const double fx0 = r.x0 - p_.ox, fx1 = r.x1 - 1 - p_.ox, fy = y - p_.oy;
-    const double w0 = Persp ? at(kPlaneW, fx0, fy) : 1, w1 = Persp ? at(kPlaneW, fx1, fy) : 1;
-    return inRange(fx0, fy, w0) && inRange(fx1, fy, w1);
+    // The planes at the run's first pixel (as the kernel starts them) and from there to its
+    // last; every test taken, which costs less than the branches between them would.
+    const double fx = r.x0 - p_.ox, fy = y - p_.oy, length = r.x1 - 1 - r.x0;
+    const double w0 = Persp ? at(kPlaneW, fx, fy) : 1;
+    const double w1 = Persp ? w0 + p_.ddx[kPlaneW] * length : 1;
+    bool pass = (w0 > wThreshold_) & (w1 > wThreshold_);
+    for (int k = kPlaneR; k <= kPlaneB; ++k) {
+      const double c0 = at(k, fx, fy), c1 = c0 + p_.ddx[k] * length;
+      pass &= (c0 >= 0) & (c0 <= 255 * w0) & (c1 >= 0) & (c1 <= 255 * w1);
+    }
+    return pass;
   }
 
  private:
