@@ -5,13 +5,17 @@
 //     them and with its SSE2 kernels (whose pixels the browser build's kernels store); each the
 //     best of three, the three taken in turn in each round;
 //   - the size of kestrova.wasm plus kestrova.js;
-//   - from page load (navigation start) to the first presented frame, the median of five loads.
+//   - from page load (navigation start) to the first presented frame, the median of five loads;
+//   - then the span kernel that draws most of the demo's pixels alone (bench/web_span_bench.cpp),
+//     the browser build's SSE2 one and its own, by run length: these move far less from run to
+//     run than the frame rates on a shared machine.
 //
 //   node bench/web_bench.mjs [path/to/kestrova-headless]     (scripts/bench --web runs it)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { serve } from '../platform/host/web/serve.mjs';
 import { root, site, start } from '../tests/web/browser.mjs';
 
 const headless = process.argv[2] || path.join(root, 'build/default/bin/kestrova-headless');
@@ -75,6 +79,24 @@ try {
               'goal: under 2 MB)');
   console.log(`web: load to first frame       ${loads[2].toFixed(0)} ms (median of 5: ` +
               `${loads.map((x) => x.toFixed(0)).join(', ')}; goal: under 500 ms)`);
+
+  // The kernels alone, in a page of their own beside the site.
+  const benchDir = path.join(path.dirname(site), 'bench');
+  const server = await serve({ '/': benchDir });
+  try {
+    const page = await b.browser.newPage();
+    const lines = [];
+    page.on('console', (m) => { if (m.text().startsWith('kernel ')) lines.push(m.text()); });
+    await page.goto(`${server.url}web_span_bench.html`);
+    for (let waited = 0; !lines.includes('kernel done'); waited += 100) {
+      if (waited > 120000) throw new Error(`the kernel benchmark did not finish: ${lines.join('; ')}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    for (const line of lines) if (line !== 'kernel done') console.log(`web: ${line}`);
+    await page.close();
+  } finally {
+    await new Promise((resolve) => server.close(resolve));
+  }
 } finally {
   await b.stop();
 }
