@@ -5,8 +5,9 @@
 // plane values, stepped in the same order, shaded by the same operations. What differs is how
 // the work is laid out for a WebAssembly engine: eight pixels a loop (two vectors of four, each
 // the one before plus the step, as the SSE2 kernels step), channels rounded by adding 1.5 * 2^23
-// instead of a conversion (which WebAssembly has only as a slow saturating one), and the last
-// pixels of a run written under a lane mask instead of through a scratch copy.
+// instead of a conversion (which WebAssembly has only as a slow saturating one), the clamp to
+// 0..255 left out on rows where it provably changes nothing, and the last pixels of a run
+// written under a lane mask instead of through a scratch copy.
 #pragma once
 
 #include "../span_kernels.h"
