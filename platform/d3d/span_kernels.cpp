@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "config.h"
+#include "span_kernel_table.h"
 
 namespace kestrova::d3d {
 
@@ -224,34 +225,16 @@ void fillSpan(const SpanPlanes& p, const SpanTargets& t, int32_t y, int32_t x0, 
   }
 }
 
+// The SSE2 kernels: four pixels a step.
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
-void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
-              int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    if (rows[i].x0 < rows[i].x1)
-      fillSpan<F, D, Persp, Specular>(p, t, y + i, rows[i].x0, rows[i].x1);
-}
-
-template <PixelFormat F, DepthFormat D>
-SpanKernel pick(bool perspective, bool specular) {
-  if (perspective) return specular ? &fillRows<F, D, true, true> : &fillRows<F, D, true, false>;
-  return specular ? &fillRows<F, D, false, true> : &fillRows<F, D, false, false>;
-}
-
-template <PixelFormat F>
-SpanKernel pickDepth(DepthFormat depth, bool perspective, bool specular) {
-  switch (depth) {
-    case DepthFormat::None:
-      return pick<F, DepthFormat::None>(perspective, specular);
-    case DepthFormat::D16:
-      return pick<F, DepthFormat::D16>(perspective, specular);
-    case DepthFormat::D24:
-      return pick<F, DepthFormat::D24>(perspective, specular);
-    case DepthFormat::D32:
-      return pick<F, DepthFormat::D32>(perspective, specular);
+struct Sse2Kernels {
+  static void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
+                       int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+      if (rows[i].x0 < rows[i].x1)
+        fillSpan<F, D, Persp, Specular>(p, t, y + i, rows[i].x0, rows[i].x1);
   }
-  return nullptr;
-}
+};
 
 }  // namespace
 
@@ -270,11 +253,11 @@ SpanKernel selectSpanKernel(PixelFormat color, DepthFormat depth, bool perspecti
 #endif
   switch (color) {
     case PixelFormat::Rgb565:
-      return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);
+      return pickSpanKernel<Sse2Kernels, PixelFormat::Rgb565>(depth, perspective, specular);
     case PixelFormat::Rgb888:
-      return pickDepth<PixelFormat::Rgb888>(depth, perspective, specular);
+      return pickSpanKernel<Sse2Kernels, PixelFormat::Rgb888>(depth, perspective, specular);
     case PixelFormat::Xrgb8888:
-      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective, specular);
+      return pickSpanKernel<Sse2Kernels, PixelFormat::Xrgb8888>(depth, perspective, specular);
     default:
       return nullptr;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../config.h"
+#include "../span_kernel_table.h"
 
 namespace kestrova::d3d {
 
@@ -420,48 +421,29 @@ class ClampTest {
 };
 
 template <PixelFormat F, DepthFormat D, bool Persp, bool Specular>
-void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
-              int32_t count) {
-  Steps s;
-  prepareSteps<Persp, Specular, D != DepthFormat::None>(p, s);
-  const DepthTest test(t);
-  if constexpr (Specular) {
-    for (int32_t i = 0; i < count; ++i)
-      if (rows[i].x0 < rows[i].x1)
-        fillSpan<F, D, Persp, Specular, true>(p, s, t, test, y + i, rows[i].x0, rows[i].x1);
-  } else {
-    const ClampTest<Persp> clamp(p, y, rows, count);
-    for (int32_t i = 0; i < count; ++i) {
-      const SpanRow r = rows[i];
-      if (r.x0 >= r.x1) continue;
-      if (clamp.row(y + i, r))
-        fillSpan<F, D, Persp, Specular, false>(p, s, t, test, y + i, r.x0, r.x1);
-      else
-        fillSpan<F, D, Persp, Specular, true>(p, s, t, test, y + i, r.x0, r.x1);
+struct WasmKernels {
+  static void fillRows(const SpanPlanes& p, const SpanTargets& t, int32_t y, const SpanRow* rows,
+                       int32_t count) {
+    Steps s;
+    prepareSteps<Persp, Specular, D != DepthFormat::None>(p, s);
+    const DepthTest test(t);
+    if constexpr (Specular) {
+      for (int32_t i = 0; i < count; ++i)
+        if (rows[i].x0 < rows[i].x1)
+          fillSpan<F, D, Persp, Specular, true>(p, s, t, test, y + i, rows[i].x0, rows[i].x1);
+    } else {
+      const ClampTest<Persp> clamp(p, y, rows, count);
+      for (int32_t i = 0; i < count; ++i) {
+        const SpanRow r = rows[i];
+        if (r.x0 >= r.x1) continue;
+        if (clamp.row(y + i, r))
+          fillSpan<F, D, Persp, Specular, false>(p, s, t, test, y + i, r.x0, r.x1);
+        else
+          fillSpan<F, D, Persp, Specular, true>(p, s, t, test, y + i, r.x0, r.x1);
+      }
     }
   }
-}
-
-template <PixelFormat F, DepthFormat D>
-SpanKernel pick(bool perspective, bool specular) {
-  if (perspective) return specular ? &fillRows<F, D, true, true> : &fillRows<F, D, true, false>;
-  return specular ? &fillRows<F, D, false, true> : &fillRows<F, D, false, false>;
-}
-
-template <PixelFormat F>
-SpanKernel pickDepth(DepthFormat depth, bool perspective, bool specular) {
-  switch (depth) {
-    case DepthFormat::None:
-      return pick<F, DepthFormat::None>(perspective, specular);
-    case DepthFormat::D16:
-      return pick<F, DepthFormat::D16>(perspective, specular);
-    case DepthFormat::D24:
-      return pick<F, DepthFormat::D24>(perspective, specular);
-    case DepthFormat::D32:
-      return pick<F, DepthFormat::D32>(perspective, specular);
-  }
-  return nullptr;
-}
+};
 
 }  // namespace
 
@@ -469,9 +451,9 @@ SpanKernel selectWasmSpanKernel(PixelFormat color, DepthFormat depth, bool persp
                                 bool specular) {
   switch (color) {
     case PixelFormat::Rgb565:
-      return pickDepth<PixelFormat::Rgb565>(depth, perspective, specular);
+      return pickSpanKernel<WasmKernels, PixelFormat::Rgb565>(depth, perspective, specular);
     case PixelFormat::Xrgb8888:
-      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective, specular);
+      return pickSpanKernel<WasmKernels, PixelFormat::Xrgb8888>(depth, perspective, specular);
     default:
       return nullptr;
   }
