@@ -51,3 +51,24 @@ export async function waitForState(page, states, timeout = 20000) {
   await page.waitForFunction((s) => s.includes(window.kestrova?.state), { timeout }, states);
   return page.evaluate(() => window.kestrova.state);
 }
+
+// A page of the running program with its event log, a few frames in, the canvas focused.
+export async function openRunning(b) {
+  const page = await b.open('?log');
+  await waitForState(page, ['running']);
+  await page.waitForFunction(() => window.kestrova.frames >= 5);
+  await page.focus('#screen');
+  return page;
+}
+
+// Alt+Enter as a user presses it: the program's full-screen key.
+export async function pressAltEnter(page) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+}
+
+// The log panel's lines of one kind, as the page shows them.
+export function logLinesOf(page, kind) {
+  return page.$$eval(`#log-lines li[data-event="${kind}"]`, (lis) => lis.map((li) => li.textContent));
+}

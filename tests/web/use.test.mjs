@@ -4,27 +4,18 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { outDir, start, waitForState } from './browser.mjs';
+import { logLinesOf, openRunning, outDir, pressAltEnter, start, waitForState } from './browser.mjs';
 
 let b, page;
 before(async () => {
   b = await start();
-  page = await b.open('?log');
-  await waitForState(page, ['running']);
-  await page.waitForFunction(() => window.kestrova.frames >= 5);
-  await page.focus('#screen');
+  page = await openRunning(b);
 });
 after(async () => { await b?.stop(); });
 
 const fullscreenElement = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
-async function altEnter() {
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('Enter');
-  await page.keyboard.up('Alt');
-}
-// The log panel's lines of one kind, as the page shows them.
-const logLines = (kind) => page.$$eval(`#log-lines li[data-event="${kind}"]`,
-                                       (lis) => lis.map((li) => li.textContent));
+const altEnter = () => pressAltEnter(page);
+const logLines = (kind) => logLinesOf(page, kind);
 
 test('F2 opens the device dialog in the page; RGB Emulation and OK change the device', async () => {
   // The program starts in its 800x600x16 full-screen mode.

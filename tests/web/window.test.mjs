@@ -8,7 +8,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { here, outDir, root, start, waitForState } from './browser.mjs';
+import {
+  here, logLinesOf, openRunning, outDir, pressAltEnter, root, start,
+} from './browser.mjs';
 import { readPng } from './png.mjs';
 
 const headless = process.env.KESTROVA_HEADLESS || path.join(root, 'build/default/bin/kestrova-headless');
@@ -17,25 +19,17 @@ const desktopMode = 'displaymode {"bpp":32,"height":768,"width":1024}';
 let b, page;
 before(async () => {
   b = await start();
-  page = await b.open('?log');
-  await waitForState(page, ['running']);
-  await page.waitForFunction(() => window.kestrova.frames >= 5);
+  page = await openRunning(b);
   // The program starts in its full-screen mode, shown in the page (no gesture asked for the
   // browser's full screen): Alt+Enter puts it in its window.
-  await page.focus('#screen');
   await altEnter();
   await page.waitForFunction(() => window.kestrova.fullscreen === false);
   await page.waitForSelector('#menubar:not([hidden]) button');
 });
 after(async () => { await b?.stop(); });
 
-async function altEnter() {
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('Enter');
-  await page.keyboard.up('Alt');
-}
-const logLines = (kind) => page.$$eval(`#log-lines li[data-event="${kind}"]`,
-                                       (lis) => lis.map((li) => li.textContent));
+const altEnter = () => pressAltEnter(page);
+const logLines = (kind) => logLinesOf(page, kind);
 const lastWindowEvent = async () => (await logLines('window')).at(-1);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
