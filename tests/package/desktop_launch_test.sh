@@ -32,13 +32,7 @@ entry="$prefix/share/applications/kestrova.desktop"
 xvfb_pid=""
 wm_pid=""
 program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+trap stop_x_session EXIT
 
 start_xvfb "$out" desktop 1024x768
 mkdir -p "$out/home"

@@ -7,6 +7,10 @@
 #   start_openbox OUT NAME [ARG...]
 #                              openbox with ARG..., its log OUT/openbox-NAME.log; sets wm_pid;
 #                              fails when it does not take the screen within 10 s
+#   require_x_tools TOOL...    fails when a TOOL or openbox is missing; exits 77 (skipped) when
+#                              Xvfb is not installed
+#   stop_x_session             ends the program (program_pid, when set), openbox and Xvfb, and
+#                              clears their pids
 
 start_xvfb() {
   local out="$1" name="$2" size="${3:-1280x1024}"
@@ -39,4 +43,25 @@ start_openbox() {
     sleep 0.1
   done
   fail "openbox did not take the screen within 10 s: $(tail -3 "$out/openbox-$name.log" | tr '\n' ' ')"
+}
+
+require_x_tools() {
+  local tool
+  for tool in "$@" openbox; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+  done
+  if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed, so there is no X server to run the program's windows on"
+    exit 77
+  fi
+}
+
+stop_x_session() {
+  [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  program_pid=""
+  wm_pid=""
+  xvfb_pid=""
 }

@@ -25,14 +25,7 @@ fail() {
   exit 1
 }
 
-for tool in xdotool xwininfo xprop import convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
-done
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed, so there is no X server to run the windows on"
-  exit 77
-fi
-command -v openbox >/dev/null || fail "openbox is missing (scripts/setup installs it)"
+require_x_tools xdotool xwininfo xprop import convert
 
 xvfb_pid=""
 wm_pid=""
@@ -44,15 +37,7 @@ stop_program() {
   fi
   program_pid=""
 }
-stop_x() {
-  stop_program
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  wm_pid=""
-  xvfb_pid=""
-}
-trap stop_x EXIT
+trap stop_x_session EXIT
 
 # Starts a private X server of 1280 x 1024 (and openbox on it for "openbox"); sets DISPLAY.
 start_x() {
@@ -215,10 +200,10 @@ device_dialog_by_keys() {
 
 start_x none
 no_devices_box none
-stop_x
+stop_x_session
 
 start_x openbox
 no_devices_box openbox
 device_dialog_by_keys
-stop_x
+stop_x_session
 exit 0

@@ -60,30 +60,14 @@ EOF2
   exit 0
 fi
 
-for tool in xdotool xwininfo xprop import convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
-done
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed, so there is no X server to run the window on"
-  exit 77
-fi
-command -v openbox >/dev/null || fail "openbox is missing (scripts/setup installs it)"
+require_x_tools xdotool xwininfo xprop import convert
 
 screen_w=1280
 screen_h=1024
 xvfb_pid=""
 wm_pid=""
 program_pid=""
-stop_x() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  program_pid=""
-  wm_pid=""
-  xvfb_pid=""
-}
-trap stop_x EXIT
+trap stop_x_session EXIT
 
 # A private X server of another shape than the demo's 800 x 600 (so that full screen has bars),
 # and openbox on it for every run but "none".
@@ -135,6 +119,18 @@ pointer_at() {
 
 alive() {
   kill -0 "$program_pid" 2>/dev/null || fail "kestrova ended ($1): $(tail -5 "$out/kestrova-$run.out")"
+}
+
+# Sets window to the program's first visible window, waiting up to 30 s for it.
+wait_for_program_window() {
+  window=""
+  for _ in $(seq 300); do
+    alive "before its window appeared"
+    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window of kestrova appeared"
 }
 
 # The event log as written so far (the runner keeps it in a temporary file until the end).
@@ -223,15 +219,7 @@ session() {
   pointer=$(pointer_now)
   "$bin" --log "$out/events-$run.jsonl" >"$out/kestrova-$run.out" 2>&1 &
   program_pid=$!
-
-  window=""
-  for _ in $(seq 300); do
-    alive "before its window appeared"
-    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window of kestrova appeared"
+  wait_for_program_window
 
   # Full screen at 800 x 600 scaled to 1280 x 960, with bars of 32 lines above and below.
   local picture_h=$((screen_w * 600 / 800)) shown=""
@@ -388,7 +376,7 @@ session() {
   [ "$commands" = "40001 40001 40004 40004 40005 40002 40003 40006 " ] ||
     fail "the menu events were '$commands'"
   echo "[$run] menu commands in the log: $commands; exit code 0"
-  stop_x
+  stop_x_session
 }
 
 # --scale 2 under openbox: the window twice the size, its menus too, and a click still lands on
@@ -399,14 +387,7 @@ scaled_session() {
   rm -f "$out/events-$run.jsonl"*
   "$bin" --scale 2 --log "$out/events-$run.jsonl" >"$out/kestrova-$run.out" 2>&1 &
   program_pid=$!
-  window=""
-  for _ in $(seq 300); do
-    alive "before its window appeared"
-    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window of kestrova appeared"
+  wait_for_program_window
   sleep 2
   xdotool windowfocus "$window" 2>/dev/null
   xdotool key --clearmodifiers alt+Return
@@ -429,7 +410,7 @@ scaled_session() {
   commands=$(grep -o '"command":[0-9]*' "$out/events-$run.jsonl" | cut -d: -f2 | tr '\n' ' ')
   [ "$commands" = "40005 40006 " ] || fail "the menu events were '$commands'"
   echo "[$run] --scale 2: a 584x546 window, menu commands $commands"
-  stop_x
+  stop_x_session
 }
 
 session none

@@ -38,13 +38,7 @@ fail() {
   exit 1
 }
 
-for tool in xdotool openbox xprop "$xwin"; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
-done
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed, so there is no X server to run the window on"
-  exit 77
-fi
+require_x_tools xdotool xprop "$xwin"
 
 xvfb_pid=""
 wm_pid=""
