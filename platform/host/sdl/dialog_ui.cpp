@@ -359,6 +359,7 @@ void drawDialog(const win32::DialogView& view, DialogUi& ui, std::vector<UserAct
   const bool blocked = ui.swallowMouse || listWasOpen;
 
   const int32_t defaultId = defaultButtonOf(view, ui);
+  static ControlLook look;  // every control of every frame: the label's room is kept
   for (size_t i = 0; i < view.controls.size(); ++i) {
     const win32::ControlView& c = view.controls[i];
     if (!c.visible) continue;
@@ -367,13 +368,14 @@ void drawDialog(const win32::DialogView& view, DialogUi& ui, std::vector<UserAct
     float h = float(c.rect.height());
     if (c.kind == Kind::ComboBox) h = std::min(h, comboFieldHeight());
 
-    ControlLook look;
     look.a = ImVec2(o.x + x, o.y + y);
     look.b = ImVec2(o.x + x + w, o.y + y + h);
-    look.label = labelOf(c.text);
+    accessLabel(c.text, false, look.label);
     look.text = c.enabled ? pal::kText : pal::kGreyText;
     look.enabled = c.enabled;
     look.focused = int(i) == focus;
+    look.hovered = false;
+    look.held = false;
     bool pressed = false;
     const bool interactive = c.kind == Kind::PushButton || c.kind == Kind::CheckBox ||
                              c.kind == Kind::ComboBox || c.kind == Kind::Edit;

@@ -5,11 +5,14 @@
 
 namespace kestrova::sdl {
 
-AccessLabel accessLabel(const std::string& raw, bool splitHint) {
-  AccessLabel l;
+void accessLabel(const std::string& raw, bool splitHint, AccessLabel& l) {
+  l.text.clear();
+  l.hint.clear();
+  l.mnemonicAt = -1;
+  l.mnemonic = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
     if (splitHint && raw[i] == '\t') {
-      l.hint = raw.substr(i + 1);
+      l.hint.assign(raw, i + 1);
       break;
     }
     if (raw[i] == '&') {
@@ -23,12 +26,19 @@ AccessLabel accessLabel(const std::string& raw, bool splitHint) {
     }
     l.text += raw[i];
   }
+}
+
+AccessLabel accessLabel(const std::string& raw, bool splitHint) {
+  AccessLabel l;
+  accessLabel(raw, splitHint, l);
   return l;
 }
 
 char menuLabel(const std::string& text, char* label, size_t labelSize, char* hint,
                size_t hintSize) {
-  const AccessLabel l = accessLabel(text, true);
+  // Menus are measured and drawn every frame they are open: one label's room, kept.
+  static AccessLabel l;
+  accessLabel(text, true, l);
   if (labelSize) {
     size_t n = std::min(l.text.size(), labelSize - 1);
     l.text.copy(label, n);

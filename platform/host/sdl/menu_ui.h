@@ -22,6 +22,8 @@ struct AccessLabel {
 // The first '&' not doubled marks the access letter. With splitHint (menu items) the text ends at
 // the first tab and the rest is the hint; without it a tab is text like any other.
 AccessLabel accessLabel(const std::string& raw, bool splitHint);
+// The same into `out`, reusing the room its strings have: what the hosts' per-frame drawing uses.
+void accessLabel(const std::string& raw, bool splitHint, AccessLabel& out);
 
 // Splits "E&xit\tEsc" into label "Exit" and hint "Esc"; writes at most size-1 characters each.
 // Returns the mnemonic letter in upper case, or 0.

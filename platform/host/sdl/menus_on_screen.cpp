@@ -25,7 +25,8 @@ UserAction menuAnswer(uint32_t id) {
 
 // Text with its access letter underlined when the keyboard is in use.
 void drawLabel(ImDrawList* draw, ImVec2 at, const std::string& text, ImU32 colour, bool cues) {
-  const AccessLabel l = accessLabel(text, true);
+  static AccessLabel l;  // drawn every frame a menu is open: its room is kept
+  accessLabel(text, true, l);
   const char* label = l.text.c_str();
   draw->AddText(at, colour, label);
   if (!cues || l.mnemonicAt < 0) return;
