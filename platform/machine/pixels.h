@@ -67,6 +67,13 @@ struct IntRect {
   int32_t height() const { return bottom - top; }
 };
 
+// A 565 pixel as 0xRRGGBB, each channel widened to 8 bits by repeating its top bits, as a display
+// would show it.
+inline uint32_t widen565(uint16_t v) {
+  const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+  return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
 // Reads one pixel as 0xRRGGBB, whatever the format (tests and captures use this).
 uint32_t readRgb(const PixelBuffer& buffer, int32_t x, int32_t y);
 

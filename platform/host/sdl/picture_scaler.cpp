@@ -10,11 +10,6 @@ namespace kestrova::sdl {
 
 namespace {
 
-inline uint32_t widen565(uint16_t v) {
-  uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-  return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
-
 // A source row widened to XRGB, one pixel after another: a straight loop the compiler turns into
 // vector code, where fetching each output pixel's source through the column table would not be.
 void widenRow(const uint8_t* in, PixelFormat format, uint32_t* out, int32_t width) {

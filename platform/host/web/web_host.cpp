@@ -164,7 +164,7 @@ void sendView(int32_t kind, std::string json, std::string& last) {
 }
 
 // w 565 pixels from `p` as canvas RGBA (red first, opaque), each channel widened by repeating
-// its top bits as the machine's readRgb does: eight pixels a step, then one by one.
+// its top bits as widen565 does: eight pixels a step, then one by one.
 uint32_t* expand565(const uint8_t* p, int32_t w, uint32_t* out) {
   int32_t x = 0;
   const v128_t five = wasm_i16x8_splat(0x1F), six = wasm_i16x8_splat(0x3F);
@@ -184,9 +184,8 @@ uint32_t* expand565(const uint8_t* p, int32_t w, uint32_t* out) {
   for (; x < w; ++x, p += 2) {
     uint16_t v;
     std::memcpy(&v, p, 2);
-    const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
-    *out++ = 0xFF000000u | (((b << 3) | (b >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
-             ((r << 3) | (r >> 2));
+    const uint32_t rgb = widen565(v);
+    *out++ = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
   }
   return out;
 }
