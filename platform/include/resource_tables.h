@@ -1,9 +1,11 @@
-// The executable's resources as ordinary C++ tables: icons, menus, accelerator tables and dialog
-// templates, each known by its number, registered before WinMain runs.
+// The executable's resources as the window system keeps them: icons, menus, accelerator tables
+// and dialog templates, each known by its number, registered before WinMain runs.
 //
-// A program (or a test) declares its tables in one .cpp file and registers them with one static
-// object; LoadIconA, LoadMenuA, LoadAcceleratorsA and DialogBoxParamA with a null module handle
-// (or the executable's, from GetModuleHandleA(NULL)) then find them by number:
+// A program writes its resources once, as a resource script (.rc); the build compiles it with
+// kestrova-rc (tools/resource_compiler) into one .cpp file of these tables, registered by one
+// static object. A test may declare tables of its own the same way. LoadIconA, LoadMenuA,
+// LoadAcceleratorsA and DialogBoxParamA with a null module handle (or the executable's, from
+// GetModuleHandleA(NULL)) then find them by number:
 //
 //   #include <windows.h>
 //   #include <resource_tables.h>
@@ -21,7 +23,7 @@
 //                    .caption = "About",
 //                    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
 //                    .cx = 180, .cy = 60,
-//                    .controls = {{"STATIC", IDC_STATIC, "Version 1.0", SS_LEFT, 10, 10, 160, 8},
+//                    .controls = {{"STATIC", -1, "Version 1.0", SS_LEFT, 10, 10, 160, 8},
 //                                 {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON, 65, 38, 50, 14}}}},
 //   });
 //
