@@ -7,7 +7,7 @@
 #                                timeGetTime that always reads one moment, for the picture test
 #   kestrova-header-probe.exe    (with KESTROVA_WINDOWS_TESTS) the header probe (tests/windows)
 enable_language(RC)
-option(KESTROVA_WINDOWS_TESTS "Build the programs the Wine tests run" ON)
+option(KESTROVA_WINDOWS_TESTS "Build the programs the Wine tests run (with KESTROVA_NATIVE_BUILD)" ON)
 
 add_compile_options(-Wall -Wextra)
 
@@ -43,6 +43,7 @@ kestrova_windows_program(kestrova)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/demo/kestrova.rc PROPERTIES
                             OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/demo/kestrova.ico;${CMAKE_SOURCE_DIR}/appbase/resource_ids.h")
 
+enable_testing()
 if(KESTROVA_WINDOWS_TESTS)
   add_subdirectory(tests/windows)
 endif()
