@@ -36,8 +36,9 @@
 // code matched against WM_CHAR.
 //
 // Dialogs: coordinates are dialog units, as in resource scripts: the platform's dialog font has
-// base units of 6 x 13 pixels, so x and cx are multiplied by 6/4, y and cy by 13/8. The dialog is
-// centred on its owner. Control classes: "BUTTON" (BS_PUSHBUTTON, BS_DEFPUSHBUTTON,
+// base units of 6 x 13 pixels, so x and cx are multiplied by 6/4, y and cy by 13/8. The dialog
+// opens at x, y from its owner's client corner (centred on the screen with DS_CENTER), kept on
+// the screen. Control classes: "BUTTON" (BS_PUSHBUTTON, BS_DEFPUSHBUTTON,
 // BS_AUTOCHECKBOX, BS_CHECKBOX, BS_GROUPBOX), "COMBOBOX" (CBS_DROPDOWNLIST or CBS_DROPDOWN, with
 // CBS_SORT for sorted items), "STATIC", "EDIT". WS_VISIBLE and WS_CHILD are implied (and WS_TABSTOP
 // for buttons, combo boxes and edit fields: the first of them has the focus);
@@ -97,7 +98,7 @@ struct DialogTemplate {
   int id = 0;
   std::string caption = {};
   DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; the dialog is centred on its owner
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; x, y from the owner's client corner
   std::vector<DialogControl> controls = {};
 };
 
