@@ -9,7 +9,9 @@
 
 namespace {
 
-DWORD WINAPI frozenTime() { return 0; }
+DWORD WINAPI frozenTime() {
+  return 0;
+}
 
 }  // namespace
 

@@ -89,8 +89,8 @@ void fieldsOf(const std::string& line, std::vector<std::string>& out) {
     part = trim(part);
     size_t end = part.size();
     size_t start = end;
-    while (start > 0 && (std::isalnum(static_cast<unsigned char>(part[start - 1])) ||
-                         part[start - 1] == '_'))
+    while (start > 0 &&
+           (std::isalnum(static_cast<unsigned char>(part[start - 1])) || part[start - 1] == '_'))
       --start;
     // The first declarator follows its type; a later one may stand alone.
     if (start < end && (!first || start > 0)) out.push_back(part.substr(start, end - start));
@@ -114,12 +114,14 @@ void readHeader(const std::string& text, Headers& h) {
       if (line.rfind("#define ", 0) == 0) {
         std::string rest = trim(line.substr(8));
         size_t end = 0;
-        while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_'))
+        while (end < rest.size() &&
+               (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_'))
           ++end;
         std::string name = rest.substr(0, end), value = trim(rest.substr(end));
         bool objectLike = end == rest.size() || rest[end] == ' ' || rest[end] == '\t';
         if (objectLike && !value.empty() &&
-            (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '(' || value[0] == '-'))
+            (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '(' ||
+             value[0] == '-'))
           h.constants.insert(name);
       } else if (line.rfind("inline constexpr GUID ", 0) == 0) {
         std::string rest = line.substr(22);
@@ -162,7 +164,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Headers headers;
-  for (const char* name : {"windows.h", "mmsystem.h", "ddraw.h", "d3dtypes.h", "d3dcaps.h", "d3d.h"})
+  for (const char* name :
+       {"windows.h", "mmsystem.h", "ddraw.h", "d3dtypes.h", "d3dcaps.h", "d3d.h"})
     readHeader(readFile(fs::path(argv[1]) / name), headers);
 
   std::set<std::string> used;
@@ -183,16 +186,20 @@ int main(int argc, char** argv) {
       "  std::printf(\"constant %s 0x%llx\\n\", name, value);\n}\n\n"
       "void guid(const char* name, const GUID& g) {\n"
       "  std::printf(\"guid %s {%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}\\n\", name,\n"
-      "              static_cast<unsigned long>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1],\n"
-      "              g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);\n}\n\n"
-      "void size(const char* name, size_t value) { std::printf(\"size %s %zu\\n\", name, value); }\n\n"
+      "              static_cast<unsigned long>(g.Data1), g.Data2, g.Data3, g.Data4[0], "
+      "g.Data4[1],\n"
+      "              g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], "
+      "g.Data4[7]);\n}\n\n"
+      "void size(const char* name, size_t value) { std::printf(\"size %s %zu\\n\", name, value); "
+      "}\n\n"
       "}  // namespace\n\n"
       "int main() {\n";
   int count = 0;
   for (const std::string& c : headers.constants)
     if (used.count(c)) {
       // Through uintptr_t, so that handle constants ((HWND)-1) print as numbers too.
-      out += "  constant(\"" + c + "\", static_cast<unsigned long long>((uintptr_t)(" + c + ")));\n";
+      out +=
+          "  constant(\"" + c + "\", static_cast<unsigned long long>((uintptr_t)(" + c + ")));\n";
       ++count;
     }
   for (const std::string& g : headers.guids)

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
       long n = 0, compared = long(ref.width) * (rows - skip);
       for (int y = skip; y < rows; ++y)
         for (int x = 0; x < ref.width; ++x) n += same(ref.at(x, y), cap.at(x + ox, y + oy));
-      if (best < 0 || n * total > best * compared) best = n, total = compared, bestX = ox, bestY = oy;
+      if (best < 0 || n * total > best * compared)
+        best = n, total = compared, bestX = ox, bestY = oy;
     }
   if (best < 0) {
     std::fputs("the capture is too small to compare\n", stderr);

@@ -165,16 +165,21 @@ class Parser {
     return entries;
   }
 
+  // "x, y, cx, cy" in dialog units; `whose` names them in a refusal ("the dialog's x").
+  void place(const std::string& whose, int& x, int& y, int& cx, int& cy) {
+    x = number((whose + " x").c_str());
+    comma();
+    y = number((whose + " y").c_str());
+    comma();
+    cx = number((whose + " width").c_str());
+    comma();
+    cy = number((whose + " height").c_str());
+  }
+
   resources::DialogTemplate dialog(int id) {
     resources::DialogTemplate d;
     d.id = id;
-    d.x = number("the dialog's x");
-    comma();
-    d.y = number("the dialog's y");
-    comma();
-    d.cx = number("the dialog's width");
-    comma();
-    d.cy = number("the dialog's height");
+    place("the dialog's", d.x, d.y, d.cx, d.cy);
     // Without STYLE a dialog is a bordered pop-up with a system menu; CAPTION adds the caption
     // and FONT the font flag to whatever style it has.
     DWORD style = WS_POPUP | WS_BORDER | WS_SYSMENU, added = 0;
@@ -234,13 +239,7 @@ class Parser {
     }
     c.id = number("the control's number");
     comma();
-    c.x = number("the control's x");
-    comma();
-    c.y = number("the control's y");
-    comma();
-    c.cx = number("the control's width");
-    comma();
-    c.cy = number("the control's height");
+    place("the control's", c.x, c.y, c.cx, c.cy);
     c.style = kind->style;
     if (isPunct(lex_.peek(), ",")) {
       lex_.next();
