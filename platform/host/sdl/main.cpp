@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "../../machine/machine.h"
+#include "../common/interruption.h"
 #include "../common/same_file.h"
+#include "../common/standard_descriptors.h"
 #include "kestrova_version.h"
 #include "sdl_host.h"
 
@@ -45,6 +47,8 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard descriptor would be taken by the first file.
+  kestrova::openClosedStandardDescriptors();
   kestrova::sdl::CommandLine line;
   std::string refused;
   if (!kestrova::sdl::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &line,
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // After SDL's own start-up, which would take INT and TERM for itself: all three signals close
+  // the window between two frames, and the log is finished.
+  kestrova::catchInterruptions();
+
   kestrova::Machine& m = kestrova::machine();
   m.reset(std::move(profile));
   // The desktop is the real screen's size; its depth stays the profile's (a profile may ask for
@@ -113,9 +121,14 @@ int main(int argc, char** argv) {
   m.setHost(nullptr);
   host.close();  // logs what presenting cost
   m.log.add({{"event", "exit"}, {"code", code}});
+  const int signal = kestrova::interruptSignal();
+  if (signal)
+    m.log.add({{"event", "interrupted"},
+               {"signal", kestrova::interruptSignalName(signal)},
+               {"code", kestrova::interruptedExitCode(signal)}});
   if (!m.log.closeFile()) {
     std::fprintf(stderr, "kestrova: %s\n", m.log.writeError().c_str());
-    return 4;
+    return signal ? kestrova::interruptedExitCode(signal) : 4;
   }
-  return code;
+  return signal ? kestrova::interruptedExitCode(signal) : code;
 }

@@ -18,6 +18,7 @@
 #include "../../machine/machine.h"
 #include "../common/apply_action.h"
 #include "../common/frame_event.h"
+#include "../common/interruption.h"
 #include "dialog_ui.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
@@ -171,6 +172,14 @@ void SdlHost::screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const
 void SdlHost::pump(bool wait) {
   HostState& s = hostState();
   if (!s.open) return;
+  // A signal (INT, TERM, HUP) ends the program as SDL's end request does.
+  static bool interruptSeen = false;
+  if (!interruptSeen && interruptSignal()) {
+    interruptSeen = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
   // A program waiting for input draws no frame meanwhile: that time is no frame's.
   if (wait) s.lastPresentEnd = 0;
   deliverPending();
