@@ -425,12 +425,12 @@ TEST_F(InputFiles, HugeProfileIsRefusedBeforeParsing) {
 }
 
 TEST_F(InputFiles, HugeScriptIsRefusedBeforeParsing) {
-  std::string path = write("huge.json", "{\"steps\": [" + std::string(5u << 20, ' ') + "]}");
+  std::string path = write("huge.json", "{\"steps\": [" + std::string(9u << 20, ' ') + "]}");
   try {
     Script::fromFile(path);
     FAIL() << "accepted";
   } catch (const InputError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": larger than 4096 KiB; expected a small JSON file");
+    EXPECT_EQ(std::string(e.what()), path + ": larger than 8192 KiB; expected a small JSON file");
   }
 }
 

@@ -253,7 +253,7 @@ int32_t virtualKeyFromName(const std::string& raw) {
 }
 
 Script Script::fromFile(const std::string& path) {
-  return fromJsonText(readWholeFile(path, 4u << 20), path);
+  return fromJsonText(readWholeFile(path, kMaxScriptBytes), path);
 }
 
 Script Script::fromJsonText(const std::string& text, const std::string& source) {
@@ -264,7 +264,8 @@ Script Script::fromJsonText(const std::string& text, const std::string& source) 
   auto steps = root.find("steps");
   if (steps == root.end() || !steps->is_array())
     in.fail("steps", "a list of steps", steps == root.end() ? nullptr : &*steps);
-  if (steps->size() > 1000000) in.fail("steps", "at most 1000000 steps");
+  if (steps->size() > kMaxScriptSteps)
+    in.fail("steps", "at most " + std::to_string(kMaxScriptSteps) + " steps");
   Script script;
   script.steps.reserve(steps->size());
   for (size_t i = 0; i < steps->size(); ++i) {
