@@ -63,7 +63,7 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-std::string quoted(std::string_view text) {
+std::string quotedValue(std::string_view text) {
   constexpr size_t kLimit = 40;
   bool cut = text.size() > kLimit;
   if (cut) {

@@ -12,6 +12,6 @@ namespace kestrova {
 std::string printable(std::string_view text);
 // A value for a message: in double quotes, with quotes and backslashes escaped as well, cut short
 // after about 40 bytes ("..." marks the cut).
-std::string quoted(std::string_view text);
+std::string quotedValue(std::string_view text);
 
 }  // namespace kestrova

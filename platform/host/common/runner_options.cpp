@@ -54,7 +54,7 @@ bool readOptionValue(const RunnerOption& option, std::string_view text, OptionVa
                      std::string* error) {
   auto refuse = [&](const std::string& expected, std::string_view got) {
     *error = std::string(option.name) + ": expected " + expected + ", got " +
-             (got.empty() ? std::string("an empty value") : quoted(got));
+             (got.empty() ? std::string("an empty value") : quotedValue(got));
     return false;
   };
   const std::string range =
@@ -79,7 +79,8 @@ bool readOptionValue(const RunnerOption& option, std::string_view text, OptionVa
         uint64_t n = 0;
         if (!parseNumber(item, option.min, option.max, &n)) {
           // An empty item is named as such, not as an empty value of the whole option.
-          *error = std::string(option.name) + ": expected " + expected + ", got " + quoted(item);
+          *error =
+              std::string(option.name) + ": expected " + expected + ", got " + quotedValue(item);
           return false;
         }
         out->frames.push_back(static_cast<uint32_t>(n));

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       joined = true;
     }
     const kestrova::RunnerOption* option = kestrova::runnerOption(name);
-    if (!option) usageError("unknown option " + kestrova::quoted(name));
+    if (!option) usageError("unknown option " + kestrova::quotedValue(name));
     if (!given.insert(option->name).second)
       usageError(std::string(option->name) + ": given more than once");
     std::string text;

@@ -49,6 +49,8 @@ const char kUsage[] =
 int main(int argc, char** argv) {
   // Before anything is opened: a closed standard descriptor would be taken by the first file.
   kestrova::openClosedStandardDescriptors();
+  // All three signals close the window between two frames, and the log is finished.
+  kestrova::catchInterruptions();
   kestrova::sdl::CommandLine line;
   std::string refused;
   if (!kestrova::sdl::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &line,
@@ -92,10 +94,6 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 1;
   }
-
-  // After SDL's own start-up, which would take INT and TERM for itself: all three signals close
-  // the window between two frames, and the log is finished.
-  kestrova::catchInterruptions();
 
   kestrova::Machine& m = kestrova::machine();
   m.reset(std::move(profile));

@@ -83,6 +83,8 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
   // away), not by SDL minimising the window behind its back.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // INT, TERM and HUP are the program's own (interruption.h), from before SDL starts.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A display is an X or Wayland server, unless SDL's driver is named outright (tests name the
   // dummy one). Without either SDL would come up on its off-screen driver and show nothing.
   const char* named = std::getenv("SDL_VIDEODRIVER");
