@@ -7,10 +7,7 @@
 // whole PNG or whole JSON lines; and no temporary file is left anywhere in the case's folder.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "spawn.h"
 
 namespace {
 
@@ -98,7 +95,7 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   return out;
 }
 
-struct Run {
+struct Invocation {
   std::vector<std::string> args;  // "@" at the start of an argument is the case's folder
   bool closeStdout = false;
   bool closeStderr = false;
@@ -106,74 +103,21 @@ struct Run {
   bool fileSizeLimit = false;  // writes past 512 bytes fail with EFBIG
 };
 
-struct Finished {
-  int exitCode = -1;
-  int signal = 0;
-  std::string out, err;
-};
+using Finished = reliability::Outcome;
 
-class Child {
- public:
-  // The child's standard output and error go to files beside `dir`, named after `tag`.
-  Child(const std::string& dir, const std::string& tag, const Run& run,
-        const std::string& program = kHeadless) {
-    outPath_ = dir + "." + tag + ".out";
-    errPath_ = dir + "." + tag + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (run.closeStdout)
-      posix_spawn_file_actions_addclose(&actions, 1);
-    else
-      posix_spawn_file_actions_addopen(&actions, 1,
-                                       run.stdoutToFull ? "/dev/full" : outPath_.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (run.closeStderr)
-      posix_spawn_file_actions_addclose(&actions, 2);
-    else
-      posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0644);
-    std::vector<std::string> argv;
-    if (run.fileSizeLimit)
-      argv = {"/bin/sh", "-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\""};
-    argv.push_back(program);
-    for (const auto& a : run.args)
-      argv.push_back(!a.empty() && a[0] == '@' ? dir + a.substr(1) : a);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    // The signals as a terminal's user has them, whatever this test inherited.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&pid_, args[0], &actions, &attributes, args.data(), environ) != 0) pid_ = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  bool started() const { return pid_ > 0; }
-  void signal(int sig) { ::kill(pid_, sig); }
-  Finished wait() {
-    Finished f;
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) f.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) f.signal = WTERMSIG(status);
-    f.out = readFile(outPath_);
-    f.err = readFile(errPath_);
-    fs::remove(outPath_);
-    fs::remove(errPath_);
-    return f;
-  }
-
- private:
-  std::string outPath_, errPath_;
-  pid_t pid_ = -1;
-};
+// Starts one run of `program`, its arguments' "@" the folder `dir`.
+std::unique_ptr<reliability::Child> start(const std::string& dir, const Invocation& run,
+                                          const std::string& program = kHeadless) {
+  std::vector<std::string> argv;
+  if (run.fileSizeLimit) argv = {"/bin/sh", "-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\""};
+  argv.push_back(program);
+  for (const auto& a : run.args) argv.push_back(!a.empty() && a[0] == '@' ? dir + a.substr(1) : a);
+  reliability::SpawnOptions options;
+  options.closeStdout = run.closeStdout;
+  options.closeStderr = run.closeStderr;
+  if (run.stdoutToFull) options.stdoutPath = "/dev/full";
+  return std::make_unique<reliability::Child>(argv, options);
+}
 
 // What the case's folder must show afterwards (beyond the four checks every case makes).
 using Check = std::function<void(const std::string& dir, const Finished& first)>;
@@ -182,7 +126,7 @@ struct OutputCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // made in the folder before the run
   std::function<void(const std::string& dir)> setup;       // links, folders
-  std::vector<Run> runs;                                   // more than one: side by side
+  std::vector<Invocation> runs;                            // more than one: side by side
   int exitCode;
   std::string errHas;  // on the first run's standard error, "@" the folder
   Check check = nullptr;
@@ -474,9 +418,8 @@ TEST_P(RunnerOutputs, InputsKeptOutputsWholeNoTemporaryFileExitCode) {
   if (c.setup) c.setup(dir_);
   const auto before = snapshot(dir_);
 
-  std::vector<std::unique_ptr<Child>> children;
-  for (size_t i = 0; i < c.runs.size(); ++i)
-    children.push_back(std::make_unique<Child>(dir_, std::to_string(i), c.runs[i]));
+  std::vector<std::unique_ptr<reliability::Child>> children;
+  for (const Invocation& run : c.runs) children.push_back(start(dir_, run));
   std::vector<Finished> done;
   for (auto& child : children) {
     ASSERT_TRUE(child->started());
@@ -506,7 +449,8 @@ INSTANTIATE_TEST_SUITE_P(Reproductions, RunnerOutputs, testing::ValuesIn(kCases)
 // A signal at a random moment of a run that logs and captures every frame: the frame under way
 // is finished, the log ends with the interruption, every picture is whole, nothing temporary is
 // left, and the exit status is 128 + the signal. A moment before the program starts leaves
-// nothing at all (the earlier log whole).
+// nothing at all (the earlier log whole). A second signal right after the first ends the run at
+// once: the unfinished log is removed (the earlier one stays) and so is a picture half written.
 void interruptAtRandomMoments(int sig, const std::string& program,
                               const std::vector<std::string>& extraEnv, uint32_t seed) {
   std::mt19937 random(seed);
@@ -518,20 +462,23 @@ void interruptAtRandomMoments(int sig, const std::string& program,
     fs::create_directories(dir);
     std::ofstream(dir + "/run.log") << kEarlier;
     const auto before = snapshot(dir);
-    Run run;
+    Invocation run;
     run.args = program == kHeadless
                    ? std::vector<std::string>{"--frames",  "100000", "--log",  "@/run.log",
                                               "--capture", "@/c",    "--quiet"}
                    : std::vector<std::string>{"--log", "@/run.log"};
     for (const auto& e : extraEnv) ::putenv(const_cast<char*>(e.c_str()));
-    Child child(dir, "signal", run, program);
-    ASSERT_TRUE(child.started());
+    auto child = start(dir, run, program);
+    ASSERT_TRUE(child->started());
     int wait = moment(random);
     std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-    child.signal(sig);
-    Finished f = child.wait();
+    child->signal(sig);
+    // Every fourth round a user who does not wait: a second signal ends the run at once.
+    const bool twice = round % 4 == 3;
+    if (twice) child->signal(sig);
+    Finished f = child->wait();
     SCOPED_TRACE("round " + std::to_string(round) + ", signal after " + std::to_string(wait) +
-                 " ms");
+                 " ms" + (twice ? ", twice" : ""));
     if (f.signal == sig) {
       // So early that the program had not taken the signal yet: it wrote nothing.
       EXPECT_EQ(snapshot(dir), before);
