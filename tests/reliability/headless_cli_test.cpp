@@ -6,8 +6,8 @@
 // run of the program, and nothing written: the case's folder holds what it held before.
 //
 // Runs that go ahead: outputs that cannot be written (the log on a full device or past a file
-// size limit, captures into a folder nobody can write) are said once, with the path and the
-// system's reason, and end the run with exit code 4; the summary counts the captures written; the
+// size limit) are said once, with the path and the system's reason, and end the run with exit
+// code 4 (a capture folder nobody can write is refused before the run); the summary counts the captures written; the
 // log replaces an earlier one only when it is whole; the line that explains an early end says
 // how long no frame came and which script steps were left.
 #include <gtest/gtest.h>

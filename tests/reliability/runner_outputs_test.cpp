@@ -101,6 +101,7 @@ struct Invocation {
   bool closeStderr = false;
   bool stdoutToFull = false;
   bool fileSizeLimit = false;  // writes past 512 bytes fail with EFBIG
+  bool desktop = false;        // the desktop program (on SDL's display-less driver)
 };
 
 using Finished = reliability::Outcome;
@@ -110,7 +111,8 @@ std::unique_ptr<reliability::Child> start(const std::string& dir, const Invocati
                                           const std::string& program = kHeadless) {
   std::vector<std::string> argv;
   if (run.fileSizeLimit) argv = {"/bin/sh", "-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\""};
-  argv.push_back(program);
+  if (run.desktop) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  argv.push_back(run.desktop ? kDesktop : program);
   for (const auto& a : run.args) argv.push_back(!a.empty() && a[0] == '@' ? dir + a.substr(1) : a);
   reliability::SpawnOptions options;
   options.closeStdout = run.closeStdout;
@@ -219,6 +221,12 @@ const OutputCase kCases[] = {
      {{{"--frames", "2", "--log", "@/d.log"}}},
      2,
      "@/d.log: is a link to a file that does not exist"},
+    {"DesktopLogAtALinkToNothingIsRefused",
+     {},
+     links({{"missing.log", "d.log", false}}),
+     {{{"--log", "@/d.log"}, false, false, false, false, true}},
+     2,
+     "kestrova: @/d.log: is a link to a file that does not exist"},
     {"LogThroughALinkToTheClosedStandardOutput",
      {},
      links({{"/proc/self/fd/1", "fd1link", false}}),

@@ -1,11 +1,13 @@
 #include "output_checks.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "../../machine/temporary_files.h"
 #include "../common/same_file.h"
@@ -64,16 +66,28 @@ std::string outputCollision(const Options& options) {
       return "--log " + options.logFile + ": is inside the --capture folder " + options.captureDir;
   }
   // A picture's name that already holds an input or the log (a link, a second hard link): the
-  // run would replace it.
+  // run would replace it. Each name in the folder is looked at once, however many there are.
+  struct Known {
+    const Named* named;
+    struct stat info;
+  };
   const Named others[] = {inputs[0], inputs[1], {"--log", &options.logFile}};
+  std::vector<Known> known;
+  for (const Named& other : others) {
+    struct stat info {};
+    if (!other.path->empty() && ::stat(other.path->c_str(), &info) == 0)
+      known.push_back({&other, info});
+  }
   std::error_code ec;
-  for (fs::directory_iterator it(options.captureDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (!captureName(name)) continue;
-    for (const Named& other : others)
-      if (!other.path->empty() && sameFile(it->path().string(), *other.path))
+  for (fs::directory_iterator it(options.captureDir, ec), end; !known.empty() && !ec && it != end;
+       it.increment(ec)) {
+    struct stat info {};
+    if (!captureName(it->path().filename().string()) || ::stat(it->path().c_str(), &info) != 0)
+      continue;
+    for (const Known& k : known)
+      if (k.info.st_dev == info.st_dev && k.info.st_ino == info.st_ino)
         return "--capture " + options.captureDir + ": " + it->path().string() +
-               " is the same file as " + other.option + " " + *other.path;
+               " is the same file as " + k.named->option + " " + *k.named->path;
   }
   return {};
 }

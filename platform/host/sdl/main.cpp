@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
   if (!logFile.empty()) {
     std::string why;
     if (!m.log.openFile(logFile, &why)) {
-      std::fprintf(stderr, "kestrova: %s\n",
-                   why.empty() ? (logFile + ": cannot be written").c_str() : why.c_str());
+      // The reason comes without the file's name ("is a directory"): the message names it.
+      std::fprintf(stderr, "kestrova: %s: %s\n", logFile.c_str(),
+                   why.empty() ? "cannot be written" : why.c_str());
       return 2;
     }
     m.log.recordFrames = true;
