@@ -111,7 +111,12 @@ std::unique_ptr<reliability::Child> start(const std::string& dir, const Invocati
                                           const std::string& program = kHeadless) {
   std::vector<std::string> argv;
   if (run.fileSizeLimit) argv = {"/bin/sh", "-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\""};
-  if (run.desktop) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (run.desktop) {
+    // A desktop program that wrongly goes ahead would wait for a user for ever: it gets a while,
+    // then ends with timeout's own code.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    argv.insert(argv.end(), {"/usr/bin/timeout", "20"});
+  }
   argv.push_back(run.desktop ? kDesktop : program);
   for (const auto& a : run.args) argv.push_back(!a.empty() && a[0] == '@' ? dir + a.substr(1) : a);
   reliability::SpawnOptions options;
