@@ -7,9 +7,9 @@
 //
 // Runs that go ahead: outputs that cannot be written (the log on a full device or past a file
 // size limit) are said once, with the path and the system's reason, and end the run with exit
-// code 4 (a capture folder nobody can write is refused before the run); the summary counts the captures written; the
-// log replaces an earlier one only when it is whole; the line that explains an early end says
-// how long no frame came and which script steps were left.
+// code 4 (a capture folder nobody can write is refused before the run); the summary counts the
+// captures written; the log replaces an earlier one only when it is whole; the line that
+// explains an early end says how long no frame came and which script steps were left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
