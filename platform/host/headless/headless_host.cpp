@@ -74,8 +74,9 @@ void HeadlessHost::checkEndOfRun() {
   if (!closeSent_ && interruptSignal()) {
     // The frame under way is finished; the window is closed as a user would close it, so the
     // program ends in its own way and the outputs are put in place.
+    const uint32_t frames = player_.frames();
     say(std::string("interrupted by ") + interruptSignalName(interruptSignal()) + " after " +
-        std::to_string(player_.frames()) + " frames; closing the window");
+        std::to_string(frames) + (frames == 1 ? " frame" : " frames") + "; closing the window");
     closeWindow();
     return;
   }
