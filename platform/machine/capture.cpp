@@ -1,6 +1,7 @@
 #include "capture.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +9,30 @@
 #include <cstring>
 #include <vector>
 
+#include "temporary_files.h"
+
 namespace kestrova {
+
+namespace {
+
+// libpng reports its own failures through these instead of printing them: the text becomes part
+// of the one message the caller gives.
+struct PngErrors {
+  std::string text;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+  static_cast<PngErrors*>(png_get_error_ptr(png))->text = message ? message : "";
+  png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+std::string reason(int e) {
+  return std::string(" (") + std::strerror(e ? e : EIO) + ")";
+}
+
+}  // namespace
 
 bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area,
               std::string* error) {
@@ -20,23 +44,39 @@ bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area,
     if (error) *error = "nothing to capture";
     return false;
   }
-  auto reason = [](int e) { return std::string(" (") + std::strerror(e ? e : EIO) + ")"; };
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
+  // Written beside its final name and renamed there when whole: the name never holds half a
+  // picture, and a link or another file under it is replaced, never written through.
+  std::string temp;
+  int fd = createTemporaryFile(path, newFileMode(), &temp);
+  if (fd < 0) {
     if (error) *error = path + ": cannot be written" + reason(errno);
     return false;
   }
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    int e = errno;
+    ::close(fd);
+    removeTemporaryFile(temp);
+    if (error) *error = path + ": cannot be written" + reason(e);
+    return false;
+  }
   std::vector<png_byte> row(static_cast<size_t>(area.width()) * 3);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  PngErrors errors;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, pngError, pngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   errno = 0;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
-    // libpng gives up on a failed write of the file as on a failure of its own.
+    // libpng gives up on a failed write of the file as on a failure of its own: the system's
+    // reason where there is one, else libpng's.
     int e = errno;
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    std::remove(path.c_str());
-    if (error) *error = path + (e ? ": cannot be written" + reason(e) : ": cannot be encoded");
+    removeTemporaryFile(temp);
+    if (error)
+      *error =
+          path + (e ? ": cannot be written" + reason(e)
+                    : ": cannot be encoded (" +
+                          (errors.text.empty() ? std::string("out of memory") : errors.text) + ")");
     return false;
   }
   png_init_io(png, file);
@@ -57,12 +97,21 @@ bool writePng(const std::string& path, const PixelBuffer& buffer, IntRect area,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  bool ok = std::fclose(file) == 0;
-  if (!ok) {
-    if (error) *error = path + ": cannot be written" + reason(errno);
-    std::remove(path.c_str());
+  errno = 0;
+  bool flushed = std::fflush(file) == 0;
+  int flushError = errno;
+  bool closed = std::fclose(file) == 0;
+  if (!flushed || !closed) {
+    int e = !flushed ? flushError : errno;
+    removeTemporaryFile(temp);
+    if (error) *error = path + ": cannot be written" + reason(e);
+    return false;
   }
-  return ok;
+  if (!renameTemporaryFile(temp, path)) {
+    if (error) *error = path + ": cannot be put in place" + reason(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kestrova

@@ -9,7 +9,29 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "temporary_files.h"
+
 namespace kestrova {
+
+namespace {
+
+// Whether `info` is the file one of the standard descriptors is open on (/dev/stdout,
+// /proc/self/fd/2, a link to them): such a path is the stream the caller set up, written at its
+// own position, never truncated or replaced.
+int standardDescriptorOf(const struct stat& info) {
+  for (int fd = 1; fd <= 2; ++fd) {
+    struct stat open {};
+    if (::fstat(fd, &open) == 0 && open.st_dev == info.st_dev && open.st_ino == info.st_ino)
+      return fd;
+  }
+  return -1;
+}
+
+std::string why(int e) {
+  return std::string("cannot be written (") + std::strerror(e ? e : EIO) + ")";
+}
+
+}  // namespace
 
 EventLog::~EventLog() {
   closeFile();
@@ -25,7 +47,7 @@ void EventLog::add(nlohmann::json event) {
   line += '\n';
   errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
-    failed(std::string("cannot be written (") + std::strerror(errno ? errno : EIO) + ")");
+    failed(why(errno));
 }
 
 std::vector<nlohmann::json> EventLog::ofKind(std::string_view kind) const {
@@ -70,52 +92,61 @@ bool EventLog::openFile(const std::string& path, std::string* error) {
   path_ = path;
   targetPath_.clear();
   tempPath_.clear();
-  auto refuse = [&](const std::string& why) {
-    if (error) *error = why;
+  auto refuse = [&](const std::string& reason) {
+    if (error) *error = reason;
     return false;
   };
 
+  struct stat link {};
+  bool named = ::lstat(path.c_str(), &link) == 0;
+  if (!named && errno != ENOENT) return refuse(why(errno));
   struct stat info {};
-  bool exists = ::stat(path.c_str(), &info) == 0;
+  bool exists = named && ::stat(path.c_str(), &info) == 0;
+  if (named && !exists) {
+    // A link that leads nowhere (or round in a loop): writing through it would make a file
+    // somewhere the user did not name, replacing it would lose the link.
+    if (errno == ENOENT) return refuse("is a link to a file that does not exist");
+    return refuse(why(errno));
+  }
   if (exists && S_ISDIR(info.st_mode)) return refuse("is a directory");
   if (exists && !S_ISREG(info.st_mode)) {
-    // A device or a pipe: there is nothing to keep whole, and nothing to rename.
+    // A device, a pipe, a terminal: there is nothing to keep whole, and nothing to rename.
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return refuse(std::string("cannot be written (") + std::strerror(errno) + ")");
+    if (!file_) return refuse(why(errno));
     return true;
   }
-
-  // A file its owner made read-only is not replaced behind its back.
-  if (exists && ::access(path.c_str(), W_OK) != 0)
-    return refuse(std::string("cannot be written (") + std::strerror(errno) + ")");
+  if (exists) {
+    if (int fd = standardDescriptorOf(info); fd >= 0) {
+      int copy = ::dup(fd);
+      file_ = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
+      if (!file_) {
+        int e = errno;
+        if (copy >= 0) ::close(copy);
+        return refuse(why(e));
+      }
+      return true;
+    }
+    // A file its owner made read-only is not replaced behind its back.
+    if (::access(path.c_str(), W_OK) != 0) return refuse(why(errno));
+  }
 
   // Beside the file itself, so that the rename stays on its file system; through a symbolic
   // link, beside the file it names, which keeps the link.
   std::string target = path;
-  struct stat link {};
-  if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+  if (exists && S_ISLNK(link.st_mode)) {
     char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) target = resolved;
+    if (!::realpath(path.c_str(), resolved)) return refuse(why(errno));
+    target = resolved;
   }
-  std::string temp = target + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return refuse(std::string("cannot be written (") + std::strerror(errno) + ")");
-  // The permissions the file has, or would have if it were created.
-  mode_t mode = 0;
-  if (exists) {
-    mode = info.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
+  std::string temp;
+  int fd = createTemporaryFile(target, exists ? (info.st_mode & 07777) : newFileMode(), &temp);
+  if (fd < 0) return refuse(why(errno));
   file_ = ::fdopen(fd, "w");
   if (!file_) {
     int e = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
-    return refuse(std::string("cannot be written (") + std::strerror(e) + ")");
+    removeTemporaryFile(temp);
+    return refuse(why(e));
   }
   targetPath_ = target;
   tempPath_ = temp;
@@ -130,16 +161,12 @@ bool EventLog::closeFile() {
   bool closed = std::fclose(file_) == 0;
   int closeError = errno;
   file_ = nullptr;
-  if (!flushed || !closed)
-    failed(std::string("cannot be written (") +
-           std::strerror(!flushed && flushError ? flushError
-                         : closeError           ? closeError
-                                                : EIO) +
-           ")");
+  if (!flushed || !closed) failed(why(!flushed && flushError ? flushError : closeError));
   if (!tempPath_.empty()) {
-    if (writeError_.empty() && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
+    if (!writeError_.empty())
+      removeTemporaryFile(tempPath_);
+    else if (!renameTemporaryFile(tempPath_, targetPath_))
       failed(std::string("cannot be put in place (") + std::strerror(errno) + ")");
-    if (!writeError_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();
   }
   return writeError_.empty();
@@ -149,7 +176,7 @@ void EventLog::discardFile() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (!tempPath_.empty()) removeTemporaryFile(tempPath_);
   tempPath_.clear();
 }
 

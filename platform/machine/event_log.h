@@ -9,13 +9,16 @@
 //   exit       {code}
 //   note       {id, text}                   the platform's own remarks (notes.h)
 //
+//   interrupted {signal, code}           the last event of a run a signal ended
+//
 // Without a file the events are kept in memory, where tests read them. With a file attached
 // (--log) every event is written at once as one JSON line, flushed in order, and nothing is kept
-// in memory, so a log costs the same memory however long the run. A regular file is written as a
-// temporary file beside it and renamed into place when the log is closed, so a run that is
-// interrupted, or whose writes fail, leaves the file that was there before whole. Other files (a
-// device, a pipe) are written directly. The first failed write is kept, with the system's reason;
-// writing stops there.
+// in memory, so a log costs the same memory however long the run. A regular file (or the regular
+// file a symbolic link names) is written as a temporary file in its folder and renamed into place
+// when the log is closed, so a run that is interrupted, or whose writes fail, leaves the file that
+// was there before whole. A link that leads nowhere is refused. Other files (a device, a pipe,
+// the standard output or error under any name) are written directly as a stream. The first
+// failed write is kept, with the system's reason; writing stops there.
 #pragma once
 
 #include <cstdio>

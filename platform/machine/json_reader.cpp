@@ -179,6 +179,11 @@ class CheckingParser {
     return false;
   }
 
+  // Whether the error lies before `offset` in the text (a member given twice has no offset).
+  bool errorBefore(size_t offset) const {
+    return errorOffset_ == std::string::npos || errorOffset_ < offset;
+  }
+
   // The message after the source's name: ":line:column: not valid JSON (...)" or
   // ": place: expected ...".
   std::string message() const {
@@ -261,8 +266,14 @@ nlohmann::json JsonReader::parse(const std::string& text) const {
   size_t read = 0;
   CheckingParser parser(text, root, &read);
   CountingIterator first(text.data(), &read), last(text.data() + text.size(), &read);
-  if (!nlohmann::json::sax_parse(first, last, &parser))
+  // The parser takes a NUL byte for the end of the text: what follows one (garbage after the
+  // document, say) would pass unread. An error the parser finds before it is named first.
+  size_t nul = text.find('\0');
+  bool parsed = nlohmann::json::sax_parse(first, last, &parser);
+  if (!parsed && (nul == std::string::npos || parser.errorBefore(nul)))
     throw InputError(source_ + parser.message());
+  if (nul != std::string::npos)
+    throw InputError(source_ + ":" + lineAndColumn(text, nul) + ": not valid JSON (a NUL byte)");
   return root;
 }
 

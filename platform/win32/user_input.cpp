@@ -341,7 +341,8 @@ bool windowAction(const UserAction& a) {
   if (frameAction(a)) return true;
   switch (a.kind) {
     case K::Command:
-      if (Window* w = windowForCommand(a))
+      // As a menu choice would send it: none reaches a window a modal dialog has disabled.
+      if (Window* w = windowForCommand(a); usable(w, a))
         post(w->handle, WM_COMMAND, MAKEWPARAM(WORD(a.id), 0), 0);
       return true;
     case K::Menu: {

@@ -6,10 +6,10 @@
 // run of the program, and nothing written: the case's folder holds what it held before.
 //
 // Runs that go ahead: outputs that cannot be written (the log on a full device or past a file
-// size limit, captures into a folder nobody can write) are said once, with the path and the
-// system's reason, and end the run with exit code 4; the summary counts the captures written; the
-// log replaces an earlier one only when it is whole; the line that explains an early end says
-// how long no frame came and which script steps were left.
+// size limit) are said once, with the path and the system's reason, and end the run with exit
+// code 4 (a capture folder nobody can write is refused before the run); the summary counts the
+// captures written; the log replaces an earlier one only when it is whole; the line that
+// explains an early end says how long no frame came and which script steps were left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -258,7 +258,7 @@ const CliCase kCases[] = {
      2,
      {"--capture-at: expected frame numbers from 1 up, separated by commas, got \" 2\""}},
     {"CaptureAtWithoutCapture", {}, {"--capture-at", "5"}, 2, {"--capture-at needs --capture DIR"}},
-    {"UnknownOption", {}, {"--fast"}, 2, {"unknown option --fast"}},
+    {"UnknownOption", {}, {"--fast"}, 2, {"unknown option \"--fast\""}},
     // Empty values are refused like any other bad value, not taken as "none".
     {"MachineEmpty", {}, {"--machine", ""}, 2, {"--machine: expected a file, got an empty value"}},
     {"ScriptEmpty", {}, {"--script", ""}, 2, {"--script: expected a file, got an empty value"}},
@@ -307,6 +307,12 @@ const CliCase kCases[] = {
      {"--log", "@/keep.log", "--script", "@/s.json"},
      2,
      {"@/s.json: steps: expected a list of steps, got 1"}},
+    // Found before the run, not after it.
+    {"CapturesIntoAFolderNobodyCanWrite",
+     {},
+     {"--frames", "10", "--capture", "/proc/self"},
+     2,
+     {"/proc/self: cannot write into the capture folder ("}},
     {"CaptureFolderIsAFile",
      {{"taken", "a file"}},
      {"--capture", "@/taken/pictures"},
@@ -429,15 +435,6 @@ const RunCase kRuns[] = {
      {},
      {{"old.log", kEarlier}, {"folder", "(folder)"}},
      true},
-    {"CapturesIntoAFolderNobodyCanWrite",
-     {},
-     {"--frames", "10", "--capture", "/proc/self"},
-     4,
-     {", 0 of 10 captures written\n"},
-     {"kestrova-headless: frame 1: /proc/self/frame-00001.png: cannot be written (",
-      "kestrova-headless: 10 of 10 captures could not be written\n"},
-     {"frame 2:"},
-     {{"folder", "(folder)"}}},
     {"CapturesCounted",
      {},
      {"--frames", "3", "--capture", "@/pictures", "--capture-at", "1,3,9"},
@@ -592,7 +589,7 @@ TEST(HeadlessCliHelp, PrintsUsageWithTheExitCodesAndSucceeds) {
   EXPECT_EQ(out.exitCode, 0);
   EXPECT_EQ(out.out.rfind("Usage: kestrova-headless [OPTION]...", 0), 0u) << out.out;
   for (const char* code : {"\n  2  ", "\n  3  the program did not end after its window was closed",
-                           "\n  4  the log or a capture could not be written"})
+                           "\n  4  the log, a capture or the standard output could not be written"})
     EXPECT_NE(out.out.find(code), std::string::npos) << code << " in:\n" << out.out;
 }
 

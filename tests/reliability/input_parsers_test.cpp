@@ -250,28 +250,54 @@ const BadInput kCases[] = {
      [] { return scriptWithStep(R"({"frame": 0, "do": "fault", "call": "DirectDrawCreateEx"})"); },
      ": steps[0].hr: expected an HRESULT"},
     {"ScriptFaultHrSuccess", Reader::Script,
-     [] { return scriptWithStep(R"({"frame": 0, "do": "fault", "call": "Flip", "hr": 1})"); },
+     [] {
+       return scriptWithStep(
+           R"({"frame": 0, "do": "fault", "call": "IDirectDrawSurface7::Flip", "hr": 1})");
+     },
      ": steps[0].hr: expected a failure code"},
     {"ScriptFaultHrBeyond32Bits", Reader::Script,
      [] {
-       return scriptWithStep(R"({"frame": 0, "do": "fault", "call": "Flip", "hr": 4294967296})");
+       return scriptWithStep(
+           R"({"frame": 0, "do": "fault", "call": "IDirectDrawSurface7::Flip", "hr": 4294967296})");
      },
      ": steps[0].hr: expected an HRESULT"},
     {"ScriptFaultHrMaxUnsigned64", Reader::Script,
      [] {
        return scriptWithStep(
-           R"({"frame": 0, "do": "fault", "call": "Flip", "hr": 18446744073709551615})");
+           R"({"frame": 0, "do": "fault", "call": "IDirectDrawSurface7::Flip", "hr": 18446744073709551615})");
      },
      ": steps[0].hr: expected an HRESULT"},
     {"ScriptFaultCountNegative", Reader::Script,
      [] {
        return scriptWithStep(
-           R"({"frame": 0, "do": "fault", "call": "Flip", "hr": "E_FAIL", "count": -1})");
+           R"({"frame": 0, "do": "fault", "call": "IDirectDrawSurface7::Flip", "hr": "E_FAIL", "count": -1})");
      },
      ": steps[0].count: expected an integer from 0 to 1000000000, got -1"},
     {"ScriptFaultCallEmpty", Reader::Script,
      [] { return scriptWithStep(R"({"frame": 0, "do": "fault", "call": "", "hr": "E_FAIL"})"); },
      ": steps[0].call: expected the name of a platform call"},
+    // Nothing may follow the document, not even after a NUL byte.
+    {"ScriptNulThenGarbageAfterTheJson", Reader::Script,
+     [] { return std::string(R"({"steps": []})") + std::string("\0garbage", 8); },
+     ":1:14: not valid JSON (a NUL byte)"},
+    {"ScriptGarbageAfterTheJson", Reader::Script,
+     [] { return std::string(R"({"steps": []} {"steps": []})"); },
+     ":1:15: not valid JSON (syntax error"},
+    // A rule for a call the platform does not have would never fire.
+    {"ScriptFaultCallUnknown", Reader::Script,
+     [] {
+       return scriptWithStep(
+           R"({"frame": 0, "do": "fault", "call": "Nope::Nope", "hr": "E_FAIL"})");
+     },
+     ": steps[0].call: expected the name of a platform call that can fail, such as "
+     "\"IDirectDraw7::CreateSurface\", got \"Nope::Nope\""},
+    {"ScriptFaultCallWrongCase", Reader::Script,
+     [] {
+       return scriptWithStep(
+           R"({"frame": 0, "do": "fault", "call": "IDirectDrawSurface7::flip", "hr": "E_FAIL"})");
+     },
+     ": steps[0].call: expected the name of a platform call that can fail (the nearest: "
+     "\"IDirectDrawSurface7::Flip\""},
     {"ScriptDeepNestingAsKey", Reader::Script,
      [] { return scriptWithStep(R"({"frame": 1, "do": "key", "vk": )" + nested(kDeep) + "}"); },
      ": steps[0].vk: expected a key"},
@@ -399,12 +425,12 @@ TEST_F(InputFiles, HugeProfileIsRefusedBeforeParsing) {
 }
 
 TEST_F(InputFiles, HugeScriptIsRefusedBeforeParsing) {
-  std::string path = write("huge.json", "{\"steps\": [" + std::string(5u << 20, ' ') + "]}");
+  std::string path = write("huge.json", "{\"steps\": [" + std::string(9u << 20, ' ') + "]}");
   try {
     Script::fromFile(path);
     FAIL() << "accepted";
   } catch (const InputError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": larger than 4096 KiB; expected a small JSON file");
+    EXPECT_EQ(std::string(e.what()), path + ": larger than 8192 KiB; expected a small JSON file");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "spawn.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,37 +35,73 @@ std::string tempPath(const char* what) {
 
 }  // namespace
 
-Outcome spawnProgram(const std::vector<std::string>& argv) {
-  Outcome outcome;
-  std::string outPath = tempPath("out"), errPath = tempPath("err");
-
+Child::Child(const std::vector<std::string>& argv, const SpawnOptions& options) {
+  outPath_ = tempPath("out");
+  errPath_ = tempPath("err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  if (options.closeStdout)
+    posix_spawn_file_actions_addclose(&actions, 1);
+  else
+    posix_spawn_file_actions_addopen(
+        &actions, 1, options.stdoutPath.empty() ? outPath_.c_str() : options.stdoutPath.c_str(),
+        O_WRONLY | O_TRUNC, 0);
+  if (options.closeStderr)
+    posix_spawn_file_actions_addclose(&actions, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_TRUNC, 0);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int rc = posix_spawn(&pid_, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    outcome.failed = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
-  } else {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-    outcome.out = readFile(outPath);
-    outcome.err = readFile(errPath);
+    pid_ = -1;
+    failed_ = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
   }
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
+}
+
+Child::~Child() {
+  if (started() && !waited_) {
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+  std::remove(outPath_.c_str());
+  std::remove(errPath_.c_str());
+}
+
+void Child::signal(int sig) const {
+  if (started()) ::kill(pid_, sig);
+}
+
+Outcome Child::wait() {
+  Outcome outcome;
+  outcome.failed = failed_;
+  if (!started() || waited_) return outcome;
+  waited_ = true;
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  outcome.out = readFile(outPath_);
+  outcome.err = readFile(errPath_);
   return outcome;
+}
+
+Outcome spawnProgram(const std::vector<std::string>& argv) {
+  return Child(argv).wait();
 }
 
 }  // namespace reliability

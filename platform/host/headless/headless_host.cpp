@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,8 +16,11 @@
 #include "../../machine/machine.h"
 #include "../../win32/user_input.h"
 #include "../common/apply_action.h"
+#include "../common/interruption.h"
 #include "../common/frame_event.h"
 #include "../common/same_file.h"
+#include "output_checks.h"
+#include "runner_message.h"
 
 namespace kestrova::headless {
 
@@ -66,10 +71,18 @@ void HeadlessHost::closeWindow() {
 }
 
 void HeadlessHost::checkEndOfRun() {
+  if (!closeSent_ && interruptSignal()) {
+    // The frame under way is finished; the window is closed as a user would close it, so the
+    // program ends in its own way and the outputs are put in place.
+    const uint32_t frames = player_.frames();
+    say(std::string("interrupted by ") + interruptSignalName(interruptSignal()) + " after " +
+        std::to_string(frames) + (frames == 1 ? " frame" : " frames") + "; closing the window");
+    closeWindow();
+    return;
+  }
   if (closeSent_) {
     if (++pumpsAfterClose_ > kTurnsAllowedAfterClose) {
-      std::fprintf(stderr,
-                   "kestrova-headless: the program did not end after its window was closed\n");
+      say("the program did not end after its window was closed");
       // What was logged up to here is kept: it shows what the program did.
       machine().log.closeFile();
       std::fflush(nullptr);
@@ -100,16 +113,16 @@ void HeadlessHost::checkEndOfRun() {
               " left that cannot come: steps[" + std::to_string(next->index) + "] waits for " +
               waits;
     }
-    std::fprintf(stderr,
-                 "kestrova-headless: no frame for %llu ms of machine time and %s; closing the "
-                 "window after %u of %u frames\n",
-                 idleMs, steps.c_str(), frames, options_.frames);
+    say("no frame for " + std::to_string(idleMs) + " ms of machine time and " + steps +
+        "; closing the window after " + std::to_string(frames) + " of " +
+        std::to_string(options_.frames) + " frames");
   }
   if (framesDone || timeDone) closeWindow();
 }
 
 void HeadlessHost::pump(bool wait) {
   // Idle turns: frames skipped, paused, minimised, or the program blocks for input.
+  if (!closeSent_ && interruptSignal()) checkEndOfRun();
   bool delivered = player_.deliverNextStep();
   if (player_.idleAfter(delivered, wait)) passIdleTime();
   if (!delivered) checkEndOfRun();
@@ -146,15 +159,14 @@ void HeadlessHost::capture(const PresentedFrame& frame) {
     return;
   }
   // Once: the next captures would most likely fail the same way. The summary counts them.
-  if (capturesFailed_++ == 0)
-    std::fprintf(stderr, "kestrova-headless: frame %u: %s\n", player_.frames(), error.c_str());
+  if (capturesFailed_++ == 0) say("frame " + std::to_string(player_.frames()) + ": " + error);
 }
 
 void HeadlessHost::checkLog() {
   const std::string& error = machine().log.writeError();
   if (logFailed_ || error.empty()) return;
   logFailed_ = true;
-  std::fprintf(stderr, "kestrova-headless: %s\n", error.c_str());
+  say(error);
 }
 
 int32_t HeadlessHost::messageBox(const std::string&, const std::string&, uint32_t type) {
@@ -194,24 +206,27 @@ int run(const Options& options, Script script, const Profile& profile,
   m.clock.set(options.clockStart);
   m.clock.useRealTime(options.realtime);
   // Nothing is written until every check has passed: the log goes to a temporary file, which is
-  // dropped again when the capture folder cannot be made.
+  // dropped again when the capture folder cannot be made or written into.
   if (!options.logFile.empty()) {
     std::string error;
     if (!m.log.openFile(options.logFile, &error)) {
-      std::fprintf(stderr, "kestrova-headless: %s: %s\n", options.logFile.c_str(), error.c_str());
+      say(options.logFile + ": " + error);
       return kExitRefused;
     }
     m.log.recordFrames = true;
   }
   if (!options.captureDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.captureDir, ec);
-    if (ec) {
+    std::string error;
+    if (!prepareCaptureFolder(options.captureDir, &error)) {
       m.log.discardFile();
-      std::fprintf(stderr, "kestrova-headless: %s: cannot create the capture folder (%s)\n",
-                   options.captureDir.c_str(), ec.message().c_str());
+      say(error);
       return kExitRefused;
     }
+  }
+  if (int signal = interruptSignal()) {
+    // Interrupted before the program started: there is nothing to finish.
+    m.log.discardFile();
+    return interruptedExitCode(signal);
   }
   HeadlessHost host(options, std::move(script));
   m.setHost(&host);
@@ -222,44 +237,49 @@ int run(const Options& options, Script script, const Profile& profile,
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   m.log.add({{"event", "exit"}, {"code", code}});
+  const int signal = interruptSignal();
+  if (signal)
+    m.log.add({{"event", "interrupted"},
+               {"signal", interruptSignalName(signal)},
+               {"code", interruptedExitCode(signal)}});
   m.setHost(nullptr);
   m.log.closeFile();
   host.checkLog();
   if (host.capturesFailed() > 1)
-    std::fprintf(stderr, "kestrova-headless: %u of %u captures could not be written\n",
-                 host.capturesFailed(),
-                 host.capturesWritten() + host.capturesFailed() + host.capturesEmpty());
+    say(std::to_string(host.capturesFailed()) + " of " +
+        std::to_string(host.capturesWritten() + host.capturesFailed() + host.capturesEmpty()) +
+        " captures could not be written");
+  bool stdoutFailed = false;
   if (!options.quiet) {
     double fps = wall > 0 ? host.framesPresented() / wall : 0.0;
+    errno = 0;
     std::printf("kestrova-headless: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s%s\n",
                 host.framesPresented(), m.clock.elapsed() / 1000.0, wall, fps,
                 options.captureDir.empty() ? "" : captureSummary(host).c_str());
     if (host.stepsLeft() > 0)
       std::printf("kestrova-headless: %zu script step(s) were not reached\n", host.stepsLeft());
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      stdoutFailed = true;
+      say(std::string("standard output: cannot be written (") + std::strerror(errno ? errno : EIO) +
+          ")");
+    }
   }
-  if (host.outputFailed()) {
+  if (signal) return interruptedExitCode(signal);
+  if (host.outputFailed() || stdoutFailed) {
     if (code != 0)
-      std::fprintf(stderr,
-                   "kestrova-headless: the program ended with exit code %d; the run ends with %d, "
-                   "since an output was not written\n",
-                   code, kExitOutputFailed);
+      say("the program ended with exit code " + std::to_string(code) + "; the run ends with " +
+          std::to_string(kExitOutputFailed) + ", since an output was not written");
     return kExitOutputFailed;
   }
   return code;
 }
 
 int run(const Options& options, const std::function<int()>& entry) {
-  // The log must not take the place of an input, whatever path names it.
-  if (!options.logFile.empty()) {
-    for (const std::string* input : {&options.machineFile, &options.scriptFile}) {
-      if (!input->empty() && sameFile(options.logFile, *input)) {
-        std::fprintf(stderr, "kestrova-headless: --log %s: is the same file as %s %s\n",
-                     options.logFile.c_str(),
-                     input == &options.machineFile ? "--machine" : "--script", input->c_str());
-        return kExitRefused;
-      }
-    }
+  // Outputs that would take the place of an input, or of each other, are refused before
+  // anything is read or written.
+  if (std::string collision = outputCollision(options); !collision.empty()) {
+    say(collision);
+    return kExitRefused;
   }
   Profile profile;
   Script script;
@@ -268,7 +288,7 @@ int run(const Options& options, const std::function<int()>& entry) {
                                           : Profile::fromFile(options.machineFile);
     if (!options.scriptFile.empty()) script = Script::fromFile(options.scriptFile);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kestrova-headless: %s\n", e.what());
+    say(e.what());
     return kExitRefused;
   }
   return run(options, std::move(script), profile, entry);

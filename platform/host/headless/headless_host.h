@@ -5,9 +5,12 @@
 // message boxes answered by script (default: the first button), captures of chosen frames, frame
 // events, the end of the run (closing the window after --frames frames, or when the clock passes
 // the last timed step and the last presented frame by --frames steps), a summary line.
-// Outputs: the event log streams to its file (a temporary file renamed into place at the end);
-// inputs are never written over; a failed write of the log or of a capture is reported once, with
-// the path and the system's reason, and gives the run its own exit code.
+// Outputs: the event log streams to its file (a temporary file renamed into place at the end),
+// each capture is written whole to a temporary file and renamed to its name; outputs that would
+// take an input's place or each other's are refused before the run; a failed write of the log or
+// of a capture is reported once, with the path and the system's reason, and gives the run its
+// own exit code. SIGINT, SIGTERM and SIGHUP close the window after the frame under way, and the
+// run ends with 128 + the signal once its outputs are in place.
 // Not here: drawing of menus or dialogs (they are answered by script, never shown).
 #pragma once
 
@@ -27,7 +30,8 @@ namespace kestrova::headless {
 constexpr int kExitRefused = 2;       // a bad option, profile or script, or an output that cannot
                                       // be opened: refused before the program ran
 constexpr int kExitDidNotEnd = 3;     // the program did not end after its window was closed
-constexpr int kExitOutputFailed = 4;  // the log or a capture could not be written
+constexpr int kExitOutputFailed = 4;  // the log, a capture or the standard output could not be
+                                      // written
 
 struct Options {
   uint32_t frames = 300;            // close the window after this many presented frames

@@ -3,12 +3,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "../common/interruption.h"
+#include "../common/message_text.h"
+#include "../common/runner_options.h"
+#include "../common/standard_descriptors.h"
 #include "headless_host.h"
 #include "kestrova_version.h"
+#include "runner_message.h"
 
 namespace {
 
@@ -31,124 +36,101 @@ const char kUsage[] =
     "  -h, --help             display this help and exit\n"
     "      --version          output version information and exit\n"
     "\n"
+    "An option's value follows it, or is joined to it with '=' (--frames=90).\n"
+    "\n"
     "Exit status is the program's own, except for the runner's own codes:\n"
     "  2  an option, the profile or the script is refused, or an output cannot be\n"
     "     opened: the program does not run and nothing is written\n"
     "  3  the program did not end after its window was closed\n"
-    "  4  the log or a capture could not be written (said once, with the reason)\n"
+    "  4  the log, a capture or the standard output could not be written (said\n"
+    "     once, with the reason)\n"
+    "  128+N  ended by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): the frame\n"
+    "     under way was finished and the outputs put in place\n"
     "\n"
     "See kestrova-headless(1) for the script and profile formats and examples.\n";
 
-// Digits only: no sign, no blank, no base prefix, nothing after them.
-bool parseNumber(const char* text, uint64_t min, uint64_t max, uint64_t* out) {
-  if (!text || !*text) return false;
-  uint64_t v = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    v = v * 10 + uint64_t(*p - '0');
-    if (v > max) return false;
-  }
-  if (v < min) return false;
-  *out = v;
-  return true;
-}
-
-// A value from the command line, quoted for a message: escaped and cut short.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (out.size() > 40) {
-      out += "...";
-      break;
-    }
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
+// An option the runner refuses: one line that says why, one that says where to look, as the
+// usual command-line tools do.
 [[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "kestrova-headless: %s\n%s", message.c_str(), kUsage);
+  kestrova::headless::say(message);
+  std::fputs("Try 'kestrova-headless --help' for more information.\n", stderr);
   std::exit(kestrova::headless::kExitRefused);
+}
+
+// Help and version text: a failed write is an output that could not be written.
+int printAndExit(const std::string& text) {
+  errno = 0;
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    kestrova::headless::say(std::string("standard output: cannot be written (") +
+                            std::strerror(errno ? errno : EIO) + ")");
+    return kestrova::headless::kExitOutputFailed;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard descriptor would be taken by the first file.
+  kestrova::openClosedStandardDescriptors();
+  kestrova::catchInterruptions();
+
   kestrova::headless::Options options;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) usageError(arg + " needs a value");
-      return argv[++i];
-    };
-    auto nonEmpty = [&](const char* what) -> std::string {
-      std::string text = value();
-      if (text.empty()) usageError(arg + ": expected " + what + ", got an empty value");
-      return text;
-    };
-    uint64_t n = 0;
-    if (arg == "--frames") {
-      const char* text = value();
-      if (!parseNumber(text, 1, 100000000, &n))
-        usageError("--frames: expected a number of frames from 1 to 100000000, got " +
-                   quoted(text));
-      options.frames = static_cast<uint32_t>(n);
-    } else if (arg == "--step-ms") {
-      const char* text = value();
-      if (!parseNumber(text, 0, 60000, &n))
-        usageError("--step-ms: expected milliseconds from 0 to 60000, got " + quoted(text));
-      options.stepMs = static_cast<uint32_t>(n);
-    } else if (arg == "--capture") {
-      options.captureDir = nonEmpty("a folder");
-    } else if (arg == "--capture-at") {
-      std::string list = value();
-      size_t start = 0;
-      while (start <= list.size()) {
-        size_t comma = list.find(',', start);
-        std::string item =
-            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!parseNumber(item.c_str(), 1, 100000000, &n))
-          usageError("--capture-at: expected frame numbers from 1 up, separated by commas, got " +
-                     quoted(item));
-        options.captureAt.push_back(static_cast<uint32_t>(n));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-      }
-    } else if (arg == "--machine") {
-      options.machineFile = nonEmpty("a file");
-    } else if (arg == "--script") {
-      options.scriptFile = nonEmpty("a file");
-    } else if (arg == "--log") {
-      options.logFile = nonEmpty("a file");
-    } else if (arg == "--clock-start") {
-      const char* text = value();
-      if (!parseNumber(text, 0, 0xFFFFFFFFull, &n))
-        usageError("--clock-start: expected milliseconds from 0 to 4294967295, got " +
-                   quoted(text));
-      options.clockStart = static_cast<uint32_t>(n);
-    } else if (arg == "--realtime") {
-      options.realtime = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("kestrova-headless (Kestrova) %s\n%s", kestrova::kVersion,
-                  kestrova::kVersionNotice);
-      return 0;
+    std::string name = arg;
+    std::string inlineValue;
+    bool joined = false;
+    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+      joined = true;
+    }
+    const kestrova::RunnerOption* option = kestrova::runnerOption(name);
+    if (!option) usageError("unknown option " + kestrova::quotedValue(name));
+    if (!given.insert(option->name).second)
+      usageError(std::string(option->name) + ": given more than once");
+    std::string text;
+    if (option->kind == kestrova::OptionKind::Flag) {
+      text = inlineValue;
+    } else if (joined) {
+      text = inlineValue;
     } else {
-      usageError("unknown option " + arg);
+      if (i + 1 >= argc) usageError(std::string(option->name) + " needs a value");
+      text = argv[++i];
+    }
+    kestrova::OptionValue value;
+    std::string error;
+    if (!kestrova::readOptionValue(*option, text, &value, &error)) usageError(error);
+
+    const std::string opt = option->name;
+    if (opt == "--frames") {
+      options.frames = static_cast<uint32_t>(value.number);
+    } else if (opt == "--step-ms") {
+      options.stepMs = static_cast<uint32_t>(value.number);
+    } else if (opt == "--capture") {
+      options.captureDir = value.text;
+    } else if (opt == "--capture-at") {
+      options.captureAt = value.frames;
+    } else if (opt == "--machine") {
+      options.machineFile = value.text;
+    } else if (opt == "--script") {
+      options.scriptFile = value.text;
+    } else if (opt == "--log") {
+      options.logFile = value.text;
+    } else if (opt == "--clock-start") {
+      options.clockStart = static_cast<uint32_t>(value.number);
+    } else if (opt == "--realtime") {
+      options.realtime = true;
+    } else if (opt == "--quiet") {
+      options.quiet = true;
+    } else if (opt == "--help") {
+      return printAndExit(kUsage);
+    } else if (opt == "--version") {
+      return printAndExit(std::string("kestrova-headless (Kestrova) ") + kestrova::kVersion + "\n" +
+                          kestrova::kVersionNotice);
     }
   }
   if (!options.captureAt.empty() && options.captureDir.empty())

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "../../machine/fault_calls.h"
 #include "../../machine/json_reader.h"
 
 namespace kestrova::headless {
@@ -158,7 +159,21 @@ int32_t faultCode(const JsonReader& in, const nlohmann::json& step, const std::s
 void readFault(const JsonReader& in, const nlohmann::json& step, const std::string& place,
                UserAction& a) {
   a.fault.call = in.string(step, "call", place, "", true, 128);
-  if (a.fault.call.empty()) in.fail(joinPlace(place, "call"), "the name of a platform call");
+  if (!isFaultCall(a.fault.call)) {
+    // Named exactly as the platform has it: a rule for a call that does not exist never fires,
+    // and the script would pass testing nothing.
+    std::string expected =
+        "the name of a platform call that can fail, such as "
+        "\"IDirectDraw7::CreateSurface\"";
+    std::vector<std::string_view> near = nearestFaultCalls(a.fault.call);
+    if (!near.empty()) {
+      expected = "the name of a platform call that can fail (the nearest: ";
+      for (size_t i = 0; i < near.size(); ++i)
+        expected += (i ? ", \"" : "\"") + std::string(near[i]) + "\"";
+      expected += ")";
+    }
+    in.fail(joinPlace(place, "call"), expected, &step["call"]);
+  }
   a.fault.hr = faultCode(in, step, place);
   a.fault.match = in.string(step, "match", place, "", false, 255);
   a.fault.after = static_cast<uint32_t>(in.integer(step, "after", place, 0, 1000000000, 0));
@@ -238,7 +253,7 @@ int32_t virtualKeyFromName(const std::string& raw) {
 }
 
 Script Script::fromFile(const std::string& path) {
-  return fromJsonText(readWholeFile(path, 4u << 20), path);
+  return fromJsonText(readWholeFile(path, kMaxScriptBytes), path);
 }
 
 Script Script::fromJsonText(const std::string& text, const std::string& source) {
@@ -249,7 +264,8 @@ Script Script::fromJsonText(const std::string& text, const std::string& source) 
   auto steps = root.find("steps");
   if (steps == root.end() || !steps->is_array())
     in.fail("steps", "a list of steps", steps == root.end() ? nullptr : &*steps);
-  if (steps->size() > 1000000) in.fail("steps", "at most 1000000 steps");
+  if (steps->size() > kMaxScriptSteps)
+    in.fail("steps", "at most " + std::to_string(kMaxScriptSteps) + " steps");
   Script script;
   script.steps.reserve(steps->size());
   for (size_t i = 0; i < steps->size(); ++i) {

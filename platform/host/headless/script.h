@@ -22,6 +22,11 @@
 
 namespace kestrova::headless {
 
+// The largest script file, and the most steps one may hold: the size leaves about 80 bytes a
+// step, more than a key, a click or a fault written out on a line of its own takes.
+constexpr size_t kMaxScriptBytes = 8u << 20;
+constexpr size_t kMaxScriptSteps = 100000;
+
 struct ScriptStep {
   enum class When : uint8_t { Frame, Ms } when = When::Frame;
   uint64_t at = 0;

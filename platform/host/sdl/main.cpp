@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "../../machine/machine.h"
+#include "../common/interruption.h"
 #include "../common/same_file.h"
+#include "../common/standard_descriptors.h"
 #include "kestrova_version.h"
 #include "sdl_host.h"
 
@@ -45,6 +47,10 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard descriptor would be taken by the first file.
+  kestrova::openClosedStandardDescriptors();
+  // All three signals close the window between two frames, and the log is finished.
+  kestrova::catchInterruptions();
   kestrova::sdl::CommandLine line;
   std::string refused;
   if (!kestrova::sdl::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &line,
@@ -99,8 +105,9 @@ int main(int argc, char** argv) {
   if (!logFile.empty()) {
     std::string why;
     if (!m.log.openFile(logFile, &why)) {
-      std::fprintf(stderr, "kestrova: %s\n",
-                   why.empty() ? (logFile + ": cannot be written").c_str() : why.c_str());
+      // The reason comes without the file's name ("is a directory"): the message names it.
+      std::fprintf(stderr, "kestrova: %s: %s\n", logFile.c_str(),
+                   why.empty() ? "cannot be written" : why.c_str());
       return 2;
     }
     m.log.recordFrames = true;
@@ -113,9 +120,14 @@ int main(int argc, char** argv) {
   m.setHost(nullptr);
   host.close();  // logs what presenting cost
   m.log.add({{"event", "exit"}, {"code", code}});
+  const int signal = kestrova::interruptSignal();
+  if (signal)
+    m.log.add({{"event", "interrupted"},
+               {"signal", kestrova::interruptSignalName(signal)},
+               {"code", kestrova::interruptedExitCode(signal)}});
   if (!m.log.closeFile()) {
     std::fprintf(stderr, "kestrova: %s\n", m.log.writeError().c_str());
-    return 4;
+    return signal ? kestrova::interruptedExitCode(signal) : 4;
   }
-  return code;
+  return signal ? kestrova::interruptedExitCode(signal) : code;
 }

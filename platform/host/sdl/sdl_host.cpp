@@ -18,6 +18,7 @@
 #include "../../machine/machine.h"
 #include "../common/apply_action.h"
 #include "../common/frame_event.h"
+#include "../common/interruption.h"
 #include "dialog_ui.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
@@ -82,6 +83,8 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
   // away), not by SDL minimising the window behind its back.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // INT, TERM and HUP are the program's own (interruption.h), from before SDL starts.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A display is an X or Wayland server, unless SDL's driver is named outright (tests name the
   // dummy one). Without either SDL would come up on its off-screen driver and show nothing.
   const char* named = std::getenv("SDL_VIDEODRIVER");
@@ -171,6 +174,14 @@ void SdlHost::screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const
 void SdlHost::pump(bool wait) {
   HostState& s = hostState();
   if (!s.open) return;
+  // A signal (INT, TERM, HUP) ends the program as SDL's end request does.
+  static bool interruptSeen = false;
+  if (!interruptSeen && interruptSignal()) {
+    interruptSeen = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
   // A program waiting for input draws no frame meanwhile: that time is no frame's.
   if (wait) s.lastPresentEnd = 0;
   deliverPending();

@@ -1,0 +1,15 @@
+#include "runner_message.h"
+
+#include <cstdio>
+#include <string>
+
+#include "../common/message_text.h"
+
+namespace kestrova::headless {
+
+void say(std::string_view text) {
+  std::string line = "kestrova-headless: " + printable(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace kestrova::headless
