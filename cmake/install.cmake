@@ -51,6 +51,7 @@ foreach(page IN LISTS KESTROVA_MAN_PAGES)
   list(APPEND doc_files ${KESTROVA_MAN_DIR}/${page}.gz)
 endforeach()
 set(KESTROVA_DOC_DIR ${CMAKE_BINARY_DIR}/share/doc/kestrova)
+file(MAKE_DIRECTORY ${KESTROVA_DOC_DIR})
 kestrova_gzip(${CMAKE_SOURCE_DIR}/debian/changelog ${KESTROVA_DOC_DIR}/changelog.gz)
 list(APPEND doc_files ${KESTROVA_DOC_DIR}/changelog.gz)
 
