@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, under the usual prefix layout:
 #   bin/kestrova, bin/kestrova-headless
 #   share/kestrova/examples/               machine profiles and scripts
-#   share/applications/kestrova.desktop, share/metainfo/org.kestrova.Kestrova.metainfo.xml
+#   share/applications/kestrova.desktop, share/metainfo/org.kestrova.kestrova.metainfo.xml
 #   share/icons/hicolor/<N>x<N>/apps/kestrova.png   N = 16, 32, 48, 128, 256
 #   share/man/man1/kestrova.1.gz, kestrova-headless.1.gz; share/man/man5/kestrova-formats.5.gz
 #   share/doc/kestrova/copyright, changelog.gz
@@ -56,8 +56,8 @@ kestrova_gzip(${CMAKE_SOURCE_DIR}/debian/changelog ${KESTROVA_DOC_DIR}/changelog
 list(APPEND doc_files ${KESTROVA_DOC_DIR}/changelog.gz)
 
 # The AppStream description of the desktop program, with this release's version and date.
-set(KESTROVA_METAINFO ${CMAKE_BINARY_DIR}/share/metainfo/org.kestrova.Kestrova.metainfo.xml)
-configure_file(${CMAKE_SOURCE_DIR}/data/org.kestrova.Kestrova.metainfo.xml ${KESTROVA_METAINFO}
+set(KESTROVA_METAINFO ${CMAKE_BINARY_DIR}/share/metainfo/org.kestrova.kestrova.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/data/org.kestrova.kestrova.metainfo.xml ${KESTROVA_METAINFO}
                @ONLY)
 
 add_custom_target(kestrova_data ALL DEPENDS ${icon_files} ${doc_files})
