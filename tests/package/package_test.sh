@@ -42,6 +42,12 @@ trap 'rm -rf "$scratch"' EXIT
 root="$scratch/root"
 arch=$(dpkg --print-architecture)
 
+# The font files the native platform's code loads (the compiled programs build some of these paths
+# in code, out of a text search's reach).
+fonts=$(grep -rhoE '"/usr/share/fonts/[A-Za-z0-9/_.-]+\.ttf"' "$src/platform" --include='*.h' \
+  --include='*.cpp' --exclude-dir=web | tr -d '"' | sort -u)
+[ -n "$fonts" ] || fail "the platform names no font file"
+
 if [ "$mode" = deb ]; then
   debs=$(realpath "$5")
   for tool in dpkg-deb lintian; do
@@ -65,11 +71,7 @@ if [ "$mode" = deb ]; then
   for needed in libc6 libstdc++6 libfreetype6 libsdl2-2.0-0 libx11-6 kestrova-data; do
     has_dep "$depends" "$needed" || fail "kestrova's Depends lacks $needed: $depends"
   done
-  # Every font file the native platform's code loads, and the package that holds it on this
-  # system (the compiled programs build some of these paths in code, out of a text search's reach).
-  fonts=$(grep -rhoE '"/usr/share/fonts/[A-Za-z0-9/_.-]+\.ttf"' "$src/platform" --include='*.h' \
-    --include='*.cpp' --exclude-dir=web | tr -d '"' | sort -u)
-  [ -n "$fonts" ] || fail "the platform names no font file"
+  # Every font file the programs load, and the package that holds it on this system.
   for font in $fonts; do
     owner=$(dpkg -S "$font" 2>/dev/null | cut -d: -f1) || fail "no installed package holds $font"
     has_dep "$depends" "$owner" || fail "kestrova loads $font from $owner, which Depends lacks: $depends"
@@ -139,6 +141,12 @@ if [ -e "$usr/bin/kestrova" ]; then
     >"$scratch/appstream.txt" 2>&1 || fail "the metainfo does not validate: $(cat "$scratch/appstream.txt")"
   grep -q "<release version=\"$version\"" "$usr/share/metainfo/org.kestrova.kestrova.metainfo.xml" ||
     fail "the metainfo names no release $version"
+fi
+# kestrova(1) names every font file, so a user whose menus look wrong finds what is missing.
+if [ -e "$usr/bin/kestrova" ]; then
+  for font in $fonts; do
+    zcat "$usr/share/man/man1/kestrova.1.gz" | grep -qF "$font" || fail "kestrova(1) does not name $font"
+  done
 fi
 # The changelog's newest entry is this version.
 top=$(zcat "$usr/share/doc/kestrova/changelog.gz" | head -1)

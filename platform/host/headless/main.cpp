@@ -14,13 +14,14 @@ namespace {
 
 const char kUsage[] =
     "Usage: kestrova-headless [OPTION]...\n"
-    "Run the Kestrova demo without a screen, on a virtual clock, with scripted input.\n"
+    "Run the Kestrova demo without a screen on a virtual clock, with scripted input.\n"
     "\n"
-    "      --frames N         close the window after N presented frames (default 300)\n"
+    "      --frames N         close the window after N presented frames\n"
+    "                           (default 300)\n"
     "      --step-ms MS       virtual clock step per presented frame (default 16)\n"
-    "      --capture DIR      write frame-NNNNN.png pictures of what the screen shows\n"
-    "                           into DIR\n"
-    "      --capture-at LIST  capture only these frames, e.g. 1,150,300 (with --capture)\n"
+    "      --capture DIR      write what the screen shows to DIR as frame-NNNNN.png\n"
+    "      --capture-at LIST  capture only these frames, e.g. 1,150,300\n"
+    "                           (with --capture)\n"
     "      --machine FILE     run on the machine the profile FILE (JSON) describes;\n"
     "                           default: the built-in machine\n"
     "      --script FILE      timed user actions and faults (JSON)\n"
@@ -37,7 +38,8 @@ const char kUsage[] =
     "  3  the program did not end after its window was closed\n"
     "  4  the log or a capture could not be written (said once, with the reason)\n"
     "\n"
-    "See kestrova-headless(1) for the script and profile formats and examples.\n";
+    "See kestrova-headless(1) for more and examples, kestrova-formats(5) for the\n"
+    "script and profile formats.\n";
 
 // Digits only: no sign, no blank, no base prefix, nothing after them.
 bool parseNumber(const char* text, uint64_t min, uint64_t max, uint64_t* out) {

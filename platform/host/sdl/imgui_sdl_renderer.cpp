@@ -120,7 +120,8 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
   const ImVec2 clipScale(scaleX == 1.0f ? drawData->FramebufferScale.x : 1.0f,
                          scaleY == 1.0f ? drawData->FramebufferScale.y : 1.0f);
   const float fbWidth = static_cast<float>(static_cast<int>(drawData->DisplaySize.x * clipScale.x));
-  const float fbHeight = static_cast<float>(static_cast<int>(drawData->DisplaySize.y * clipScale.y));
+  const float fbHeight =
+      static_cast<float>(static_cast<int>(drawData->DisplaySize.y * clipScale.y));
   if (fbWidth <= 0.0f || fbHeight <= 0.0f) return;
 
   SDL_Rect savedViewport;
@@ -165,11 +166,10 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
       const auto* uv = reinterpret_cast<const float*>(bytes + offsetof(ImDrawVert, uv));
       const auto* colour = reinterpret_cast<const SDL_Color*>(bytes + offsetof(ImDrawVert, col));
       constexpr int stride = static_cast<int>(sizeof(ImDrawVert));
-      SDL_RenderGeometryRaw(renderer, static_cast<SDL_Texture*>(cmd.GetTexID()), xy, stride,
-                            colour, stride, uv, stride,
-                            list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
-                            indices + cmd.IdxOffset, static_cast<int>(cmd.ElemCount),
-                            static_cast<int>(sizeof(ImDrawIdx)));
+      SDL_RenderGeometryRaw(
+          renderer, static_cast<SDL_Texture*>(cmd.GetTexID()), xy, stride, colour, stride, uv,
+          stride, list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset), indices + cmd.IdxOffset,
+          static_cast<int>(cmd.ElemCount), static_cast<int>(sizeof(ImDrawIdx)));
     }
   }
 
