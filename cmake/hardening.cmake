@@ -2,9 +2,10 @@
 # native build, so that the programs `cmake --install` puts in place are built as the packaged
 # ones are (Debian's gcc makes position-independent executables by default).
 # The Debian package build turns this off and takes the same flags from dpkg-buildflags instead.
-# Under the sanitizers it stays off: their runtimes replace the checked string functions.
+# Under the sanitizers it stays off (their runtimes replace the checked string functions), and it
+# is for Linux builds only (a cross-compiled Windows program links another way).
 include_guard(GLOBAL)
-if(KESTROVA_SANITIZE)
+if(KESTROVA_SANITIZE OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(hardening_default OFF)
 else()
   set(hardening_default ON)
