@@ -174,7 +174,7 @@ say "the desktop entry and the metainfo validate"
 # mode, so it stays in one), waits for its window, crops its menu bar from the screen to
 # OUT/NAME.png, and ends it with Esc, as a user would (exit code 0).
 menu_bar() {
-  local name="$1" window="" code
+  local name="$1" window=""
   shift
   "$@" --scale 1 --machine "${profile:-$no_800x600x16}" >"$out/$name.log" 2>&1 &
   program_pid=$!
@@ -188,17 +188,8 @@ menu_bar() {
   sleep 1  # the first frames and the menu bar drawn
   # The top rows of the program's window: the menu bar, drawn by the program's window system.
   import -window "$window" -crop "x${menu_rows}+0+0" +repage "$out/$name.png"
-  xdotool windowfocus "$window" 2>/dev/null || true
-  xdotool key Escape
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program_pid" 2>/dev/null && fail "$name: the program did not end on Esc"
-  code=0
-  wait "$program_pid" || code=$?
-  program_pid=""
-  [ "$code" -eq 0 ] || fail "$name: exit code $code: $(tail -5 "$out/$name.log")"
+  end_with_escape "$window"
+  [ "$program_code" -eq 0 ] || fail "$name: exit code $program_code: $(tail -5 "$out/$name.log")"
 }
 menu_rows=18
 no_800x600x16=/usr/share/kestrova/examples/machine-without-800x600x16.json
