@@ -52,9 +52,11 @@ done
 
 mkdir -p "$work/apt-archives/partial"
 base="$work/$suite-minbase-$arch.tar"
+# The archive is needed every time: for debootstrap on the first run, for the packages'
+# dependencies on every run (wget comes with debootstrap).
+wget -q -O /dev/null --timeout=20 --tries=1 "$mirror/dists/$suite/Release" ||
+  skip "the Debian archive ($mirror) cannot be reached, so no fresh system can be made"
 if [ ! -f "$base" ]; then
-  curl -fsS -o /dev/null --max-time 20 "$mirror/dists/$suite/Release" ||
-    skip "the Debian archive ($mirror) cannot be reached, so no fresh system can be made"
   say "making a fresh $suite system with debootstrap (once; kept in $base)"
   rm -rf "$work/debootstrap"
   debootstrap --variant=minbase --include="$base_packages" --cache-dir="$work/apt-archives" \
