@@ -9,7 +9,9 @@
 #     package's program on this machine, and differ from what it draws when the menus' face is
 #     missing (its built-in fallback font);
 #   - the installed desktop entry and AppStream metainfo validate;
-#   - apt purge of the three packages, with the dependencies they pulled, leaves nothing behind.
+#   - apt purge of the three packages, with the dependencies they pulled, leaves nothing behind;
+#   - the packages build there from this tree with build-essential and the Build-Depends alone
+#     (and whether they come out byte-identical to DEB_DIR's is said).
 #
 #   clean_system_test.sh DEB_DIR [WORK_DIR]
 #       DEB_DIR holds the packages of scripts/package (build/package); WORK_DIR (default
@@ -221,3 +223,22 @@ left=$(diff <(echo "$before") <(listing) || true)
 traces=$(cd "$root" && find . -xdev -path ./proc -prune -o -iname '*kestrova*' -print | grep -v '^./tmp/' || true)
 [ -z "$traces" ] || fail "apt purge left files named after kestrova: $(head -10 <<<"$traces")"
 say "apt purge --autoremove leaves the system as it was"
+
+# The same packages built in the fresh system from the source, with build-essential and what
+# debian/control's Build-Depends name, nothing else: a missing Build-Depends fails the build.
+say "building the packages in the fresh system (build-essential and the Build-Depends only)"
+mkdir -p "$root/tmp/src/kestrova"
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  xargs -0 cp --parents -P -t "$root/tmp/src/kestrova"
+in_root sh -c 'apt-get install -y -qq --no-install-recommends build-essential &&
+  cd /tmp/src/kestrova && apt-get build-dep -y -qq -P nocheck ./ &&
+  DEB_BUILD_OPTIONS="nocheck parallel=$1" DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc -b' \
+  sh "${JOBS:-8}" >"$out/source-build.log" 2>&1 ||
+  fail "the build from source failed in the fresh system: $(tail -10 "$out/source-build.log")"
+same=0
+for deb in "$root"/tmp/src/*.deb; do
+  if cmp -s "$deb" "$debs/$(basename "$deb")"; then same=$((same + 1)); fi
+done
+# Not a failure when they differ: the two systems may have other versions of the compiler.
+say "built there from source; $same of $(ls "$root"/tmp/src/*.deb | wc -l) packages byte-identical to $debs"
