@@ -1,16 +1,18 @@
 # What `cmake --install` puts where, under the usual prefix layout:
 #   bin/kestrova, bin/kestrova-headless
 #   share/kestrova/examples/               machine profiles and scripts
-#   share/applications/kestrova.desktop
+#   share/applications/kestrova.desktop, share/metainfo/org.kestrova.kestrova.metainfo.xml
 #   share/icons/hicolor/<N>x<N>/apps/kestrova.png   N = 16, 32, 48, 128, 256
 #   share/man/man1/kestrova.1.gz, kestrova-headless.1.gz; share/man/man5/kestrova-formats.5.gz
 #   share/doc/kestrova/copyright, changelog.gz
 # The programs read nothing from the source or build tree at run time: the examples are only
-# data for the user, and the font comes from the system's DejaVu package.
+# data for the user, and the fonts come from the system's DejaVu packages.
+# The programs are installed stripped (KESTROVA_INSTALL_STRIP), built with Debian's hardening flags
+# (cmake/hardening.cmake): the same programs the Debian package holds.
 include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
 
-# Installing (and CPack, which installs into its own staging folder) takes the build as it is:
-# it does not build every target first, tests included. Build before installing.
+# Installing takes the build as it is: it does not build every target first, tests included.
+# Build before installing.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(CMAKE_INSTALL_DOCDIR share/doc/kestrova CACHE PATH "Documentation (copyright, changelog)")
@@ -49,33 +51,23 @@ foreach(page IN LISTS KESTROVA_MAN_PAGES)
   list(APPEND doc_files ${KESTROVA_MAN_DIR}/${page}.gz)
 endforeach()
 set(KESTROVA_DOC_DIR ${CMAKE_BINARY_DIR}/share/doc/kestrova)
-kestrova_gzip(${CMAKE_SOURCE_DIR}/data/changelog ${KESTROVA_DOC_DIR}/changelog.gz)
+file(MAKE_DIRECTORY ${KESTROVA_DOC_DIR})
+kestrova_gzip(${CMAKE_SOURCE_DIR}/debian/changelog ${KESTROVA_DOC_DIR}/changelog.gz)
 list(APPEND doc_files ${KESTROVA_DOC_DIR}/changelog.gz)
 
-# The machine-readable copyright file, its licence text taken from LICENSE (one space before each
-# line, a lone "." for an empty one).
-file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE license_lines)
-set(KESTROVA_LICENSE_BODY)
-set(in_body FALSE)
-foreach(line IN LISTS license_lines)
-  if(line MATCHES "^Permission is hereby granted")
-    set(in_body TRUE)
-  endif()
-  if(in_body)
-    if(line STREQUAL "")
-      string(APPEND KESTROVA_LICENSE_BODY " .\n")
-    else()
-      string(APPEND KESTROVA_LICENSE_BODY " ${line}\n")
-    endif()
-  endif()
-endforeach()
-string(STRIP "${KESTROVA_LICENSE_BODY}" KESTROVA_LICENSE_BODY)
-set(KESTROVA_LICENSE_BODY " ${KESTROVA_LICENSE_BODY}")
-configure_file(${CMAKE_SOURCE_DIR}/data/copyright.in ${KESTROVA_DOC_DIR}/copyright @ONLY)
+# The AppStream description of the desktop program, with this release's version and date.
+set(KESTROVA_METAINFO ${CMAKE_BINARY_DIR}/share/metainfo/org.kestrova.kestrova.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/data/org.kestrova.kestrova.metainfo.xml ${KESTROVA_METAINFO}
+               @ONLY)
 
 add_custom_target(kestrova_data ALL DEPENDS ${icon_files} ${doc_files})
 
-# The install rules.
+# The install rules. The programs go in stripped unless the packaging strips them itself (the
+# Debian build keeps the symbols for its debug packages); `cmake --install --strip` agrees.
+option(KESTROVA_INSTALL_STRIP "Strip the programs when installing them" ON)
+if(KESTROVA_INSTALL_STRIP)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+endif()
 set(programs kestrova-headless)
 if(TARGET kestrova)
   list(PREPEND programs kestrova)
@@ -85,6 +77,7 @@ file(GLOB example_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.json)
 install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrova/examples)
 install(FILES ${CMAKE_SOURCE_DIR}/data/kestrova.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KESTROVA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS KESTROVA_ICON_SIZES)
   install(FILES ${KESTROVA_ICON_DIR}/${size}x${size}/apps/kestrova.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -93,5 +86,5 @@ foreach(page IN LISTS KESTROVA_MAN_PAGES)
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
   install(FILES ${KESTROVA_MAN_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
-install(FILES ${KESTROVA_DOC_DIR}/copyright ${KESTROVA_DOC_DIR}/changelog.gz
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${KESTROVA_DOC_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

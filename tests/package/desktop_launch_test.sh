@@ -88,15 +88,6 @@ if [ -n "$wm_class" ]; then
   echo "WM_CLASS: $wm_class, as the desktop entry says"
 fi
 
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key Escape
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "kestrova did not end on Esc"
-wait "$program_pid"
-code=$?
-program_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0: $(tail -5 "$out/kestrova.log")"
+end_with_escape "$window"
+[ "$program_code" -eq 0 ] || fail "exit code $program_code, expected 0: $(tail -5 "$out/kestrova.log")"
 echo "started by the desktop entry's \"$exec_line\", ended on Esc with exit code 0"

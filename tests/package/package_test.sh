@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The programs as a user gets them, out of the source and build trees' reach.
 #
-#   package_test.sh deb     SOURCE_DIR BUILD_DIR VERSION   the Debian package: built by CPack,
-#                                                          checked by lintian, unpacked, run
-#   package_test.sh install SOURCE_DIR BUILD_DIR VERSION   `cmake --install` into a scratch
-#                                                          prefix, run
+#   package_test.sh install SOURCE_DIR BUILD_DIR VERSION HARDENED
+#       `cmake --install` into a scratch prefix: the programs stripped and, when HARDENED is ON,
+#       built with Debian's hardening (PIE, RELRO, BIND_NOW, stack protector, checked functions)
+#   package_test.sh deb SOURCE_DIR BUILD_DIR VERSION DEB_DIR
+#       the Debian packages scripts/package left in DEB_DIR: their fields (the fonts the programs
+#       load among kestrova's Depends, no SDL or X11 for kestrova-headless), lintian --pedantic,
+#       then unpacked together and run
 #
 # Both run the unpacked or installed kestrova-headless on an installed example script, from a
 # scratch folder, in a mount namespace where the source and build trees are empty: anything the
@@ -27,56 +30,124 @@ inside() {  # inside PATH DIR: PATH is DIR or below it
   return 1
 }
 
+has_dep() {  # has_dep DEPENDS PACKAGE: PACKAGE is one of the Depends field's packages
+  case ", $1," in *", $2 "* | *", $2,"*) return 0 ;; esac
+  return 1
+}
+
 scratch_parent=${TMPDIR:-/tmp}
 if inside "$scratch_parent" "$src" || inside "$scratch_parent" "$build"; then scratch_parent=/tmp; fi
 scratch=$(mktemp -d "$scratch_parent/kestrova-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch/root"
+arch=$(dpkg --print-architecture)
+
+# The font files the native platform's code loads (the compiled programs build some of these paths
+# in code, out of a text search's reach).
+fonts=$(grep -rhoE '"/usr/share/fonts/[A-Za-z0-9/_.-]+\.ttf"' "$src/platform" --include='*.h' \
+  --include='*.cpp' --exclude-dir=web | tr -d '"' | sort -u)
+[ -n "$fonts" ] || fail "the platform names no font file"
 
 if [ "$mode" = deb ]; then
-  for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+  debs=$(realpath "$5")
+  for tool in dpkg-deb lintian; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
   done
-  cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
-    fail "cpack failed: $(tail -20 "$scratch/cpack.log")"
-  deb="$scratch/cpack/kestrova_${version}_$(dpkg --print-architecture).deb"
-  [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/cpack")"
-  echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
-
-  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is $(dpkg-deb -f "$deb" Version)"
-  depends=$(dpkg-deb -f "$deb" Depends)
-  echo "Depends: $depends"
-  # The libraries the programs link, as dpkg-shlibdeps finds them, and the font read as a file.
-  needs=(libc6 libstdc++6 libfreetype6 libpng16-16 fonts-dejavu-core)
-  if [ -e "$build/bin/kestrova" ]; then needs+=(libsdl2-2.0-0 libx11-6); fi
-  for needed in "${needs[@]}"; do
-    case ", $depends," in *", $needed "* | *", $needed,"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
+  for p in kestrova kestrova-headless kestrova-data; do
+    a=$arch
+    [ "$p" = kestrova-data ] && a=all
+    deb="$debs/${p}_${version}_$a.deb"
+    [ -f "$deb" ] || fail "no $(basename "$deb") in $debs (scripts/package makes it)"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$p's Version is $(dpkg-deb -f "$deb" Version)"
+    dpkg-deb -x "$deb" "$root"
+  done
+  for p in kestrova kestrova-headless; do
+    [ -f "$debs/${p}-dbgsym_${version}_$arch.deb" ] || fail "no debug symbols package for $p"
   done
 
-  # lintian runs as root here and says so on a line of its own; that line is not about the package.
-  lintian_out=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  # The libraries the programs link, as dpkg-shlibdeps finds them, and the fonts read as files.
+  depends=$(dpkg-deb -f "$debs/kestrova_${version}_$arch.deb" Depends)
+  echo "kestrova Depends: $depends"
+  for needed in libc6 libstdc++6 libfreetype6 libsdl2-2.0-0 libx11-6 kestrova-data; do
+    has_dep "$depends" "$needed" || fail "kestrova's Depends lacks $needed: $depends"
+  done
+  # Every font file the programs load, and the package that holds it on this system.
+  for font in $fonts; do
+    owner=$(dpkg -S "$font" 2>/dev/null | cut -d: -f1) || fail "no installed package holds $font"
+    has_dep "$depends" "$owner" || fail "kestrova loads $font from $owner, which Depends lacks: $depends"
+    echo "font: $font from $owner"
+  done
+  headless_depends=$(dpkg-deb -f "$debs/kestrova-headless_${version}_$arch.deb" Depends)
+  echo "kestrova-headless Depends: $headless_depends"
+  for needed in libfreetype6 libpng16-16 fonts-dejavu-core kestrova-data; do
+    has_dep "$headless_depends" "$needed" || fail "kestrova-headless's Depends lacks $needed"
+  done
+  case "$headless_depends" in *sdl* | *libx11* | *libxcb*) fail "kestrova-headless needs SDL or X11: $headless_depends" ;; esac
+  static=$(dpkg-deb -f "$debs/kestrova_${version}_$arch.deb" Static-Built-Using)
+  for built_in in imgui nlohmann-json3; do
+    has_dep "$static" "$built_in" || fail "kestrova's Static-Built-Using lacks $built_in: $static"
+  done
+
+  # lintian runs as root here and says so on a line of its own; that line is not about the
+  # package. Debian 12's lintian does not know Static-Built-Using (the programs' packages override
+  # the tag; their debug packages cannot).
+  lintian_out=$(lintian --display-info --pedantic "$debs"/kestrova_"${version}"_"$arch".changes 2>&1 |
+    grep -v -e '^running with root privileges' -e '^W: [a-z-]*-dbgsym: unknown-field Static-Built-Using$' ||
+    true)
   echo "lintian:"
   printf '%s\n' "${lintian_out:-(nothing)}" | sed 's/^/  /'
-  if printf '%s\n' "$lintian_out" | grep -q '^E: '; then fail "lintian reports errors"; fi
-
-  dpkg-deb -x "$deb" "$root"
+  [ -z "$lintian_out" ] || fail "lintian --pedantic has something to say"
 else
+  hardened="$5"
   cmake --install "$build" --prefix "$root/usr" >"$scratch/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -20 "$scratch/install.log")"
+  for program in "$root"/usr/bin/*; do
+    name=$(basename "$program")
+    sections=$(readelf -S -W "$program")
+    case "$sections" in *" .symtab "* | *" .debug_info "*) fail "$name is installed unstripped" ;; esac
+    [ "$hardened" = ON ] || continue
+    readelf -h "$program" | grep -q 'Type: *DYN' || fail "$name is not a position-independent executable"
+    readelf -l -W "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations (RELRO)"
+    readelf -d -W "$program" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || fail "$name is not linked with -z now"
+    imports=$(readelf --dyn-syms -W "$program")
+    grep -q '__stack_chk_fail' <<<"$imports" || fail "$name is built without the stack protector"
+    grep -Eq '__[a-z]+_chk' <<<"$imports" || fail "$name uses no checked (fortified) function"
+    echo "$name: stripped, $(stat -c %s "$program") bytes, hardened"
+  done
 fi
 
-# Everything the issue of an installation lists, where a desktop looks for it.
+# Everything an installation holds, where a desktop looks for it.
 usr="$root/usr"
 expected=(bin/kestrova-headless share/applications/kestrova.desktop
   share/man/man1/kestrova.1.gz share/man/man1/kestrova-headless.1.gz
   share/man/man5/kestrova-formats.5.gz share/doc/kestrova/copyright share/doc/kestrova/changelog.gz
   share/kestrova/examples/machine.json share/kestrova/examples/context-menu.json)
-if [ -e "$build/bin/kestrova" ]; then expected+=(bin/kestrova); fi
+if [ -e "$build/bin/kestrova" ]; then
+  expected+=(bin/kestrova share/metainfo/org.kestrova.kestrova.metainfo.xml)
+fi
 for size in 16 32 48 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/kestrova.png"); done
 for f in "${expected[@]}"; do [ -f "$usr/$f" ] || fail "$f is not installed"; done
 grep -q "Copyright: .* The Kestrova authors" "$usr/share/doc/kestrova/copyright" ||
   fail "the copyright file does not name The Kestrova authors"
 grep -q "^License: Expat" "$usr/share/doc/kestrova/copyright" || fail "the copyright file gives no licence"
+# The notices of the code compiled into the programs travel with them.
+for holder in "Niels Lohmann" "Omar Cornut" "Sean Barrett"; do
+  grep -q "Copyright .*$holder" "$usr/share/doc/kestrova/copyright" ||
+    fail "the copyright file lacks the notice of $holder, whose code is compiled in"
+done
+if [ -e "$usr/bin/kestrova" ]; then
+  command -v appstreamcli >/dev/null || fail "appstreamcli is missing (scripts/setup installs it)"
+  appstreamcli validate --no-net --pedantic "$usr/share/metainfo/org.kestrova.kestrova.metainfo.xml" \
+    >"$scratch/appstream.txt" 2>&1 || fail "the metainfo does not validate: $(cat "$scratch/appstream.txt")"
+  grep -q "<release version=\"$version\"" "$usr/share/metainfo/org.kestrova.kestrova.metainfo.xml" ||
+    fail "the metainfo names no release $version"
+fi
+# kestrova(1) names every font file, so a user whose menus look wrong finds what is missing.
+if [ -e "$usr/bin/kestrova" ]; then
+  for font in $fonts; do
+    zcat "$usr/share/man/man1/kestrova.1.gz" | grep -qF "$font" || fail "kestrova(1) does not name $font"
+  done
+fi
 # The changelog's newest entry is this version.
 top=$(zcat "$usr/share/doc/kestrova/changelog.gz" | head -1)
 [[ "$top" == "kestrova ($version) "* ]] || fail "the changelog starts with \"$top\", not version $version"

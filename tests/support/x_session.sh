@@ -9,6 +9,9 @@
 #                              fails when it does not take the screen within 10 s
 #   require_x_tools TOOL...    fails when a TOOL or openbox is missing; exits 77 (skipped) when
 #                              Xvfb is not installed
+#   end_with_escape WINDOW     presses Esc in WINDOW, as a user ends the program; fails when the
+#                              program (program_pid) is still running 10 s later, else sets
+#                              program_code to its exit code and clears program_pid
 #   stop_x_session             ends the program (program_pid, when set), openbox and Xvfb, and
 #                              clears their pids
 
@@ -54,6 +57,19 @@ require_x_tools() {
     echo "SKIP: Xvfb is not installed, so there is no X server to run the program's windows on"
     exit 77
   fi
+}
+
+end_with_escape() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  xdotool key Escape
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end on Esc"
+  program_code=0
+  wait "$program_pid" || program_code=$?
+  program_pid=""
 }
 
 stop_x_session() {

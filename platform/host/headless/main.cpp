@@ -19,13 +19,14 @@ namespace {
 
 const char kUsage[] =
     "Usage: kestrova-headless [OPTION]...\n"
-    "Run the Kestrova demo without a screen, on a virtual clock, with scripted input.\n"
+    "Run the Kestrova demo without a screen on a virtual clock, with scripted input.\n"
     "\n"
-    "      --frames N         close the window after N presented frames (default 300)\n"
+    "      --frames N         close the window after N presented frames\n"
+    "                           (default 300)\n"
     "      --step-ms MS       virtual clock step per presented frame (default 16)\n"
-    "      --capture DIR      write frame-NNNNN.png pictures of what the screen shows\n"
-    "                           into DIR\n"
-    "      --capture-at LIST  capture only these frames, e.g. 1,150,300 (with --capture)\n"
+    "      --capture DIR      write what the screen shows to DIR as frame-NNNNN.png\n"
+    "      --capture-at LIST  capture only these frames, e.g. 1,150,300\n"
+    "                           (with --capture)\n"
     "      --machine FILE     run on the machine the profile FILE (JSON) describes;\n"
     "                           default: the built-in machine\n"
     "      --script FILE      timed user actions and faults (JSON)\n"
@@ -47,7 +48,8 @@ const char kUsage[] =
     "  128+N  ended by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): the frame\n"
     "     under way was finished and the outputs put in place\n"
     "\n"
-    "See kestrova-headless(1) for the script and profile formats and examples.\n";
+    "See kestrova-headless(1) for more and examples, kestrova-formats(5) for the\n"
+    "script and profile formats.\n";
 
 // An option the runner refuses: one line that says why, one that says where to look, as the
 // usual command-line tools do.
