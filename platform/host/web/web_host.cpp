@@ -124,7 +124,16 @@ bool toAction(const int32_t* in, UserAction* a) {
   }
 }
 
-// Hands over what the page holds; true when anything reached the program.
+// Input that may change where the next input goes: a key or a click can open a dialog or a menu,
+// which then takes the keys that follow.
+bool changesFocus(int32_t kind) {
+  return kind != kKeyUp && kind != kMouseMove && kind != kSizeUpdate;
+}
+
+// Hands over what the page holds, up to the first input that may change where the rest goes:
+// the rest waits for the program's next look for input, by when it has acted on that one (a key
+// typed ahead of a dialog reaches the dialog, as the window system's input queue gives it to the
+// window that has the focus when it is read). True when anything reached the program.
 bool deliverPageInput() {
   bool any = false;
   int32_t in[6];
@@ -133,6 +142,7 @@ bool deliverPageInput() {
     if (!toAction(in, &action)) continue;
     applyUserAction(action);
     any = true;
+    if (changesFocus(in[0])) break;
   }
   return any;
 }

@@ -104,6 +104,7 @@ std::string modalDialogJson() {
     for (const auto& item : c.items) items.push_back(utf8(item));
     controls.push_back({{"kind", kindName(c.kind)},
                         {"id", c.id},
+                        {"style", c.style},
                         {"text", utf8(c.text)},
                         {"rect", rectJson(c.rect)},
                         {"enabled", c.enabled},

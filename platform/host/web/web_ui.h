@@ -7,8 +7,8 @@
 //           border, so the page offers a grip that drags it as the frame would)
 //           item: {"text", "id", "separator", "grayed", "checked", "popup": [item...]}
 //   dialog: {"handle", "caption", "client": [l, t, r, b], "controls": [{"kind": "button" |
-//           "check" | "combo" | "static" | "group" | "edit" | "other", "id", "text", "rect",
-//           "enabled", "visible", "default", "check", "items", "selection"}]}
+//           "check" | "combo" | "static" | "group" | "edit" | "other", "id", "style", "text",
+//           "rect", "enabled", "visible", "default", "check", "items", "selection"}]}
 //   popup:  {"x", "y", "items": [item...]}
 //   cursor: {"visible", "shape"} (the cursor the program set: hidden after SetCursor(NULL) or
 //           ShowCursor(FALSE); shape an IDC_ number, 0 for none)

@@ -41,16 +41,22 @@
 
   const inputs = [];
   let inputWaiter = null;
+  // The program waiting for input is woken in a task of its own, never inside the event handler
+  // that sent the input: what the program then shows (a check box's state, say) is not undone by
+  // what the browser does after the handler (a prevented click puts its box back).
+  const waker = new MessageChannel();
+  waker.port1.onmessage = () => {
+    if (!inputWaiter) return;
+    const wake = inputWaiter;
+    inputWaiter = null;
+    wake();
+  };
   function send(record) {
     // A drag that outruns the program costs it one step, not one per pointer event.
     const last = inputs[inputs.length - 1];
     if (record[0] === In.SizeUpdate && last && last[0] === In.SizeUpdate) inputs.pop();
     inputs.push(record);
-    if (inputWaiter) {
-      const wake = inputWaiter;
-      inputWaiter = null;
-      wake();
-    }
+    if (inputWaiter) waker.port2.postMessage(0);
   }
 
   // What the screen shows: where the canvas's picture sits on the emulated screen.
@@ -410,7 +416,9 @@
   }
 
   // ---- Dialogs ------------------------------------------------------------------------------
-  let dialog = null;  // {handle, element, client, controls: Map id -> {kind, element, input}}
+  // controls: one {kind, element, input, letter} for each of the template's controls, in its
+  // order: many controls share an id (the static texts' -1), so only the order tells them apart.
+  let dialog = null;  // {handle, element, controls, view}
   function showDialog(view) {
     if (!view) {
       if (dialog) { dialog.element.close(); dialog.element.remove(); dialog = null; canvas.focus(); }
@@ -435,8 +443,8 @@
     const [l, t, r, b] = view.client;
     client.style.width = (r - l) + 'px';
     client.style.height = (b - t) + 'px';
-    const controls = new Map();
-    for (const c of view.controls) {
+    const controls = [];
+    view.controls.forEach((c, index) => {
       let element, input;
       if (c.kind === 'button') {
         element = input = document.createElement('button');
@@ -463,19 +471,23 @@
         element.readOnly = true;
       } else {
         element = document.createElement('span');
+        // A static text's alignment: SS_CENTER, SS_RIGHT.
+        if (c.kind === 'static') element.style.textAlign = ['left', 'center', 'right'][c.style & 3] || 'left';
       }
       element.dataset.control = c.id;
+      element.dataset.index = index;
       const [cl, ct, cr, cb] = c.rect;
       element.style.left = (cl - l) + 'px';
       element.style.top = (ct - t) + 'px';
       element.style.width = (cr - cl) + 'px';
       if (c.kind !== 'combo') element.style.height = (cb - ct) + 'px';
       client.append(element);
-      controls.set(c.id, { kind: c.kind, element, input, items: null });
-    }
+      controls.push({ kind: c.kind, element, input, items: null, letter: '' });
+    });
     d.append(header, client);
     d.addEventListener('cancel', (e) => { e.preventDefault(); send([In.DialogClick, IDCANCEL]); });
     d.addEventListener('keydown', (e) => {
+      if (accessLetterKey(e)) return;
       if (e.key !== 'Enter' || e.target.tagName === 'BUTTON' || e.target.tagName === 'SELECT') return;
       e.preventDefault();
       const def = dialog && dialog.view.controls.find((c) => c.kind === 'button' && c.default);
@@ -484,19 +496,46 @@
     document.body.append(d);
     dialog = { handle: view.handle, element: d, controls, view };
     d.showModal();
-    const def = view.controls.find((c) => c.kind === 'button' && c.default);
-    const first = (def && controls.get(def.id)) || [...controls.values()].find((c) => c.input);
+    const def = view.controls.findIndex((c) => c.kind === 'button' && c.default);
+    const first = (def >= 0 && controls[def]) || controls.find((c) => c.input);
     if (first && first.input) first.input.focus();
+  }
+  // A control's access letter (Alt+letter, or the letter alone where the focus takes no typing)
+  // acts as in the window system's dialogs: a button or a check box is clicked, a label or a
+  // group's letter takes the focus to the next control that takes it. True when it acted.
+  function accessLetterKey(e) {
+    if (!dialog || e.ctrlKey || e.metaKey) return false;
+    const typing = e.target.tagName === 'SELECT' ||
+                   (e.target.tagName === 'INPUT' && e.target.type !== 'checkbox');
+    if (!e.altKey && typing) return false;
+    const m = /^Key([A-Z])$|^Digit([0-9])$/.exec(e.code);
+    if (!m) return false;
+    const letter = m[1] || m[2];
+    const { view, controls } = dialog;
+    const index = view.controls.findIndex((c, i) => c.visible && c.enabled &&
+                                          controls[i].letter === letter);
+    if (index < 0) return false;
+    e.preventDefault();
+    const c = view.controls[index];
+    if (c.kind === 'button' || c.kind === 'check') {
+      controls[index].input.focus();
+      send([In.DialogClick, c.id]);
+    } else {
+      const next = controls.findIndex((x, i) => i > index && x.input && !x.input.disabled &&
+                                      !x.element.hidden);
+      if (next >= 0) controls[next].input.focus();
+    }
+    return true;
   }
   function updateDialog(view) {
     dialog.view = view;
-    for (const c of view.controls) {
-      const ctl = dialog.controls.get(c.id);
-      if (!ctl) continue;
+    view.controls.forEach((c, index) => {
+      const ctl = dialog.controls[index];
       const el = ctl.element;
       el.hidden = !c.visible;
       if (ctl.input) ctl.input.disabled = !c.enabled;
       const text = menuText(c.text);
+      ctl.letter = text.letter;
       if (c.kind === 'button') {
         el.replaceChildren(text.span);
         el.classList.toggle('default', !!c.default);
@@ -517,7 +556,7 @@
       } else {
         el.replaceChildren(text.span);
       }
-    }
+    });
   }
 
   // ---- Message boxes ------------------------------------------------------------------------
