@@ -57,7 +57,10 @@ mergeInto(LibraryManager.library, {
   kw_fetch_input: function (path) {
     var p = UTF8ToString(path);
     return Asyncify.handleSleep(function (wakeUp) {
-      fetch(p, { cache: 'no-store' }).then(function (response) {
+      // The path names a file: each part is sent as it is written, so that nothing in it (an
+      // escape, '?' or '#') is read as part of the URL's syntax.
+      var url = p.split('/').map(encodeURIComponent).join('/');
+      fetch(url, { cache: 'no-store' }).then(function (response) {
         if (!response.ok) return null;
         return response.arrayBuffer();
       }).then(function (data) {

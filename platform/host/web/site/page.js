@@ -664,9 +664,29 @@
   // Esc, F11 or the browser's own controls end full screen without asking the program, which
   // still has its full-screen mode: it is told, and goes back to its window. When the program
   // leaves full screen itself, it has said so (display) before the page leaves it.
+  let fullscreenAsked = false;  // the program switched by the user's key: full screen follows
+  function enterAskedFullscreen() {
+    if (!fullscreenAsked) return;
+    fullscreenAsked = false;
+    if (api.fullscreen && !document.fullscreenElement) canvas.requestFullscreen().catch(() => {});
+  }
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && api.fullscreen && api.state === 'running')
       send([In.FullscreenLeft]);
+    if (!document.fullscreenElement) return;
+    // Granted after the program has left its full-screen mode again, or after it ended.
+    if (!api.fullscreen || api.state !== 'running') {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    // The full-screen canvas goes to the top of the page's top layer: a dialog or box that
+    // opened while it was on its way is put back above it.
+    for (const d of document.querySelectorAll('dialog.win[open]')) {
+      const focused = d.contains(document.activeElement) ? document.activeElement : null;
+      d.close();
+      d.showModal();
+      if (focused) focused.focus();
+    }
   });
 
   // ---- The event log ------------------------------------------------------------------------
@@ -721,6 +741,7 @@
         renderMenuBar();
         showGrips();
       }
+      if (fullscreen) enterAskedFullscreen();
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset,
                                                                width * height * 4), width, height),
                            0, 0);
@@ -749,11 +770,12 @@
       api.fullscreen = exclusive;
       api.display = { width, height, bpp };
       // The key that made the program switch is the user's gesture; at start-up there is none,
-      // and the display stays in the page.
-      if (exclusive && !document.fullscreenElement && navigator.userActivation?.isActive !== false)
-        canvas.requestFullscreen().catch(() => {});
-      else if (!exclusive && document.fullscreenElement)
-        document.exitFullscreen().catch(() => {});
+      // and the display stays in the page. The browser's full screen waits for the program's
+      // first full-screen frame: a switch that fails on the way (its display mode refused, say)
+      // leaves the page as it was, with the program's message box in sight.
+      fullscreenAsked = exclusive && !document.fullscreenElement &&
+                        navigator.userActivation?.isActive !== false;
+      if (!exclusive && document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
     view(kind, json) {
       const view = JSON.parse(json);
