@@ -21,7 +21,13 @@ int32_t kw_take_input(int32_t* out);
 
 void kw_display(int32_t width, int32_t height, int32_t bpp, int32_t exclusive);
 
-enum : int32_t { kViewWindow = 0, kViewDialog = 1, kViewPopup = 2, kViewCursor = 3 };
+enum : int32_t {
+  kViewWindow = 0,
+  kViewDialog = 1,
+  kViewPopup = 2,
+  kViewCursor = 3,
+  kViewMenuLoop = 4
+};
 // The window system as the page should show it now (JSON; "null" when there is none).
 void kw_view(int32_t kind, const char* json);
 

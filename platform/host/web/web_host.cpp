@@ -235,6 +235,7 @@ void WebHost::updatePage(bool views) {
     sendView(kViewDialog, modalDialogJson(), s.dialogJson);
     sendView(kViewPopup, openPopupJson(), s.popupJson);
     sendView(kViewCursor, cursorJson(), s.cursorJson);
+    sendView(kViewMenuLoop, menuLoopJson(), s.menuLoopJson);
     s.framesSinceViews = 0;
     s.viewsDue = false;
   }

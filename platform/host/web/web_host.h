@@ -69,7 +69,7 @@ struct WebState {
   uint32_t framesSinceViews = 0;
 
   // What the page was last told.
-  std::string windowJson, dialogJson, popupJson, cursorJson;
+  std::string windowJson, dialogJson, popupJson, cursorJson, menuLoopJson;
   bool viewsDue = true;
   uintptr_t programWindow = 0;
   size_t logSent = 0;

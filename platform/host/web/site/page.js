@@ -88,11 +88,10 @@
     return 0;
   }
   function modifiers(e) { return (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0); }
-  const VK_MENU = 18, VK_F10 = 121;
+  const VK_MENU = 18;
   // Keys whose browser meaning would get in the program's way while the canvas has the focus.
   const keptFromBrowser = new Set([8, 9, 13, 18, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40,
                                    112, 113, 114, 115, 117, 118, 119, 120, 121]);
-  let altAlone = false;
 
   // The window system types a key's ASCII character itself (TranslateMessage); a key that types
   // one of the rest of the 8-bit range (an accented letter and such) comes as that character.
@@ -110,30 +109,16 @@
     }
     const vk = virtualKey(e);
     if (vk === 0) return;
+    // F10, Alt alone and Alt with a menu's access letter go to the program like any key: the
+    // window system runs the menu bar's loop for them, and the page shows it.
     if (vk === VK_MENU || e.altKey || keptFromBrowser.has(vk)) e.preventDefault();
-    if (vk === VK_MENU) {
-      if (!e.repeat) altAlone = true;
-    } else {
-      altAlone = false;
-    }
-    if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) {
-      e.preventDefault();
-      openMenuByKey(null);
-      return;
-    }
-    // Alt with a menu's access letter opens that menu, as on Windows.
-    if (e.altKey && !e.ctrlKey && vk >= 65 && vk <= 90 && openMenuByKey(String.fromCharCode(vk)))
-      return;
     send([In.KeyDown, vk, modifiers(e)]);
   });
   canvas.addEventListener('keyup', (e) => {
     const vk = virtualKey(e);
     if (vk === 0 || latinCharacter(e)) return;
     e.preventDefault();
-    if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) return;
     send([In.KeyUp, vk, modifiers(e)]);
-    if (vk === VK_MENU && altAlone) openMenuByKey(null);
-    altAlone = false;
   });
 
   // ---- Mouse --------------------------------------------------------------------------------
@@ -177,6 +162,8 @@
   canvas.addEventListener('mousemove', (e) => {
     const p = screenPoint(e);
     if (!p || (lastMove && lastMove.x === p.x && lastMove.y === p.y)) return;
+    // An open menu has the pointer: a move on the way to it does not close it.
+    if (openList || barLoop) return;
     lastMove = p;
     send([In.MouseMove, p.x, p.y]);
     // The window system answers the move with the program's cursor (WM_SETCURSOR); until its
@@ -196,7 +183,6 @@
   function mouseButton(e, down) {
     const p = screenPoint(e);
     if (!p || !(e.button in buttonOf)) return;
-    altAlone = false;
     if (e.button === 2) {
       // The context menu comes when the right button goes up, at the point it went up.
       if (!down) send([In.RightClick, p.x, p.y]);
@@ -236,17 +222,26 @@
   // One open menu list (the menu bar's or the context menu). Items choose with the mouse, or with
   // the arrows, Enter, Esc and access letters.
   let openList = null;  // {element, items, active, onClose, bar: index of the bar's menu or -1}
-  function closeMenus(chosenId) {
-    if (!openList) return;
+  function dropList() {
+    if (!openList) return null;
     const list = openList;
     openList = null;
     list.element.remove();
-    for (const b of menuBar.querySelectorAll('button')) b.setAttribute('aria-expanded', 'false');
-    list.onClose(chosenId);
-    canvas.focus();
+    showTitles();
+    return list;
+  }
+  function closeMenus(chosenId) {
+    const list = dropList();
+    if (list) {
+      list.onClose(chosenId);
+    } else if (barLoop) {
+      endBarLoop(chosenId);
+      return;
+    }
+    if (list && api.state === 'running') canvas.focus();
   }
   function showList(items, x, y, bar, onClose) {
-    if (openList) { const prev = openList; openList = null; prev.element.remove(); }
+    dropList();
     const ul = document.createElement('ul');
     ul.className = 'menu';
     ul.setAttribute('role', 'menu');
@@ -279,8 +274,6 @@
       entries.push(entry);
       ul.append(li);
     });
-    ul.style.left = Math.round(x) + 'px';
-    ul.style.top = Math.round(y) + 'px';
     ul.addEventListener('keydown', menuKey);
     let element = ul;
     if (document.fullscreenElement) {
@@ -297,9 +290,24 @@
     } else {
       menuLayer.append(ul);
     }
+    placeOnScreen(ul, x, y, bar < 0);
     openList = { element, entries, active: -1, onClose, bar };
+    showTitles();
     ul.focus();
     return openList;
+  }
+  // A menu stays on the screen, as the window system places it: one that would run off the
+  // right or the bottom opens to the left of or above its point (a context menu), or is moved
+  // in (a drop-down); one taller than the screen scrolls.
+  function placeOnScreen(ul, x, y, flips) {
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    ul.style.maxHeight = height + 'px';
+    ul.style.overflowY = 'auto';
+    const box = ul.getBoundingClientRect();
+    if (x + box.width > width) x = flips && x - box.width >= 0 ? x - box.width : width - box.width;
+    if (y + box.height > height) y = flips && y - box.height >= 0 ? y - box.height : height - box.height;
+    ul.style.left = Math.round(Math.max(0, x)) + 'px';
+    ul.style.top = Math.round(Math.max(0, y)) + 'px';
   }
   function setActive(index) {
     if (!openList) return;
@@ -325,7 +333,12 @@
     e.preventDefault();
     e.stopPropagation();
     const list = openList;
-    if (e.key === 'Escape') { closeMenus(0); return; }
+    if (e.key === 'Escape') {
+      // One level: a drop-down of the bar closes with its title still lit.
+      if (list.bar >= 0) backToBar(list.bar);
+      else closeMenus(0);
+      return;
+    }
     if (e.key === 'ArrowDown') { moveActive(1); return; }
     if (e.key === 'ArrowUp') { moveActive(-1); return; }
     if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && list.bar >= 0) {
@@ -343,7 +356,8 @@
     if (entry) choose(entry);
   }
   document.addEventListener('mousedown', (e) => {
-    if (openList && !openList.element.contains(e.target) && !menuBar.contains(e.target))
+    if ((openList || barLoop) && !(openList && openList.element.contains(e.target)) &&
+        !menuBar.contains(e.target))
       closeMenus(0);
   });
 
@@ -362,39 +376,119 @@
       b.append(menuText(item.text).span);
       b.addEventListener('mousedown', (e) => {
         e.preventDefault();
-        if (openList && openList.bar === index) closeMenus(0);
-        else openBarMenu(index, false);
+        if (e.button !== 0) return;
+        if (!barLoop) {
+          clickBar(index);
+        } else if (openList && openList.bar === index) {
+          closeMenus(0);
+        } else {
+          openBarMenu(index, false);
+        }
       });
       b.addEventListener('mouseenter', () => {
-        if (openList && openList.bar >= 0 && openList.bar !== index) openBarMenu(index, false);
+        if (!barLoop || barLoop.lit === index) return;
+        if (openList && openList.bar >= 0) openBarMenu(index, false);
+        else if (!openList) lightTitle(index);
       });
       menuBar.append(b);
     });
+    showTitles();
   }
+
+  // The menu bar's loop, as the window system runs it (F10, Alt, Alt+letter, a click on the bar):
+  // the program waits in it (its animation pauses) while the page shows the bar's menus, and the
+  // page's answer ends it: the chosen command, or 0 for none.
+  let barLoop = null;     // {lit: the title lit or open} while the loop runs
+  let clickedTitle = -1;  // the title a click on the bar asked the loop for
+  function showTitles() {
+    [...menuBar.children].forEach((b, i) => {
+      const lit = !!barLoop && barLoop.lit === i;
+      b.classList.toggle('lit', lit);
+      b.setAttribute('aria-expanded', String(lit && !!openList && openList.bar === i));
+    });
+  }
+  function lightTitle(index) {
+    barLoop.lit = index;
+    showTitles();
+  }
+  // The click goes to the window system at the same place of its menu bar.
+  function clickBar(index) {
+    if (!windowView || !windowView.menuBar || api.state !== 'running') return;
+    const [l, t, r, b] = windowView.menuBar;
+    const title = menuBar.children[index].getBoundingClientRect();
+    const bar = menuBar.getBoundingClientRect();
+    const x = Math.min(r - 1, l + Math.round(((title.left + title.width / 2 - bar.left) / bar.width) * (r - l)));
+    clickedTitle = index;
+    send([In.MouseButton, 0, 1, x, Math.round((t + b) / 2)]);
+  }
+  function startBarLoop(loop) {
+    const items = barItems();
+    const open = loop.keyboard ? loop.openIndex : clickedTitle;
+    clickedTitle = -1;
+    if (!items.length || (!loop.keyboard && open < 0)) {
+      send([In.Menu, 0]);
+      return;
+    }
+    barLoop = { lit: open >= 0 ? open : 0 };
+    if (open >= 0) {
+      openBarMenu(open, loop.keyboard);
+    } else {
+      showTitles();
+      menuBar.focus();
+    }
+  }
+  function endBarLoop(chosenId) {
+    if (!barLoop) return;
+    barLoop = null;
+    dropList();
+    showTitles();
+    send([In.Menu, chosenId || 0]);
+    if (api.state === 'running') canvas.focus();
+  }
+  // The loop ended without the page (the program left it, or ended): its menus go.
+  function barLoopGone() {
+    if (!barLoop) return;
+    barLoop = null;
+    const hadFocus = menuBar.contains(document.activeElement) ||
+                     (openList && openList.element.contains(document.activeElement));
+    if (openList && openList.bar >= 0) dropList();
+    showTitles();
+    if (hadFocus && api.state === 'running') canvas.focus();
+  }
+  function backToBar(index) {
+    dropList();
+    lightTitle(index);
+    menuBar.focus();
+  }
+  menuBar.tabIndex = -1;
+  menuBar.addEventListener('keydown', (e) => {
+    if (!barLoop || openList) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const n = barItems().length;
+    if (!n) return;
+    if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+      lightTitle((barLoop.lit + (e.key === 'ArrowRight' ? 1 : n - 1)) % n);
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp' || e.key === 'Enter' || e.key === ' ') {
+      openBarMenu(barLoop.lit, true);
+    } else if (e.key === 'Escape' || e.key === 'Alt' || e.key === 'F10') {
+      endBarLoop(0);
+    } else {
+      const m = /^Key([A-Z])$|^Digit([0-9])$/.exec(e.code);
+      const letter = m ? m[1] || m[2] : '';
+      const index = barItems().findIndex((item) => letter && menuText(item.text).letter === letter);
+      if (index >= 0) openBarMenu(index, true);
+    }
+  });
   function openBarMenu(index, byKey) {
     const items = barItems();
     const item = items[index];
-    if (!item) return;
+    if (!item || !barLoop) return;
+    barLoop.lit = index;
     const button = menuBar.children[index];
     const box = button.getBoundingClientRect();
-    const list = showList(item.popup || [], box.left, box.bottom, index, (id) => {
-      if (id) send([In.Menu, id]);
-    });
-    button.setAttribute('aria-expanded', 'true');
+    showList(item.popup || [], box.left, box.bottom, index, (id) => endBarLoop(id));
     if (byKey) moveActive(1);
-    return list;
-  }
-  // Alt alone or F10 (letter null): the first menu; Alt+letter: the menu with that access letter.
-  function openMenuByKey(letter) {
-    const items = barItems();
-    if (!items.length) return false;
-    let index = 0;
-    if (letter) {
-      index = items.findIndex((item) => menuText(item.text).letter === letter);
-      if (index < 0) return false;
-    }
-    openBarMenu(index, true);
-    return true;
   }
 
   // The context menu of TrackPopupMenuEx, while the window system shows one.
@@ -708,6 +802,11 @@
     api.state = 'ended';
     api.exitCode = code;
     closeMenus(0);
+    // The program's window is gone: no caption, menu bar or grips are left to work.
+    windowView = null;
+    captionBar.hidden = true;
+    renderMenuBar();
+    showGrips();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     const again = document.createElement('button');
     again.type = 'button';
@@ -784,12 +883,15 @@
         api.window = view;
         captionBar.hidden = !view || programFullscreen;
         if (view) { captionBar.textContent = view.caption; document.title = view.caption; }
-        if (!openList || openList.bar < 0) renderMenuBar();
+        if (!barLoop) renderMenuBar();
         showGrips();
       } else if (kind === 1) {
         showDialog(view);
       } else if (kind === 2) {
         showPopup(view);
+      } else if (kind === 4) {
+        if (view && !barLoop) startBarLoop(view);
+        else if (!view) barLoopGone();
       } else {
         cursorView = view;
         showCursor();
