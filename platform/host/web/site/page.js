@@ -657,8 +657,18 @@
   const buttonsOf = [[1], [1, 2], [3, 4, 5], [6, 7, 2], [6, 7], [4, 2], [2, 10, 11]];
   const buttonText = { 1: 'OK', 2: 'Cancel', 3: '&Abort', 4: '&Retry', 5: '&Ignore', 6: '&Yes',
                        7: '&No', 10: '&Try Again', 11: '&Continue' };
-  const icons = { 0x10: ['error', '\u26D4'], 0x20: ['question', '\u2753'],
-                  0x30: ['warning', '\u26A0\uFE0F'], 0x40: ['information', '\u2139\uFE0F'] };
+  // The icons as the desktop host draws them, on a 32-pixel grid: no font needs to have them.
+  const icons = {
+    0x10: ['error', '<circle cx="16" cy="16" r="15.5" fill="#c42b1c"/><path d="M9.5 9.5 22.5 22.5' +
+                    'M22.5 9.5 9.5 22.5" stroke="#fff" stroke-width="3.5"/>'],
+    0x20: ['question', '<circle cx="16" cy="16" r="15.5" fill="#1d63bf"/><path d="M10.56 10.63A5.5 ' +
+                       '5.5 0 1 1 18.01 16.62L16 19.5" fill="none" stroke="#fff" stroke-width="3.2"/>' +
+                       '<circle cx="16" cy="25" r="2.2" fill="#fff"/>'],
+    0x30: ['warning', '<path d="M16 2 31 30H1Z" fill="#ffc83d" stroke="#000"/><path d="M13.8 10h4.4' +
+                      'l-.8 11h-2.8Z"/><circle cx="16" cy="25.5" r="2"/>'],
+    0x40: ['information', '<circle cx="16" cy="16" r="15.5" fill="#1d63bf"/><circle cx="16" cy="8" ' +
+                          'r="2.3" fill="#fff"/><path d="M14 13h4v13h-4Z" fill="#fff"/>'],
+  };
   function messageBox(caption, text, type, answer) {
     closeMenus(0);
     const buttons = buttonsOf[type & 0xF] || [1];
@@ -677,7 +687,7 @@
       i.dataset.icon = icon[0];
       i.setAttribute('role', 'img');
       i.setAttribute('aria-label', icon[0]);
-      i.textContent = icon[1];
+      i.innerHTML = `<svg viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">${icon[1]}</svg>`;
       body.append(i);
     }
     const p = document.createElement('div');
