@@ -122,3 +122,25 @@ test('an access letter acts on its control, with or without Alt', async () => {
   }
   assert.equal(await page.evaluate(() => window.kestrova.state), 'running');
 });
+
+test('Esc on the open device list closes the list; the next Esc cancels the dialog', async () => {
+  const opens = [
+    ['Alt+Down', async () => {
+      await page.focus('dialog.win[open] select');
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.up('Alt');
+    }],
+    ['a click', () => page.click('dialog.win[open] select')],
+  ];
+  for (const [how, open] of opens) {
+    await openDeviceDialog();
+    await open();
+    await page.waitForFunction(() => document.querySelector('dialog.win[open] select').matches(':open'));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('dialog.win[open] select').matches(':open'));
+    await sleep(200);
+    assert.equal(await dialogOpen(), true, `${how}: the dialog stays`);
+    await closeDialog();
+  }
+});
