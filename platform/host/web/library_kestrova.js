@@ -3,9 +3,10 @@
 // three that wait (kw_wait, kw_message_box, kw_fetch_input) suspend the program through Asyncify
 // until the browser answers.
 mergeInto(LibraryManager.library, {
-  kw_present: function (rgba, width, height, left, top, frame, fullscreen) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, left,
-                        top, frame, fullscreen !== 0);
+  kw_present: function (rgba, width, height, left, top, frame, fullscreen, changedTop,
+                        changedBottom) {
+    Module.page.present(HEAPU8.buffer, rgba, width, height, left, top, frame, fullscreen !== 0,
+                        changedTop, changedBottom);
   },
 
   // mode 0: the next animation frame; 1: one turn of the browser's event loop; 2: input, or

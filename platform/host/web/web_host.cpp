@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "../../machine/machine.h"
 #include "../../win32/host_view.h"
@@ -215,6 +216,20 @@ uint32_t* expand8888(const uint8_t* p, int32_t w, uint32_t* out) {
   return out;
 }
 
+// The rows [top, bottom) where `a` and `b` (w x h pixels) differ: from the top down to the first
+// difference, and from the bottom up to the last, so that only the unchanged rows are compared.
+std::pair<int32_t, int32_t> changedRows(const uint32_t* a, const uint32_t* b, int32_t w,
+                                        int32_t h) {
+  const size_t row = size_t(w) * sizeof(uint32_t);
+  int32_t top = 0, bottom = h;
+  while (top < h && std::memcmp(a + size_t(top) * size_t(w), b + size_t(top) * size_t(w), row) == 0)
+    ++top;
+  while (bottom > top && std::memcmp(a + size_t(bottom - 1) * size_t(w),
+                                     b + size_t(bottom - 1) * size_t(w), row) == 0)
+    --bottom;
+  return {top, bottom};
+}
+
 void turn(int32_t mode, int32_t ms) {
   WebState& s = webState();
   kw_wait(mode, ms);
@@ -284,8 +299,10 @@ void WebHost::framePresented(const PresentedFrame& frame) {
   r.bottom = std::min(r.bottom, b.height);
   if (!b.empty() && r.width() > 0 && r.height() > 0) {
     const int32_t w = r.width(), h = r.height();
-    s.rgba.resize(size_t(w) * size_t(h));
-    uint32_t* out = s.rgba.data();
+    std::vector<uint32_t>& now = s.rgba[s.current];
+    const std::vector<uint32_t>& before = s.rgba[1 - s.current];
+    now.resize(size_t(w) * size_t(h));
+    uint32_t* out = now.data();
     for (int32_t y = r.top; y < r.bottom; ++y) {
       const uint8_t* row = b.row(y);
       switch (b.format) {
@@ -303,8 +320,15 @@ void WebHost::framePresented(const PresentedFrame& frame) {
           break;
       }
     }
-    kw_present(reinterpret_cast<const uint8_t*>(s.rgba.data()), w, h, r.left, r.top,
-               int32_t(s.player.frames()), frame.fullscreen ? 1 : 0);
+    // The frame before was put into the canvas whole or in part: its rows hold what it shows.
+    std::pair<int32_t, int32_t> changed{0, h};
+    if (w == s.lastWidth && h == s.lastHeight)
+      changed = changedRows(now.data(), before.data(), w, h);
+    s.lastWidth = w;
+    s.lastHeight = h;
+    kw_present(reinterpret_cast<const uint8_t*>(now.data()), w, h, r.left, r.top,
+               int32_t(s.player.frames()), frame.fullscreen ? 1 : 0, changed.first, changed.second);
+    s.current = 1 - s.current;
   }
 }
 

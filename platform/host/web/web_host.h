@@ -66,8 +66,11 @@ struct WebState {
   WebOptions options;
   ScriptPlayer player;
 
-  // The picture as the canvas takes it.
-  std::vector<uint32_t> rgba;
+  // The picture as the canvas takes it: this frame's and the one before, in turn, so that only
+  // the rows that changed are put into the canvas.
+  std::vector<uint32_t> rgba[2];
+  int current = 0;
+  int32_t lastWidth = 0, lastHeight = 0;
   bool presentedSinceTurn = false;
   double lastTurnMs = 0;  // when the browser last had its turn
   uint32_t framesSinceViews = 0;

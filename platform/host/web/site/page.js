@@ -835,13 +835,35 @@
     setStatus('The program did not start:', pre);
   }
 
+  // ---- The picture -------------------------------------------------------------------------
+  // The host's two pictures (this frame's and the one before, in turn) as ImageData over its
+  // memory, made again only when the memory has grown or the size has changed.
+  const pictures = [];
+  function pictureAt(buffer, offset, width, height) {
+    let p = pictures.find((x) => x.offset === offset && x.buffer === buffer &&
+                          x.image.width === width && x.image.height === height);
+    if (!p) {
+      p = { buffer, offset, image: new ImageData(new Uint8ClampedArray(buffer, offset,
+                                                                      width * height * 4), width, height) };
+      pictures.unshift(p);
+      pictures.length = Math.min(pictures.length, 2);
+    }
+    return p.image;
+  }
+  // A canvas whose context was lost and restored is empty: the next frame is put whole.
+  let wholePictureDue = false;
+  canvas.addEventListener('contextrestored', () => { wholePictureDue = true; });
+
   // ---- What the web host calls --------------------------------------------------------------
   const page = {
-    present(pixels, width, height, left, top, frame, fullscreen) {
+    present(buffer, offset, width, height, left, top, frame, fullscreen, changedTop, changedBottom) {
+      let whole = wholePictureDue;
       if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
+        canvas.width = width;  // which clears it
         canvas.height = height;
+        whole = true;
       }
+      wholePictureDue = false;
       origin = { left, top };
       if (fullscreen !== programFullscreen) {
         programFullscreen = fullscreen;
@@ -851,9 +873,11 @@
         showGrips();
       }
       if (fullscreen) enterAskedFullscreen();
-      context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset,
-                                                               width * height * 4), width, height),
-                           0, 0);
+      // Only the rows that changed since the frame before are put into the canvas.
+      const image = pictureAt(buffer, offset, width, height);
+      if (whole) context.putImageData(image, 0, 0);
+      else if (changedBottom > changedTop)
+        context.putImageData(image, 0, 0, 0, changedTop, width, changedBottom - changedTop);
       api.frames = frame;
       if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
       for (const hook of api.onPresent) hook(frame, canvas);
