@@ -441,7 +441,7 @@
     if (!barLoop) return;
     barLoop = null;
     dropList();
-    showTitles();
+    renderMenuBar();  // as the window now has it: it was kept as it was while the loop ran
     send([In.Menu, chosenId || 0]);
     if (api.state === 'running') canvas.focus();
   }
@@ -452,7 +452,7 @@
     const hadFocus = menuBar.contains(document.activeElement) ||
                      (openList && openList.element.contains(document.activeElement));
     if (openList && openList.bar >= 0) dropList();
-    showTitles();
+    renderMenuBar();
     if (hadFocus && api.state === 'running') canvas.focus();
   }
   function backToBar(index) {
