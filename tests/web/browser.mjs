@@ -61,6 +61,16 @@ export async function openRunning(b) {
   return page;
 }
 
+// The same, moved into the program's window by its full-screen key: it starts in its full-screen
+// mode, shown in the page.
+export async function openRunningInWindow(b) {
+  const page = await openRunning(b);
+  await pressAltEnter(page);
+  await page.waitForFunction(() => window.kestrova.fullscreen === false);
+  await page.waitForSelector('#menubar:not([hidden]) button');
+  return page;
+}
+
 // Alt+Enter as a user presses it: the program's full-screen key.
 export async function pressAltEnter(page) {
   await page.keyboard.down('Alt');

@@ -4,16 +4,13 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { logLinesOf, openRunning, pressAltEnter, start } from './browser.mjs';
+import { logLinesOf, openRunningInWindow, start } from './browser.mjs';
 
 let b, page;
 before(async () => {
   b = await start();
-  page = await openRunning(b);
   // In the program's window: the device dialog offers its mode list and the window box there.
-  await pressAltEnter(page);
-  await page.waitForFunction(() => window.kestrova.fullscreen === false);
-  await page.waitForSelector('#menubar:not([hidden]) button');
+  page = await openRunningInWindow(b);
 });
 after(async () => { await b?.stop(); });
 

@@ -5,15 +5,13 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openRunning, pressAltEnter, start, waitForState } from './browser.mjs';
+import { openRunningInWindow, start, waitForState } from './browser.mjs';
 
 let b, page;
 before(async () => {
   b = await start();
-  page = await openRunning(b);
-  await pressAltEnter(page);
-  await page.waitForFunction(() => window.kestrova.fullscreen === false);
-  await page.waitForSelector('#menubar:not([hidden]) button');
+  // In the program's window: its menu bar shows.
+  page = await openRunningInWindow(b);
 });
 after(async () => { await b?.stop(); });
 
