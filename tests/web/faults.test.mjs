@@ -146,3 +146,23 @@ test('a failed start-up shows its boxes in turn, and the end leaves the focus on
   assert.equal(await waitForState(page, ['running']), 'running');
   await page.close();
 });
+
+test('a page whose script is slow to come stays "loading" until it is read, and then fails', async () => {
+  const page = await b.browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/fixtures/bad-script.json')) setTimeout(() => request.continue(), 400);
+    else request.continue();
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.statesSeen = [];
+    setInterval(() => {
+      const state = window.kestrova?.state;
+      if (state && window.statesSeen.at(-1) !== state) window.statesSeen.push(state);
+    }, 2);
+  });
+  await page.goto(`${b.server.url}?script=fixtures/bad-script.json`);
+  await waitForState(page, ['failed']);
+  assert.deepEqual(await page.evaluate(() => window.statesSeen), ['loading', 'failed']);
+  await page.close();
+});

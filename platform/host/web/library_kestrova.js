@@ -37,6 +37,10 @@ mergeInto(LibraryManager.library, {
     Module.page.log(UTF8ToString(json));
   },
 
+  kw_started: function () {
+    Module.page.started();
+  },
+
   kw_ended: function (code) {
     Module.page.ended(code);
   },

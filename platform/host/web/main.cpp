@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
   kestrova::web::WebHost host;
   m.setHost(&host);
   s.player.applyStartupSteps();
+  kw_started();
 
   static char commandLine[] = "";
   int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);

@@ -35,6 +35,9 @@ void kw_view(int32_t kind, const char* json);
 // One event of the machine's event log (JSON).
 void kw_log(const char* json);
 
+// The inputs are read and the program starts.
+void kw_started();
+
 // The program ended with this exit code.
 void kw_ended(int32_t code);
 

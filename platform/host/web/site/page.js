@@ -3,8 +3,8 @@
 //
 // The program (kestrova.js, kestrova.wasm) calls Module.page through library_kestrova.js. What
 // the user does goes back to it as small records {kind, a, b, c, d, e} taken at its next pump.
-// window.kestrova tells scripts and tests what the page is doing: state ("loading", "running",
-// "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
+// window.kestrova tells scripts and tests what the page is doing: state ("loading" until the
+// program has read its profile and script, "running", "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
 // program's exclusive mode and display mode), and onPresent(frame, canvas) hooks called right
 // after each frame reaches the canvas; window is the program's window as the window system
 // has it (caption, outer and client rectangles, menu bar).
@@ -932,6 +932,13 @@
       }
     },
     log: logLine,
+    // The profile and the script are read: the program runs (until then the page is loading,
+    // and a bad file or parameter fails it instead).
+    started() {
+      api.state = 'running';
+      setStatus('');
+      canvas.focus();
+    },
     ended,
     failed,
     messageBox,
@@ -951,9 +958,6 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized() {
-      api.state = 'running';
-      setStatus('');
-      canvas.focus();
       Module.callMain(args);
     },
     onAbort(what) {
