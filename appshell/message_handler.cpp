@@ -138,8 +138,7 @@ BOOL AppShell::handleCommand(HWND hWnd, WORD command) {
   switch (command) {
     case CmdAbout: {
       pause(TRUE);
-      HINSTANCE module =
-          reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(hWnd, GWL_HINSTANCE)));
+      HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hWnd, GWLP_HINSTANCE));
       DialogBoxParamA(module, MAKEINTRESOURCEA(DialogAbout), hWnd, aboutDialogProc, 0);
       pause(FALSE);
       return TRUE;

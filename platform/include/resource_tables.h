@@ -1,9 +1,11 @@
-// The executable's resources as ordinary C++ tables: icons, menus, accelerator tables and dialog
-// templates, each known by its number, registered before WinMain runs.
+// The executable's resources as the window system keeps them: icons, menus, accelerator tables
+// and dialog templates, each known by its number, registered before WinMain runs.
 //
-// A program (or a test) declares its tables in one .cpp file and registers them with one static
-// object; LoadIconA, LoadMenuA, LoadAcceleratorsA and DialogBoxParamA with a null module handle
-// (or the executable's, from GetModuleHandleA(NULL)) then find them by number:
+// A program writes its resources once, as a resource script (.rc); the build compiles it with
+// kestrova-rc (tools/resource_compiler) into one .cpp file of these tables, registered by one
+// static object. A test may declare tables of its own the same way. LoadIconA, LoadMenuA,
+// LoadAcceleratorsA and DialogBoxParamA with a null module handle (or the executable's, from
+// GetModuleHandleA(NULL)) then find them by number:
 //
 //   #include <windows.h>
 //   #include <resource_tables.h>
@@ -21,7 +23,7 @@
 //                    .caption = "About",
 //                    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
 //                    .cx = 180, .cy = 60,
-//                    .controls = {{"STATIC", IDC_STATIC, "Version 1.0", SS_LEFT, 10, 10, 160, 8},
+//                    .controls = {{"STATIC", -1, "Version 1.0", SS_LEFT, 10, 10, 160, 8},
 //                                 {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON, 65, 38, 50, 14}}}},
 //   });
 //
@@ -34,8 +36,9 @@
 // code matched against WM_CHAR.
 //
 // Dialogs: coordinates are dialog units, as in resource scripts: the platform's dialog font has
-// base units of 6 x 13 pixels, so x and cx are multiplied by 6/4, y and cy by 13/8. The dialog is
-// centred on its owner. Control classes: "BUTTON" (BS_PUSHBUTTON, BS_DEFPUSHBUTTON,
+// base units of 6 x 13 pixels, so x and cx are multiplied by 6/4, y and cy by 13/8. The dialog
+// opens at x, y from its owner's client corner (centred on the screen with DS_CENTER), kept on
+// the screen. Control classes: "BUTTON" (BS_PUSHBUTTON, BS_DEFPUSHBUTTON,
 // BS_AUTOCHECKBOX, BS_CHECKBOX, BS_GROUPBOX), "COMBOBOX" (CBS_DROPDOWNLIST or CBS_DROPDOWN, with
 // CBS_SORT for sorted items), "STATIC", "EDIT". WS_VISIBLE and WS_CHILD are implied (and WS_TABSTOP
 // for buttons, combo boxes and edit fields: the first of them has the focus);
@@ -95,7 +98,7 @@ struct DialogTemplate {
   int id = 0;
   std::string caption = {};
   DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; the dialog is centred on its owner
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; x, y from the owner's client corner
   std::vector<DialogControl> controls = {};
 };
 

@@ -612,14 +612,17 @@ typedef struct tagTPMPARAMS {
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
 
-// GetWindowLong
+// GetWindowLong. The indices of values that hold a pointer exist only where a pointer fits in a
+// LONG (32-bit builds); elsewhere they are reached through GetWindowLongPtrA and the GWLP_ names.
+#if __SIZEOF_POINTER__ == 4
 #define GWL_WNDPROC (-4)
 #define GWL_HINSTANCE (-6)
 #define GWL_HWNDPARENT (-8)
+#define GWL_USERDATA (-21)
+#endif
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWL_USERDATA (-21)
 #define GWLP_WNDPROC (-4)
 #define GWLP_HINSTANCE (-6)
 #define GWLP_HWNDPARENT (-8)
@@ -742,7 +745,6 @@ typedef struct tagTPMPARAMS {
 #define IDHELP 9
 #define IDTRYAGAIN 10
 #define IDCONTINUE 11
-#define IDC_STATIC (-1)
 
 // Menus
 #define MF_INSERT 0x00000000

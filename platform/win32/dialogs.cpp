@@ -133,17 +133,24 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, 
   Window* ownerWindow = topLevelOf(findWindow(ownerHandle));
   HWND owner = ownerWindow ? ownerWindow->handle : nullptr;
 
-  // Lay out: the client area from the template, the frame around it, centred on the owner.
+  // Lay out: the client area from the template, the frame around it, placed as Windows places
+  // it: the template's x and y from the owner's client corner (the screen's without an owner),
+  // centred on the screen with DS_CENTER, and kept on the screen.
   DWORD style = (tmpl->style | WS_POPUP) & ~DWORD(WS_VISIBLE | WS_CHILD);
   DWORD exStyle = (tmpl->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
   RECT r{0, 0, dluX(tmpl->cx), dluY(tmpl->cy)};
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
   int w = int(r.right - r.left), hgt = int(r.bottom - r.top);
-  RECT around =
-      ownerWindow ? windowRectOnScreen(*ownerWindow) : RECT{0, 0, screenWidth(), screenHeight()};
-  if (ownerWindow && ownerWindow->minimized) around = RECT{0, 0, screenWidth(), screenHeight()};
-  int x = int(around.left + around.right) / 2 - w / 2,
-      y = int(around.top + around.bottom) / 2 - hgt / 2;
+  int x, y;
+  if (tmpl->style & DS_CENTER) {
+    x = (screenWidth() - w) / 2;
+    y = (screenHeight() - hgt) / 2;
+  } else {
+    POINT corner{0, 0};
+    if (owner) ClientToScreen(owner, &corner);
+    x = int(corner.x) + dluX(tmpl->x);
+    y = int(corner.y) + dluY(tmpl->y);
+  }
   x = std::clamp(x, 0, std::max(0, screenWidth() - w));
   y = std::clamp(y, 0, std::max(0, screenHeight() - hgt));
 

@@ -25,6 +25,13 @@ LONG_PTR setStyle(Window& w, int index, DWORD value) {
   return LONG_PTR(LONG(old));
 }
 
+// Where a pointer is wider than a LONG, the 32-bit calls have no room for the indices that hold
+// one (procedure, instance, owner): 64-bit Windows refuses them, and so do we.
+bool holdsPointerTooWide(int index) {
+  return sizeof(LONG_PTR) > sizeof(LONG) &&
+         (index == GWLP_WNDPROC || index == GWLP_HINSTANCE || index == GWLP_HWNDPARENT);
+}
+
 }  // namespace
 
 }  // namespace kestrova::win32
@@ -71,7 +78,7 @@ LONG WINAPI GetWindowLongA(HWND h, int index) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (index == GWL_WNDPROC) {
+  if (holdsPointerTooWide(index)) {
     SetLastError(ERROR_INVALID_INDEX);  // a pointer does not fit: GetWindowLongPtrA
     return 0;
   }
@@ -136,7 +143,7 @@ LONG WINAPI SetWindowLongA(HWND h, int index, LONG value) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (index == GWL_WNDPROC) {
+  if (holdsPointerTooWide(index)) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }

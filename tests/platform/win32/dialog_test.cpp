@@ -3,6 +3,9 @@
 // EndDialog value, Enter and Esc), missing templates and injected failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <resource_tables.h>
 
 #include "platform/win32/host_view.h"
@@ -243,6 +246,50 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscCancels) {
   esc.vk = VK_ESCAPE;
   host.actions.push_back(esc);
   EXPECT_EQ(run(), IDCANCEL);
+}
+
+// Where a dialog opens, as Windows places it: the template's x and y (dialog units) from the
+// owner's client corner, or centred on the screen with DS_CENTER; kept on the screen.
+const resources::Registrar kPlacedDialogs(
+    {.dialogs = {{.id = 150, .caption = "Placed", .x = 10, .y = 8, .cx = 100, .cy = 40},
+                 {.id = 151,
+                  .caption = "Centred",
+                  .style = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                  .x = 10,
+                  .y = 8,
+                  .cx = 100,
+                  .cy = 40}}});
+
+RECT openedAt;
+INT_PTR CALLBACK placeProbe(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg != WM_INITDIALOG) return FALSE;
+  GetWindowRect(dlg, &openedAt);
+  EndDialog(dlg, 1);
+  return TRUE;
+}
+
+TEST_F(DialogTest, OpensAtTheTemplatesPlaceFromTheOwnersClientCornerOrCentredWithDsCenter) {
+  struct Case {
+    int x, y;  // the owner's top-left corner
+    int templ;
+  };
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  for (Case c : {Case{0, 0, 150}, Case{200, 120, 150}, Case{screenW - 50, screenH - 50, 150},
+                 Case{200, 120, 151}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " #" + std::to_string(c.templ));
+    SetWindowPos(owner, nullptr, c.x, c.y, 400, 400, SWP_NOZORDER);
+    openedAt = RECT{};
+    ASSERT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(c.templ), owner, placeProbe, 0), 1);
+    const int w = openedAt.right - openedAt.left, h = openedAt.bottom - openedAt.top;
+    POINT corner{0, 0};
+    ClientToScreen(owner, &corner);
+    int x = corner.x + 10 * 6 / 4, y = corner.y + 8 * 13 / 8;
+    if (c.templ == 151) x = (screenW - w) / 2, y = (screenH - h) / 2;
+    x = std::clamp(x, 0, screenW - w);
+    y = std::clamp(y, 0, screenH - h);
+    EXPECT_EQ(openedAt.left, x);
+    EXPECT_EQ(openedAt.top, y);
+  }
 }
 
 TEST_F(DialogTest, CloseBoxCancelsTheDialog) {

@@ -195,9 +195,31 @@ TEST_F(WindowTest, ModuleAndInstanceHandles) {
   HWND w = create(WS_OVERLAPPEDWINDOW);
   HINSTANCE exe = GetModuleHandleA(nullptr);
   ASSERT_NE(exe, nullptr);
-  EXPECT_EQ(reinterpret_cast<HINSTANCE>(uintptr_t(uint32_t(GetWindowLongA(w, GWL_HINSTANCE)))),
-            exe);
+  EXPECT_EQ(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE)), exe);
   EXPECT_EQ(GetModuleHandleA("other.dll"), nullptr);
+}
+
+// Where pointers are 64 bits the 32-bit calls refuse the indices that hold one (procedure,
+// instance, owner), as 64-bit Windows does, instead of handing out half a pointer; the window
+// keeps its values. The numbers and user data still go through them.
+TEST_F(WindowTest, ThirtyTwoBitLongsRefusePointersWherePointersAreWider) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "pointers fit in a LONG here";
+  HWND w = create(WS_OVERLAPPEDWINDOW);
+  for (int index : {GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_HWNDPARENT}) {
+    SCOPED_TRACE(index);
+    LONG_PTR before = GetWindowLongPtrA(w, index);
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongA(w, index), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_INDEX));
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongA(w, index, 0x1234), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_INDEX));
+    EXPECT_EQ(GetWindowLongPtrA(w, index), before);
+  }
+  EXPECT_EQ(SetWindowLongA(w, GWLP_USERDATA, 77), 0);
+  EXPECT_EQ(GetWindowLongA(w, GWLP_USERDATA), 77);
+  EXPECT_EQ(SetWindowLongA(w, GWLP_ID, 5), 0);
+  EXPECT_EQ(GetWindowLongA(w, GWLP_ID), 5);
 }
 
 TEST_F(WindowTest, SetCursorNullHidesIt) {
