@@ -46,6 +46,8 @@ export async function start() {
   };
 }
 
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // Waits for the page's state to be one of `states`.
 export async function waitForState(page, states, timeout = 20000) {
   await page.waitForFunction((s) => s.includes(window.kestrova?.state), { timeout }, states);

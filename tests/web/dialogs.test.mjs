@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { logLinesOf, openRunningInWindow, start } from './browser.mjs';
+import { logLinesOf, openRunningInWindow, sleep, start } from './browser.mjs';
 
 let b, page;
 before(async () => {
@@ -14,7 +14,6 @@ before(async () => {
 });
 after(async () => { await b?.stop(); });
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const dialogOpen = () => page.evaluate(() => !!document.querySelector('dialog.win[open]'));
 
 async function openDeviceDialog() {

@@ -8,12 +8,11 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { serve } from '../../platform/host/web/serve.mjs';
-import { here, outDir, pressAltEnter, root, site, start, waitForState } from './browser.mjs';
+import { here, outDir, pressAltEnter, root, site, sleep, start, waitForState } from './browser.mjs';
 
 const headless = process.env.KESTROVA_HEADLESS || path.join(root, 'build/default/bin/kestrova-headless');
 
 let b;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 before(async () => { b = await start(); });
 after(async () => { await b?.stop(); });
 

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openRunningInWindow, start, waitForState } from './browser.mjs';
+import { openRunningInWindow, sleep, start, waitForState } from './browser.mjs';
 
 let b, page;
 before(async () => {
@@ -15,7 +15,6 @@ before(async () => {
 });
 after(async () => { await b?.stop(); });
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The titles as the page shows them: [text, lit, expanded], and whether a drop-down is open.
 const bar = () => page.evaluate(() => ({
   titles: [...document.querySelectorAll('#menubar button')].map((b) => [

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  here, logLinesOf, openRunningInWindow, outDir, pressAltEnter, root, start,
+  here, logLinesOf, openRunningInWindow, outDir, pressAltEnter, root, sleep, start,
 } from './browser.mjs';
 import { readPng } from './png.mjs';
 
@@ -26,7 +26,6 @@ after(async () => { await b?.stop(); });
 const altEnter = () => pressAltEnter(page);
 const logLines = (kind) => logLinesOf(page, kind);
 const lastWindowEvent = async () => (await logLines('window')).at(-1);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function enterFullscreen() {
   await page.focus('#screen');
