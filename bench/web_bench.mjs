@@ -1,9 +1,14 @@
-// The web build's three speed figures, in headless Chromium at 800x600x16 (the demo's start-up
-// mode), beside the native program on the same machine:
+// The web build's speed figures, in headless Chromium at 800x600x16 (the demo's start-up mode),
+// beside the native program on the same machine:
 //   - uncapped frame rate (?uncapped&step-ms=16, 4 s after 6 s of warming up) against
-//     kestrova-headless --step-ms 16 on one thread, with its AVX2 kernels where the processor has
-//     them and with its SSE2 kernels (whose pixels the browser build's kernels store); each the
-//     best of three, the three taken in turn in each round;
+//     kestrova-headless --step-ms 16 on one thread with its SSE2 kernels (whose pixels the
+//     browser build's kernels store: the goal is measured against these) and with its AVX2
+//     kernels where the processor has them; each the best of three, the three taken in turn in
+//     each round;
+//   - capped to the display (the page as it opens, paced by animation frames): the CPU time the
+//     page's renderer and the browser's GPU process take together over 10 s, as a share of one
+//     core, read from /proc; beside it the same browser's floor for the picture alone: a page
+//     that only puts an 800x600 picture into a canvas at each animation frame;
 //   - the size of kestrova.wasm plus kestrova.js;
 //   - from page load (navigation start) to the first presented frame, the median of five loads;
 //   - then the span kernel that draws most of the demo's pixels alone (bench/web_span_bench.cpp),
@@ -19,7 +24,41 @@ import { serve } from '../platform/host/web/serve.mjs';
 import { root, site, start } from '../tests/web/browser.mjs';
 
 const headless = process.argv[2] || path.join(root, 'build/default/bin/kestrova-headless');
-const warmUpMs = 6000, measureMs = 4000, nativeFrames = 3000;
+const warmUpMs = 6000, measureMs = 4000, nativeFrames = 3000, cappedMs = 10000;
+
+// CPU time (s) of the browser's processes of one kind ('renderer', 'gpu-process'), by /proc.
+function cpuSeconds(browserPid, type) {
+  const ticks = 100;  // USER_HZ, the unit of /proc/PID/stat's times on Linux
+  let total = 0;
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    let stat, cmdline;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+    } catch {
+      continue;  // gone meanwhile
+    }
+    if (!cmdline.includes(`--type=${type}`)) continue;
+    // After the command's name in parentheses: state, ppid, ..., utime (14th), stime (15th).
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (!isDescendant(Number(entry), browserPid)) continue;
+    total += (Number(fields[11]) + Number(fields[12])) / ticks;
+  }
+  return total;
+}
+function isDescendant(pid, ancestor) {
+  for (let p = pid, hops = 0; p > 1 && hops < 16; ++hops) {
+    if (p === ancestor) return true;
+    try {
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+      p = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch {
+      return false;
+    }
+  }
+  return false;
+}
 
 // kestrova-headless drawing the same frames on one thread (env: KESTROVA_NO_AVX2 for its SSE2
 // kernels, whose pixels the browser build's own kernels store).
@@ -71,10 +110,58 @@ try {
   }
   loads.sort((x, y) => x - y);
 
+  // Capped: the page as a visitor opens it (in the page: no gesture has asked for the browser's
+  // full screen), after the same warm-up; then the floor page.
+  const browserPid = b.browser.process().pid;
+  async function cappedShare(page) {
+    await page.waitForFunction(() => window.kestrova.frames > 0, { timeout: 30000 });
+    await new Promise((r) => setTimeout(r, warmUpMs));
+    const before = [cpuSeconds(browserPid, 'renderer'), cpuSeconds(browserPid, 'gpu-process')];
+    const [f0, t0] = await snapshot(page);
+    await new Promise((r) => setTimeout(r, cappedMs));
+    const [f1, t1] = await snapshot(page);
+    const seconds = (t1 - t0) / 1000;
+    const spent = [cpuSeconds(browserPid, 'renderer') - before[0],
+                   cpuSeconds(browserPid, 'gpu-process') - before[1]];
+    await page.close();
+    return { fps: (f1 - f0) / seconds, seconds, page: spent[0] / seconds, gpu: spent[1] / seconds };
+  }
+  const capped = await cappedShare(await b.open('', () => {
+    Element.prototype.requestFullscreen = () => Promise.reject(new Error('not asked for'));
+  }));
+  const floorDir = fs.mkdtempSync(path.join(path.dirname(site), 'floor-'));
+  fs.writeFileSync(path.join(floorDir, 'index.html'), `<!doctype html>
+<canvas id=c width=800 height=600 style="display:block"></canvas><script>
+window.kestrova = { frames: 0 };
+const context = document.getElementById('c').getContext('2d', { alpha: false });
+const picture = new ImageData(800, 600);
+(function frame() {
+  picture.data[(window.kestrova.frames++ * 4) % picture.data.length] ^= 255;
+  context.putImageData(picture, 0, 0);
+  requestAnimationFrame(frame);
+})();
+</script>`);
+  const floorServer = await serve({ '/': floorDir });
+  let floor;
+  try {
+    const page = await b.browser.newPage();
+    await page.goto(floorServer.url);
+    floor = await cappedShare(page);
+  } finally {
+    await new Promise((resolve) => floorServer.close(resolve));
+    fs.rmSync(floorDir, { recursive: true, force: true });
+  }
+  const share = (x) => `${(100 * x).toFixed(1)}%`;
+
   const pct = (x) => `${((100 * web) / x).toFixed(0)}%`;
-  console.log(`web: uncapped at 800x600x16    ${web.toFixed(0)} frames/s in the browser; native on ` +
-              `one thread ${native.toFixed(0)} (${pct(native)}), with its SSE2 kernels ` +
-              `${sse2.toFixed(0)} (${pct(sse2)}); goal: at least 30%`);
+  console.log(`web: uncapped at 800x600x16    ${web.toFixed(0)} frames/s in the browser; native ` +
+              `with its SSE2 kernels ${sse2.toFixed(0)} (the page at ${pct(sse2)}; goal: at least ` +
+              `90%), with its AVX2 kernels ${native.toFixed(0)} (${pct(native)})`);
+  console.log(`web: capped at 800x600x16      ${capped.fps.toFixed(1)} frames/s; CPU over ` +
+              `${capped.seconds.toFixed(0)} s: page ${share(capped.page)} + GPU process ` +
+              `${share(capped.gpu)} = ${share(capped.page + capped.gpu)} of one core (goal: at most ` +
+              `10%); the browser's floor, a canvas of that size put at each frame and nothing else: ` +
+              `${share(floor.page)} + ${share(floor.gpu)} = ${share(floor.page + floor.gpu)}`);
   console.log(`web: kestrova.wasm + .js       ${(bytes / 1048576).toFixed(2)} MiB (${bytes} bytes; ` +
               'goal: under 2 MB)');
   console.log(`web: load to first frame       ${loads[2].toFixed(0)} ms (median of 5: ` +

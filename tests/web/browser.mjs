@@ -46,6 +46,8 @@ export async function start() {
   };
 }
 
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // Waits for the page's state to be one of `states`.
 export async function waitForState(page, states, timeout = 20000) {
   await page.waitForFunction((s) => s.includes(window.kestrova?.state), { timeout }, states);
@@ -58,6 +60,16 @@ export async function openRunning(b) {
   await waitForState(page, ['running']);
   await page.waitForFunction(() => window.kestrova.frames >= 5);
   await page.focus('#screen');
+  return page;
+}
+
+// The same, moved into the program's window by its full-screen key: it starts in its full-screen
+// mode, shown in the page.
+export async function openRunningInWindow(b) {
+  const page = await openRunning(b);
+  await pressAltEnter(page);
+  await page.waitForFunction(() => window.kestrova.fullscreen === false);
+  await page.waitForSelector('#menubar:not([hidden]) button');
   return page;
 }
 

@@ -7,7 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { here, outDir, root, start, waitForState } from './browser.mjs';
+import { serve } from '../../platform/host/web/serve.mjs';
+import { here, outDir, pressAltEnter, root, site, sleep, start, waitForState } from './browser.mjs';
 
 const headless = process.env.KESTROVA_HEADLESS || path.join(root, 'build/default/bin/kestrova-headless');
 
@@ -81,4 +82,86 @@ test('a bad parameter is named, and nothing runs', async () => {
   assert.equal(await pageError('?machine=https://example.org/m.json'),
                '?machine=https://example.org/m.json: expected the path of a file on this site, ' +
                'such as examples/machine.json');
+});
+
+test('a path that reaches outside the site through escaped dots is refused as "../" is', async () => {
+  assert.equal(await pageError('?machine=examples/%252e%252e/examples/machine.json'),
+               '?machine=examples/%2e%2e/examples/machine.json: expected the path of a file on ' +
+               'this site, such as examples/machine.json');
+  // The site under /app/, a profile beside it that the page must not read.
+  const work = fs.mkdtempSync(path.join(outDir, 'outside-'));
+  fs.copyFileSync(path.join(root, 'examples/machine.json'), path.join(work, 'secret.json'));
+  const server = await serve({ '/app/': site, '/': work });
+  try {
+    const page = await b.browser.newPage();
+    await page.goto(`${server.url}app/?script=%252E%252e/secret.json`);
+    assert.equal(await waitForState(page, ['failed', 'running']), 'failed');
+    assert.match(await page.$eval('#error', (e) => e.textContent), /expected the path of a file on this site/);
+    await page.close();
+  } finally {
+    await new Promise((resolve) => server.close(resolve));
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+// The message box the page shows now: open, and on top where it stands.
+const boxOnTop = (page) => page.evaluate(() => {
+  const box = document.querySelector('dialog.box[open]');
+  if (!box) return null;
+  const r = box.getBoundingClientRect();
+  return box.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2));
+});
+
+test('a switch to full screen that fails shows its box over the page, and the browser stays out of full screen', async () => {
+  const page = await b.open('?log&script=fixtures/switch-fails.json');
+  await page.waitForFunction(() => window.kestrova.frames >= 10);
+  await page.focus('#screen');
+  await pressAltEnter(page);  // to the program's window
+  await page.waitForFunction(() => window.kestrova.fullscreen === false);
+  await page.focus('#screen');
+  await pressAltEnter(page);  // full screen again: its display mode cannot be set
+  await page.waitForSelector('dialog.box[open]');
+  await sleep(500);
+  assert.equal(await boxOnTop(page), true, 'the box is seen');
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.querySelector('dialog.box'));
+  await sleep(500);
+  assert.deepEqual(await page.evaluate(() => [window.kestrova.fullscreen, document.fullscreenElement]),
+                   [false, null]);
+  await page.close();
+});
+
+test('a failed start-up shows its boxes in turn, and the end leaves the focus on "Start again"', async () => {
+  const page = await b.open('?script=examples/failed-startup-switch.json');
+  for (const icon of ['warning', 'error']) {
+    await page.waitForSelector(`dialog.box[open] .icon[data-icon="${icon}"]`);
+    assert.equal(await boxOnTop(page), true, `the ${icon} box is seen`);
+    await page.keyboard.press('Enter');
+  }
+  assert.equal(await waitForState(page, ['ended']), 'ended');
+  await page.waitForFunction(() => document.activeElement?.id === 'again', { timeout: 3000 });
+  await page.keyboard.press('Enter');
+  assert.equal(await waitForState(page, ['running']), 'running');
+  await page.close();
+});
+
+test('a page whose script is slow to come stays "loading" until it is read, and then fails', async () => {
+  const page = await b.browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/fixtures/bad-script.json')) setTimeout(() => request.continue(), 400);
+    else request.continue();
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.statesSeen = [];
+    setInterval(() => {
+      const state = window.kestrova?.state;
+      if (state && window.statesSeen.at(-1) !== state) window.statesSeen.push(state);
+    }, 2);
+  });
+  await page.goto(`${b.server.url}?script=fixtures/bad-script.json`);
+  await waitForState(page, ['failed']);
+  assert.deepEqual(await page.evaluate(() => window.statesSeen), ['loading', 'failed']);
+  await page.close();
 });

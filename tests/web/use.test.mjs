@@ -95,12 +95,15 @@ test('the menu bar opens by its access letter and is worked with the keyboard', 
   await page.keyboard.up('Alt');
   await page.waitForSelector('.menu li[role="menuitem"]');
   assert.equal(await page.$eval('#menubar button', (b) => b.getAttribute('aria-expanded')), 'true');
-  // Down moves to the next item; Esc closes the menu and gives the keys back to the canvas.
+  // Down moves to the next item; Esc closes the menu, a second Esc leaves the bar and gives the
+  // keys back to the canvas.
   const first = await page.$eval('.menu li.active', (li) => li.dataset.id);
   await page.keyboard.press('ArrowDown');
   assert.notEqual(await page.$eval('.menu li.active', (li) => li.dataset.id), first);
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.querySelector('.menu'));
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('#menubar button.lit'));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 });
 

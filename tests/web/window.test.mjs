@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  here, logLinesOf, openRunning, outDir, pressAltEnter, root, start,
+  here, logLinesOf, openRunningInWindow, outDir, pressAltEnter, root, sleep, start,
 } from './browser.mjs';
 import { readPng } from './png.mjs';
 
@@ -19,19 +19,13 @@ const desktopMode = 'displaymode {"bpp":32,"height":768,"width":1024}';
 let b, page;
 before(async () => {
   b = await start();
-  page = await openRunning(b);
-  // The program starts in its full-screen mode, shown in the page (no gesture asked for the
-  // browser's full screen): Alt+Enter puts it in its window.
-  await altEnter();
-  await page.waitForFunction(() => window.kestrova.fullscreen === false);
-  await page.waitForSelector('#menubar:not([hidden]) button');
+  page = await openRunningInWindow(b);
 });
 after(async () => { await b?.stop(); });
 
 const altEnter = () => pressAltEnter(page);
 const logLines = (kind) => logLinesOf(page, kind);
 const lastWindowEvent = async () => (await logLines('window')).at(-1);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function enterFullscreen() {
   await page.focus('#screen');

@@ -3,9 +3,10 @@
 // three that wait (kw_wait, kw_message_box, kw_fetch_input) suspend the program through Asyncify
 // until the browser answers.
 mergeInto(LibraryManager.library, {
-  kw_present: function (rgba, width, height, left, top, frame, fullscreen) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, left,
-                        top, frame, fullscreen !== 0);
+  kw_present: function (rgba, width, height, left, top, frame, fullscreen, changedTop,
+                        changedBottom) {
+    Module.page.present(HEAPU8.buffer, rgba, width, height, left, top, frame, fullscreen !== 0,
+                        changedTop, changedBottom);
   },
 
   // mode 0: the next animation frame; 1: one turn of the browser's event loop; 2: input, or
@@ -36,6 +37,10 @@ mergeInto(LibraryManager.library, {
     Module.page.log(UTF8ToString(json));
   },
 
+  kw_started: function () {
+    Module.page.started();
+  },
+
   kw_ended: function (code) {
     Module.page.ended(code);
   },
@@ -57,7 +62,10 @@ mergeInto(LibraryManager.library, {
   kw_fetch_input: function (path) {
     var p = UTF8ToString(path);
     return Asyncify.handleSleep(function (wakeUp) {
-      fetch(p, { cache: 'no-store' }).then(function (response) {
+      // The path names a file: each part is sent as it is written, so that nothing in it (an
+      // escape, '?' or '#') is read as part of the URL's syntax.
+      var url = p.split('/').map(encodeURIComponent).join('/');
+      fetch(url, { cache: 'no-store' }).then(function (response) {
         if (!response.ok) return null;
         return response.arrayBuffer();
       }).then(function (data) {

@@ -25,7 +25,28 @@ namespace {
 
 using kestrova::web::WebOptions;
 
-// A path of a file on the site itself: relative, without "..", without a scheme.
+// A part of a path with its percent escapes read: "%2e%2e" is ".." to the browser's URL parser.
+std::string unescaped(const std::string& part) {
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '%' && i + 2 < part.size() && hex(part[i + 1]) >= 0 && hex(part[i + 2]) >= 0) {
+      out += char(hex(part[i + 1]) * 16 + hex(part[i + 2]));
+      i += 2;
+    } else {
+      out += part[i];
+    }
+  }
+  return out;
+}
+
+// A path of a file on the site itself: relative, without "." or ".." parts (escaped or not),
+// without a scheme.
 bool sitePath(const std::string& path) {
   if (path.empty() || path[0] == '/' || path.find(':') != std::string::npos ||
       path.find('\\') != std::string::npos || path.size() > 512)
@@ -35,7 +56,10 @@ bool sitePath(const std::string& path) {
     size_t slash = path.find('/', start);
     std::string part =
         path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (part.empty() || part == "." || part == "..") return false;
+    const std::string plain = unescaped(part);
+    if (part.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos ||
+        plain.find('\\') != std::string::npos)
+      return false;
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -107,6 +131,7 @@ int main(int argc, char** argv) {
   kestrova::web::WebHost host;
   m.setHost(&host);
   s.player.applyStartupSteps();
+  kw_started();
 
   static char commandLine[] = "";
   int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);

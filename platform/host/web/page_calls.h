@@ -7,9 +7,10 @@
 extern "C" {
 
 // One frame: width * height pixels of 4 bytes (red, green, blue, 255), the part of the screen
-// whose top-left corner is (left, top).
+// whose top-left corner is (left, top); only rows changedTop to changedBottom (exclusive) differ
+// from the frame before (none when they are equal).
 void kw_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t left, int32_t top,
-                int32_t frame, int32_t fullscreen);
+                int32_t frame, int32_t fullscreen, int32_t changedTop, int32_t changedBottom);
 
 enum : int32_t { kWaitAnimationFrame = 0, kWaitTurn = 1, kWaitInput = 2 };
 // Gives the browser its turn: until the next animation frame, for one turn of its event loop, or
@@ -21,12 +22,21 @@ int32_t kw_take_input(int32_t* out);
 
 void kw_display(int32_t width, int32_t height, int32_t bpp, int32_t exclusive);
 
-enum : int32_t { kViewWindow = 0, kViewDialog = 1, kViewPopup = 2, kViewCursor = 3 };
+enum : int32_t {
+  kViewWindow = 0,
+  kViewDialog = 1,
+  kViewPopup = 2,
+  kViewCursor = 3,
+  kViewMenuLoop = 4
+};
 // The window system as the page should show it now (JSON; "null" when there is none).
 void kw_view(int32_t kind, const char* json);
 
 // One event of the machine's event log (JSON).
 void kw_log(const char* json);
+
+// The inputs are read and the program starts.
+void kw_started();
 
 // The program ended with this exit code.
 void kw_ended(int32_t code);

@@ -1,6 +1,8 @@
 // A static file server for the site, on 127.0.0.1 only: scripts/web uses it to serve build/web/site,
 // and the browser tests to serve the site and their own fixtures. Any static web host serves the
-// site as well; the one thing it needs is the .wasm type, for streaming compilation.
+// site as well; it needs the .wasm type, for streaming compilation, and it should send the
+// compressed copies the build writes beside the files (FILE.gz) with Content-Encoding: gzip to
+// browsers that accept it, as this one does.
 //
 //   node serve.mjs DIR [PORT]        serves DIR until stopped (PORT 0 or none: any free port)
 //   import { serve } from './serve.mjs'; const server = await serve({'/': dir, '/fixtures/': dir2});
@@ -13,7 +15,19 @@ const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.json': 'application/json; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.gz': 'application/gzip',
 };
+
+// Whether the request takes gzip (Accept-Encoding, without "gzip;q=0").
+function acceptsGzip(request) {
+  const header = String(request.headers['accept-encoding'] || '');
+  return header.split(',').some((part) => {
+    const [name, ...params] = part.trim().split(';').map((x) => x.trim());
+    if (name !== 'gzip' && name !== '*') return false;
+    const q = params.find((p) => p.startsWith('q='));
+    return !q || Number(q.slice(2)) > 0;
+  });
+}
 
 // mounts: URL prefix (ending in '/') -> folder. Resolves to the listening server; server.url is
 // its address.
@@ -40,11 +54,23 @@ export function serve(mounts, port = 0) {
       return;
     }
     try {
-      const body = await fs.readFile(file);
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+      };
+      let body = null;
+      if (path.extname(file) !== '.gz') {
+        headers.Vary = 'Accept-Encoding';
+        // The compressed copy only while it is as new as the file: a stale one is not sent.
+        const [plain, packed] = await Promise.all([fs.stat(file), fs.stat(file + '.gz').catch(() => null)]);
+        if (acceptsGzip(request) && packed && packed.mtimeMs >= plain.mtimeMs) {
+          body = await fs.readFile(file + '.gz');
+          headers['Content-Encoding'] = 'gzip';
+        }
+      }
+      body ??= await fs.readFile(file);
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');

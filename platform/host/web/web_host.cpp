@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "../../machine/machine.h"
 #include "../../win32/host_view.h"
@@ -124,7 +125,16 @@ bool toAction(const int32_t* in, UserAction* a) {
   }
 }
 
-// Hands over what the page holds; true when anything reached the program.
+// Input that may change where the next input goes: a key or a click can open a dialog or a menu,
+// which then takes the keys that follow.
+bool changesFocus(int32_t kind) {
+  return kind != kKeyUp && kind != kMouseMove && kind != kSizeUpdate;
+}
+
+// Hands over what the page holds, up to the first input that may change where the rest goes:
+// the rest waits for the program's next look for input, by when it has acted on that one (a key
+// typed ahead of a dialog reaches the dialog, as the window system's input queue gives it to the
+// window that has the focus when it is read). True when anything reached the program.
 bool deliverPageInput() {
   bool any = false;
   int32_t in[6];
@@ -133,6 +143,7 @@ bool deliverPageInput() {
     if (!toAction(in, &action)) continue;
     applyUserAction(action);
     any = true;
+    if (changesFocus(in[0])) break;
   }
   return any;
 }
@@ -205,6 +216,20 @@ uint32_t* expand8888(const uint8_t* p, int32_t w, uint32_t* out) {
   return out;
 }
 
+// The rows [top, bottom) where `a` and `b` (w x h pixels) differ: from the top down to the first
+// difference, and from the bottom up to the last, so that only the unchanged rows are compared.
+std::pair<int32_t, int32_t> changedRows(const uint32_t* a, const uint32_t* b, int32_t w,
+                                        int32_t h) {
+  const size_t row = size_t(w) * sizeof(uint32_t);
+  int32_t top = 0, bottom = h;
+  while (top < h && std::memcmp(a + size_t(top) * size_t(w), b + size_t(top) * size_t(w), row) == 0)
+    ++top;
+  while (bottom > top && std::memcmp(a + size_t(bottom - 1) * size_t(w),
+                                     b + size_t(bottom - 1) * size_t(w), row) == 0)
+    --bottom;
+  return {top, bottom};
+}
+
 void turn(int32_t mode, int32_t ms) {
   WebState& s = webState();
   kw_wait(mode, ms);
@@ -225,6 +250,7 @@ void WebHost::updatePage(bool views) {
     sendView(kViewDialog, modalDialogJson(), s.dialogJson);
     sendView(kViewPopup, openPopupJson(), s.popupJson);
     sendView(kViewCursor, cursorJson(), s.cursorJson);
+    sendView(kViewMenuLoop, menuLoopJson(), s.menuLoopJson);
     s.framesSinceViews = 0;
     s.viewsDue = false;
   }
@@ -273,8 +299,10 @@ void WebHost::framePresented(const PresentedFrame& frame) {
   r.bottom = std::min(r.bottom, b.height);
   if (!b.empty() && r.width() > 0 && r.height() > 0) {
     const int32_t w = r.width(), h = r.height();
-    s.rgba.resize(size_t(w) * size_t(h));
-    uint32_t* out = s.rgba.data();
+    std::vector<uint32_t>& now = s.rgba[s.current];
+    const std::vector<uint32_t>& before = s.rgba[1 - s.current];
+    now.resize(size_t(w) * size_t(h));
+    uint32_t* out = now.data();
     for (int32_t y = r.top; y < r.bottom; ++y) {
       const uint8_t* row = b.row(y);
       switch (b.format) {
@@ -292,8 +320,15 @@ void WebHost::framePresented(const PresentedFrame& frame) {
           break;
       }
     }
-    kw_present(reinterpret_cast<const uint8_t*>(s.rgba.data()), w, h, r.left, r.top,
-               int32_t(s.player.frames()), frame.fullscreen ? 1 : 0);
+    // The frame before was put into the canvas whole or in part: its rows hold what it shows.
+    std::pair<int32_t, int32_t> changed{0, h};
+    if (w == s.lastWidth && h == s.lastHeight)
+      changed = changedRows(now.data(), before.data(), w, h);
+    s.lastWidth = w;
+    s.lastHeight = h;
+    kw_present(reinterpret_cast<const uint8_t*>(now.data()), w, h, r.left, r.top,
+               int32_t(s.player.frames()), frame.fullscreen ? 1 : 0, changed.first, changed.second);
+    s.current = 1 - s.current;
   }
 }
 

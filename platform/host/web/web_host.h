@@ -18,7 +18,8 @@
 //     canvas's RGBA with the machine's own colour expansion, one upload a frame: every frame when
 //     paced, the last one before each of the browser's turns when uncapped;
 //   - full screen: exclusive mode asks for the Fullscreen API on the canvas (the key that made
-//     the program switch is the user gesture), scaled with its aspect kept; leaving it exits;
+//     the program switch is the user gesture) at its first full-screen frame, scaled with its
+//     aspect kept; leaving it exits;
 //     when the browser ends full screen by its own means (Esc, F11, its own controls), the
 //     program is switched back to its window by its own full-screen key (Alt+Enter), once it is
 //     back in its own loop (no dialog, menu or context menu of its own open);
@@ -28,9 +29,12 @@
 //     size loop, then WM_SIZE at each step);
 //   - keys as virtual-key codes with Alt/Ctrl/Shift (their characters come from TranslateMessage,
 //     characters beyond ASCII as Char), mouse moves and buttons, right click for the context
-//     menu; Alt alone, F10 and Alt+access letter open the menu bar; the browser's own meaning of
-//     F1, F2, F10, Alt and Alt+Enter is kept away from the canvas;
-//   - the menu bar, the context menu, modal dialogs and message boxes in HTML (page.js);
+//     menu; one key or click is handed over at a time, the rest at the program's next look
+//     for input, so that a key typed ahead of a dialog reaches the dialog; the browser's own
+//     meaning of F1, F2, F10, Alt and Alt+Enter is kept away from the canvas;
+//   - the menu bar's loop (F10, Alt, Alt+letter, a click on the page's bar, all the program's
+//     own input) shown by the page while the program waits in it; the context menu, modal
+//     dialogs and message boxes, all in HTML (page.js);
 //   - the runner's ?machine=, ?script= and ?step-ms= (virtual clock), read as the runner reads
 //     them; ?log shows the event log beside the canvas.
 // Not here:
@@ -62,14 +66,17 @@ struct WebState {
   WebOptions options;
   ScriptPlayer player;
 
-  // The picture as the canvas takes it.
-  std::vector<uint32_t> rgba;
+  // The picture as the canvas takes it: this frame's and the one before, in turn, so that only
+  // the rows that changed are put into the canvas.
+  std::vector<uint32_t> rgba[2];
+  int current = 0;
+  int32_t lastWidth = 0, lastHeight = 0;
   bool presentedSinceTurn = false;
   double lastTurnMs = 0;  // when the browser last had its turn
   uint32_t framesSinceViews = 0;
 
   // What the page was last told.
-  std::string windowJson, dialogJson, popupJson, cursorJson;
+  std::string windowJson, dialogJson, popupJson, cursorJson, menuLoopJson;
   bool viewsDue = true;
   uintptr_t programWindow = 0;
   size_t logSent = 0;

@@ -88,6 +88,7 @@ std::string programWindowJson(uintptr_t* handle) {
               {"sizable", (w.style & WS_THICKFRAME) != 0},
               {"outer", rectJson(w.outer)},
               {"client", rectJson(w.client)},
+              {"menuBar", rectJson(w.menuBar)},
               {"menu", w.menuBar.height() > 0 ? menu : json::array()}};
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
   }
@@ -104,6 +105,7 @@ std::string modalDialogJson() {
     for (const auto& item : c.items) items.push_back(utf8(item));
     controls.push_back({{"kind", kindName(c.kind)},
                         {"id", c.id},
+                        {"style", c.style},
                         {"text", utf8(c.text)},
                         {"rect", rectJson(c.rect)},
                         {"enabled", c.enabled},
@@ -127,6 +129,14 @@ std::string openPopupJson() {
   convertText(items);
   json j = {{"x", popup->x}, {"y", popup->y}, {"items", std::move(items)}};
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string menuLoopJson() {
+  auto loop = win32::menuLoop();
+  if (!loop) return "null";
+  return json{
+      {"keyboard", loop->keyboard}, {"openIndex", loop->openIndex}, {"x", loop->x}, {"y", loop->y}}
+      .dump();
 }
 
 std::string cursorJson() {

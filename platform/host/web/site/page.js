@@ -3,8 +3,8 @@
 //
 // The program (kestrova.js, kestrova.wasm) calls Module.page through library_kestrova.js. What
 // the user does goes back to it as small records {kind, a, b, c, d, e} taken at its next pump.
-// window.kestrova tells scripts and tests what the page is doing: state ("loading", "running",
-// "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
+// window.kestrova tells scripts and tests what the page is doing: state ("loading" until the
+// program has read its profile and script, "running", "ended", "failed", "crashed"), frames, firstFrameMs, exitCode, fullscreen and display (the
 // program's exclusive mode and display mode), and onPresent(frame, canvas) hooks called right
 // after each frame reaches the canvas; window is the program's window as the window system
 // has it (caption, outer and client rectangles, menu bar).
@@ -41,16 +41,22 @@
 
   const inputs = [];
   let inputWaiter = null;
+  // The program waiting for input is woken in a task of its own, never inside the event handler
+  // that sent the input: what the program then shows (a check box's state, say) is not undone by
+  // what the browser does after the handler (a prevented click puts its box back).
+  const waker = new MessageChannel();
+  waker.port1.onmessage = () => {
+    if (!inputWaiter) return;
+    const wake = inputWaiter;
+    inputWaiter = null;
+    wake();
+  };
   function send(record) {
     // A drag that outruns the program costs it one step, not one per pointer event.
     const last = inputs[inputs.length - 1];
     if (record[0] === In.SizeUpdate && last && last[0] === In.SizeUpdate) inputs.pop();
     inputs.push(record);
-    if (inputWaiter) {
-      const wake = inputWaiter;
-      inputWaiter = null;
-      wake();
-    }
+    if (inputWaiter) waker.port2.postMessage(0);
   }
 
   // What the screen shows: where the canvas's picture sits on the emulated screen.
@@ -82,11 +88,10 @@
     return 0;
   }
   function modifiers(e) { return (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0); }
-  const VK_MENU = 18, VK_F10 = 121;
+  const VK_MENU = 18;
   // Keys whose browser meaning would get in the program's way while the canvas has the focus.
   const keptFromBrowser = new Set([8, 9, 13, 18, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40,
                                    112, 113, 114, 115, 117, 118, 119, 120, 121]);
-  let altAlone = false;
 
   // The window system types a key's ASCII character itself (TranslateMessage); a key that types
   // one of the rest of the 8-bit range (an accented letter and such) comes as that character.
@@ -104,30 +109,16 @@
     }
     const vk = virtualKey(e);
     if (vk === 0) return;
+    // F10, Alt alone and Alt with a menu's access letter go to the program like any key: the
+    // window system runs the menu bar's loop for them, and the page shows it.
     if (vk === VK_MENU || e.altKey || keptFromBrowser.has(vk)) e.preventDefault();
-    if (vk === VK_MENU) {
-      if (!e.repeat) altAlone = true;
-    } else {
-      altAlone = false;
-    }
-    if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) {
-      e.preventDefault();
-      openMenuByKey(null);
-      return;
-    }
-    // Alt with a menu's access letter opens that menu, as on Windows.
-    if (e.altKey && !e.ctrlKey && vk >= 65 && vk <= 90 && openMenuByKey(String.fromCharCode(vk)))
-      return;
     send([In.KeyDown, vk, modifiers(e)]);
   });
   canvas.addEventListener('keyup', (e) => {
     const vk = virtualKey(e);
     if (vk === 0 || latinCharacter(e)) return;
     e.preventDefault();
-    if (vk === VK_F10 && !(e.altKey || e.ctrlKey || e.shiftKey)) return;
     send([In.KeyUp, vk, modifiers(e)]);
-    if (vk === VK_MENU && altAlone) openMenuByKey(null);
-    altAlone = false;
   });
 
   // ---- Mouse --------------------------------------------------------------------------------
@@ -171,6 +162,8 @@
   canvas.addEventListener('mousemove', (e) => {
     const p = screenPoint(e);
     if (!p || (lastMove && lastMove.x === p.x && lastMove.y === p.y)) return;
+    // An open menu has the pointer: a move on the way to it does not close it.
+    if (openList || barLoop) return;
     lastMove = p;
     send([In.MouseMove, p.x, p.y]);
     // The window system answers the move with the program's cursor (WM_SETCURSOR); until its
@@ -190,7 +183,6 @@
   function mouseButton(e, down) {
     const p = screenPoint(e);
     if (!p || !(e.button in buttonOf)) return;
-    altAlone = false;
     if (e.button === 2) {
       // The context menu comes when the right button goes up, at the point it went up.
       if (!down) send([In.RightClick, p.x, p.y]);
@@ -230,17 +222,26 @@
   // One open menu list (the menu bar's or the context menu). Items choose with the mouse, or with
   // the arrows, Enter, Esc and access letters.
   let openList = null;  // {element, items, active, onClose, bar: index of the bar's menu or -1}
-  function closeMenus(chosenId) {
-    if (!openList) return;
+  function dropList() {
+    if (!openList) return null;
     const list = openList;
     openList = null;
     list.element.remove();
-    for (const b of menuBar.querySelectorAll('button')) b.setAttribute('aria-expanded', 'false');
-    list.onClose(chosenId);
-    canvas.focus();
+    showTitles();
+    return list;
+  }
+  function closeMenus(chosenId) {
+    const list = dropList();
+    if (list) {
+      list.onClose(chosenId);
+    } else if (barLoop) {
+      endBarLoop(chosenId);
+      return;
+    }
+    if (list && api.state === 'running') canvas.focus();
   }
   function showList(items, x, y, bar, onClose) {
-    if (openList) { const prev = openList; openList = null; prev.element.remove(); }
+    dropList();
     const ul = document.createElement('ul');
     ul.className = 'menu';
     ul.setAttribute('role', 'menu');
@@ -273,8 +274,6 @@
       entries.push(entry);
       ul.append(li);
     });
-    ul.style.left = Math.round(x) + 'px';
-    ul.style.top = Math.round(y) + 'px';
     ul.addEventListener('keydown', menuKey);
     let element = ul;
     if (document.fullscreenElement) {
@@ -291,9 +290,24 @@
     } else {
       menuLayer.append(ul);
     }
+    placeOnScreen(ul, x, y, bar < 0);
     openList = { element, entries, active: -1, onClose, bar };
+    showTitles();
     ul.focus();
     return openList;
+  }
+  // A menu stays on the screen, as the window system places it: one that would run off the
+  // right or the bottom opens to the left of or above its point (a context menu), or is moved
+  // in (a drop-down); one taller than the screen scrolls.
+  function placeOnScreen(ul, x, y, flips) {
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    ul.style.maxHeight = height + 'px';
+    ul.style.overflowY = 'auto';
+    const box = ul.getBoundingClientRect();
+    if (x + box.width > width) x = flips && x - box.width >= 0 ? x - box.width : width - box.width;
+    if (y + box.height > height) y = flips && y - box.height >= 0 ? y - box.height : height - box.height;
+    ul.style.left = Math.round(Math.max(0, x)) + 'px';
+    ul.style.top = Math.round(Math.max(0, y)) + 'px';
   }
   function setActive(index) {
     if (!openList) return;
@@ -319,7 +333,12 @@
     e.preventDefault();
     e.stopPropagation();
     const list = openList;
-    if (e.key === 'Escape') { closeMenus(0); return; }
+    if (e.key === 'Escape') {
+      // One level: a drop-down of the bar closes with its title still lit.
+      if (list.bar >= 0) backToBar(list.bar);
+      else closeMenus(0);
+      return;
+    }
     if (e.key === 'ArrowDown') { moveActive(1); return; }
     if (e.key === 'ArrowUp') { moveActive(-1); return; }
     if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && list.bar >= 0) {
@@ -337,7 +356,8 @@
     if (entry) choose(entry);
   }
   document.addEventListener('mousedown', (e) => {
-    if (openList && !openList.element.contains(e.target) && !menuBar.contains(e.target))
+    if ((openList || barLoop) && !(openList && openList.element.contains(e.target)) &&
+        !menuBar.contains(e.target))
       closeMenus(0);
   });
 
@@ -356,39 +376,119 @@
       b.append(menuText(item.text).span);
       b.addEventListener('mousedown', (e) => {
         e.preventDefault();
-        if (openList && openList.bar === index) closeMenus(0);
-        else openBarMenu(index, false);
+        if (e.button !== 0) return;
+        if (!barLoop) {
+          clickBar(index);
+        } else if (openList && openList.bar === index) {
+          closeMenus(0);
+        } else {
+          openBarMenu(index, false);
+        }
       });
       b.addEventListener('mouseenter', () => {
-        if (openList && openList.bar >= 0 && openList.bar !== index) openBarMenu(index, false);
+        if (!barLoop || barLoop.lit === index) return;
+        if (openList && openList.bar >= 0) openBarMenu(index, false);
+        else if (!openList) lightTitle(index);
       });
       menuBar.append(b);
     });
+    showTitles();
   }
+
+  // The menu bar's loop, as the window system runs it (F10, Alt, Alt+letter, a click on the bar):
+  // the program waits in it (its animation pauses) while the page shows the bar's menus, and the
+  // page's answer ends it: the chosen command, or 0 for none.
+  let barLoop = null;     // {lit: the title lit or open} while the loop runs
+  let clickedTitle = -1;  // the title a click on the bar asked the loop for
+  function showTitles() {
+    [...menuBar.children].forEach((b, i) => {
+      const lit = !!barLoop && barLoop.lit === i;
+      b.classList.toggle('lit', lit);
+      b.setAttribute('aria-expanded', String(lit && !!openList && openList.bar === i));
+    });
+  }
+  function lightTitle(index) {
+    barLoop.lit = index;
+    showTitles();
+  }
+  // The click goes to the window system at the same place of its menu bar.
+  function clickBar(index) {
+    if (!windowView || !windowView.menuBar || api.state !== 'running') return;
+    const [l, t, r, b] = windowView.menuBar;
+    const title = menuBar.children[index].getBoundingClientRect();
+    const bar = menuBar.getBoundingClientRect();
+    const x = Math.min(r - 1, l + Math.round(((title.left + title.width / 2 - bar.left) / bar.width) * (r - l)));
+    clickedTitle = index;
+    send([In.MouseButton, 0, 1, x, Math.round((t + b) / 2)]);
+  }
+  function startBarLoop(loop) {
+    const items = barItems();
+    const open = loop.keyboard ? loop.openIndex : clickedTitle;
+    clickedTitle = -1;
+    if (!items.length || (!loop.keyboard && open < 0)) {
+      send([In.Menu, 0]);
+      return;
+    }
+    barLoop = { lit: open >= 0 ? open : 0 };
+    if (open >= 0) {
+      openBarMenu(open, loop.keyboard);
+    } else {
+      showTitles();
+      menuBar.focus();
+    }
+  }
+  function endBarLoop(chosenId) {
+    if (!barLoop) return;
+    barLoop = null;
+    dropList();
+    renderMenuBar();  // as the window now has it: it was kept as it was while the loop ran
+    send([In.Menu, chosenId || 0]);
+    if (api.state === 'running') canvas.focus();
+  }
+  // The loop ended without the page (the program left it, or ended): its menus go.
+  function barLoopGone() {
+    if (!barLoop) return;
+    barLoop = null;
+    const hadFocus = menuBar.contains(document.activeElement) ||
+                     (openList && openList.element.contains(document.activeElement));
+    if (openList && openList.bar >= 0) dropList();
+    renderMenuBar();
+    if (hadFocus && api.state === 'running') canvas.focus();
+  }
+  function backToBar(index) {
+    dropList();
+    lightTitle(index);
+    menuBar.focus();
+  }
+  menuBar.tabIndex = -1;
+  menuBar.addEventListener('keydown', (e) => {
+    if (!barLoop || openList) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const n = barItems().length;
+    if (!n) return;
+    if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+      lightTitle((barLoop.lit + (e.key === 'ArrowRight' ? 1 : n - 1)) % n);
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp' || e.key === 'Enter' || e.key === ' ') {
+      openBarMenu(barLoop.lit, true);
+    } else if (e.key === 'Escape' || e.key === 'Alt' || e.key === 'F10') {
+      endBarLoop(0);
+    } else {
+      const m = /^Key([A-Z])$|^Digit([0-9])$/.exec(e.code);
+      const letter = m ? m[1] || m[2] : '';
+      const index = barItems().findIndex((item) => letter && menuText(item.text).letter === letter);
+      if (index >= 0) openBarMenu(index, true);
+    }
+  });
   function openBarMenu(index, byKey) {
     const items = barItems();
     const item = items[index];
-    if (!item) return;
+    if (!item || !barLoop) return;
+    barLoop.lit = index;
     const button = menuBar.children[index];
     const box = button.getBoundingClientRect();
-    const list = showList(item.popup || [], box.left, box.bottom, index, (id) => {
-      if (id) send([In.Menu, id]);
-    });
-    button.setAttribute('aria-expanded', 'true');
+    showList(item.popup || [], box.left, box.bottom, index, (id) => endBarLoop(id));
     if (byKey) moveActive(1);
-    return list;
-  }
-  // Alt alone or F10 (letter null): the first menu; Alt+letter: the menu with that access letter.
-  function openMenuByKey(letter) {
-    const items = barItems();
-    if (!items.length) return false;
-    let index = 0;
-    if (letter) {
-      index = items.findIndex((item) => menuText(item.text).letter === letter);
-      if (index < 0) return false;
-    }
-    openBarMenu(index, true);
-    return true;
   }
 
   // The context menu of TrackPopupMenuEx, while the window system shows one.
@@ -410,7 +510,9 @@
   }
 
   // ---- Dialogs ------------------------------------------------------------------------------
-  let dialog = null;  // {handle, element, client, controls: Map id -> {kind, element, input}}
+  // controls: one {kind, element, input, letter} for each of the template's controls, in its
+  // order: many controls share an id (the static texts' -1), so only the order tells them apart.
+  let dialog = null;  // {handle, element, controls, view}
   function showDialog(view) {
     if (!view) {
       if (dialog) { dialog.element.close(); dialog.element.remove(); dialog = null; canvas.focus(); }
@@ -435,8 +537,8 @@
     const [l, t, r, b] = view.client;
     client.style.width = (r - l) + 'px';
     client.style.height = (b - t) + 'px';
-    const controls = new Map();
-    for (const c of view.controls) {
+    const controls = [];
+    view.controls.forEach((c, index) => {
       let element, input;
       if (c.kind === 'button') {
         element = input = document.createElement('button');
@@ -463,19 +565,23 @@
         element.readOnly = true;
       } else {
         element = document.createElement('span');
+        // A static text's alignment: SS_CENTER, SS_RIGHT.
+        if (c.kind === 'static') element.style.textAlign = ['left', 'center', 'right'][c.style & 3] || 'left';
       }
       element.dataset.control = c.id;
+      element.dataset.index = index;
       const [cl, ct, cr, cb] = c.rect;
       element.style.left = (cl - l) + 'px';
       element.style.top = (ct - t) + 'px';
       element.style.width = (cr - cl) + 'px';
       if (c.kind !== 'combo') element.style.height = (cb - ct) + 'px';
       client.append(element);
-      controls.set(c.id, { kind: c.kind, element, input, items: null });
-    }
+      controls.push({ kind: c.kind, element, input, items: null, letter: '' });
+    });
     d.append(header, client);
     d.addEventListener('cancel', (e) => { e.preventDefault(); send([In.DialogClick, IDCANCEL]); });
     d.addEventListener('keydown', (e) => {
+      if (accessLetterKey(e)) return;
       if (e.key !== 'Enter' || e.target.tagName === 'BUTTON' || e.target.tagName === 'SELECT') return;
       e.preventDefault();
       const def = dialog && dialog.view.controls.find((c) => c.kind === 'button' && c.default);
@@ -484,19 +590,46 @@
     document.body.append(d);
     dialog = { handle: view.handle, element: d, controls, view };
     d.showModal();
-    const def = view.controls.find((c) => c.kind === 'button' && c.default);
-    const first = (def && controls.get(def.id)) || [...controls.values()].find((c) => c.input);
+    const def = view.controls.findIndex((c) => c.kind === 'button' && c.default);
+    const first = (def >= 0 && controls[def]) || controls.find((c) => c.input);
     if (first && first.input) first.input.focus();
+  }
+  // A control's access letter (Alt+letter, or the letter alone where the focus takes no typing)
+  // acts as in the window system's dialogs: a button or a check box is clicked, a label or a
+  // group's letter takes the focus to the next control that takes it. True when it acted.
+  function accessLetterKey(e) {
+    if (!dialog || e.ctrlKey || e.metaKey) return false;
+    const typing = e.target.tagName === 'SELECT' ||
+                   (e.target.tagName === 'INPUT' && e.target.type !== 'checkbox');
+    if (!e.altKey && typing) return false;
+    const m = /^Key([A-Z])$|^Digit([0-9])$/.exec(e.code);
+    if (!m) return false;
+    const letter = m[1] || m[2];
+    const { view, controls } = dialog;
+    const index = view.controls.findIndex((c, i) => c.visible && c.enabled &&
+                                          controls[i].letter === letter);
+    if (index < 0) return false;
+    e.preventDefault();
+    const c = view.controls[index];
+    if (c.kind === 'button' || c.kind === 'check') {
+      controls[index].input.focus();
+      send([In.DialogClick, c.id]);
+    } else {
+      const next = controls.findIndex((x, i) => i > index && x.input && !x.input.disabled &&
+                                      !x.element.hidden);
+      if (next >= 0) controls[next].input.focus();
+    }
+    return true;
   }
   function updateDialog(view) {
     dialog.view = view;
-    for (const c of view.controls) {
-      const ctl = dialog.controls.get(c.id);
-      if (!ctl) continue;
+    view.controls.forEach((c, index) => {
+      const ctl = dialog.controls[index];
       const el = ctl.element;
       el.hidden = !c.visible;
       if (ctl.input) ctl.input.disabled = !c.enabled;
       const text = menuText(c.text);
+      ctl.letter = text.letter;
       if (c.kind === 'button') {
         el.replaceChildren(text.span);
         el.classList.toggle('default', !!c.default);
@@ -517,15 +650,25 @@
       } else {
         el.replaceChildren(text.span);
       }
-    }
+    });
   }
 
   // ---- Message boxes ------------------------------------------------------------------------
   const buttonsOf = [[1], [1, 2], [3, 4, 5], [6, 7, 2], [6, 7], [4, 2], [2, 10, 11]];
   const buttonText = { 1: 'OK', 2: 'Cancel', 3: '&Abort', 4: '&Retry', 5: '&Ignore', 6: '&Yes',
                        7: '&No', 10: '&Try Again', 11: '&Continue' };
-  const icons = { 0x10: ['error', '\u26D4'], 0x20: ['question', '\u2753'],
-                  0x30: ['warning', '\u26A0\uFE0F'], 0x40: ['information', '\u2139\uFE0F'] };
+  // The icons as the desktop host draws them, on a 32-pixel grid: no font needs to have them.
+  const icons = {
+    0x10: ['error', '<circle cx="16" cy="16" r="15.5" fill="#c42b1c"/><path d="M9.5 9.5 22.5 22.5' +
+                    'M22.5 9.5 9.5 22.5" stroke="#fff" stroke-width="3.5"/>'],
+    0x20: ['question', '<circle cx="16" cy="16" r="15.5" fill="#1d63bf"/><path d="M10.56 10.63A5.5 ' +
+                       '5.5 0 1 1 18.01 16.62L16 19.5" fill="none" stroke="#fff" stroke-width="3.2"/>' +
+                       '<circle cx="16" cy="25" r="2.2" fill="#fff"/>'],
+    0x30: ['warning', '<path d="M16 2 31 30H1Z" fill="#ffc83d" stroke="#000"/><path d="M13.8 10h4.4' +
+                      'l-.8 11h-2.8Z"/><circle cx="16" cy="25.5" r="2"/>'],
+    0x40: ['information', '<circle cx="16" cy="16" r="15.5" fill="#1d63bf"/><circle cx="16" cy="8" ' +
+                          'r="2.3" fill="#fff"/><path d="M14 13h4v13h-4Z" fill="#fff"/>'],
+  };
   function messageBox(caption, text, type, answer) {
     closeMenus(0);
     const buttons = buttonsOf[type & 0xF] || [1];
@@ -544,7 +687,7 @@
       i.dataset.icon = icon[0];
       i.setAttribute('role', 'img');
       i.setAttribute('aria-label', icon[0]);
-      i.textContent = icon[1];
+      i.innerHTML = `<svg viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">${icon[1]}</svg>`;
       body.append(i);
     }
     const p = document.createElement('div');
@@ -625,9 +768,29 @@
   // Esc, F11 or the browser's own controls end full screen without asking the program, which
   // still has its full-screen mode: it is told, and goes back to its window. When the program
   // leaves full screen itself, it has said so (display) before the page leaves it.
+  let fullscreenAsked = false;  // the program switched by the user's key: full screen follows
+  function enterAskedFullscreen() {
+    if (!fullscreenAsked) return;
+    fullscreenAsked = false;
+    if (api.fullscreen && !document.fullscreenElement) canvas.requestFullscreen().catch(() => {});
+  }
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && api.fullscreen && api.state === 'running')
       send([In.FullscreenLeft]);
+    if (!document.fullscreenElement) return;
+    // Granted after the program has left its full-screen mode again, or after it ended.
+    if (!api.fullscreen || api.state !== 'running') {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    // The full-screen canvas goes to the top of the page's top layer: a dialog or box that
+    // opened while it was on its way is put back above it.
+    for (const d of document.querySelectorAll('dialog.win[open]')) {
+      const focused = d.contains(document.activeElement) ? document.activeElement : null;
+      d.close();
+      d.showModal();
+      if (focused) focused.focus();
+    }
   });
 
   // ---- The event log ------------------------------------------------------------------------
@@ -649,6 +812,11 @@
     api.state = 'ended';
     api.exitCode = code;
     closeMenus(0);
+    // The program's window is gone: no caption, menu bar or grips are left to work.
+    windowView = null;
+    captionBar.hidden = true;
+    renderMenuBar();
+    showGrips();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     const again = document.createElement('button');
     again.type = 'button';
@@ -667,13 +835,35 @@
     setStatus('The program did not start:', pre);
   }
 
+  // ---- The picture -------------------------------------------------------------------------
+  // The host's two pictures (this frame's and the one before, in turn) as ImageData over its
+  // memory, made again only when the memory has grown or the size has changed.
+  const pictures = [];
+  function pictureAt(buffer, offset, width, height) {
+    let p = pictures.find((x) => x.offset === offset && x.buffer === buffer &&
+                          x.image.width === width && x.image.height === height);
+    if (!p) {
+      p = { buffer, offset, image: new ImageData(new Uint8ClampedArray(buffer, offset,
+                                                                      width * height * 4), width, height) };
+      pictures.unshift(p);
+      pictures.length = Math.min(pictures.length, 2);
+    }
+    return p.image;
+  }
+  // A canvas whose context was lost and restored is empty: the next frame is put whole.
+  let wholePictureDue = false;
+  canvas.addEventListener('contextrestored', () => { wholePictureDue = true; });
+
   // ---- What the web host calls --------------------------------------------------------------
   const page = {
-    present(pixels, width, height, left, top, frame, fullscreen) {
+    present(buffer, offset, width, height, left, top, frame, fullscreen, changedTop, changedBottom) {
+      let whole = wholePictureDue;
       if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
+        canvas.width = width;  // which clears it
         canvas.height = height;
+        whole = true;
       }
+      wholePictureDue = false;
       origin = { left, top };
       if (fullscreen !== programFullscreen) {
         programFullscreen = fullscreen;
@@ -682,9 +872,12 @@
         renderMenuBar();
         showGrips();
       }
-      context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset,
-                                                               width * height * 4), width, height),
-                           0, 0);
+      if (fullscreen) enterAskedFullscreen();
+      // Only the rows that changed since the frame before are put into the canvas.
+      const image = pictureAt(buffer, offset, width, height);
+      if (whole) context.putImageData(image, 0, 0);
+      else if (changedBottom > changedTop)
+        context.putImageData(image, 0, 0, 0, changedTop, width, changedBottom - changedTop);
       api.frames = frame;
       if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
       for (const hook of api.onPresent) hook(frame, canvas);
@@ -710,11 +903,12 @@
       api.fullscreen = exclusive;
       api.display = { width, height, bpp };
       // The key that made the program switch is the user's gesture; at start-up there is none,
-      // and the display stays in the page.
-      if (exclusive && !document.fullscreenElement && navigator.userActivation?.isActive !== false)
-        canvas.requestFullscreen().catch(() => {});
-      else if (!exclusive && document.fullscreenElement)
-        document.exitFullscreen().catch(() => {});
+      // and the display stays in the page. The browser's full screen waits for the program's
+      // first full-screen frame: a switch that fails on the way (its display mode refused, say)
+      // leaves the page as it was, with the program's message box in sight.
+      fullscreenAsked = exclusive && !document.fullscreenElement &&
+                        navigator.userActivation?.isActive !== false;
+      if (!exclusive && document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
     view(kind, json) {
       const view = JSON.parse(json);
@@ -723,18 +917,28 @@
         api.window = view;
         captionBar.hidden = !view || programFullscreen;
         if (view) { captionBar.textContent = view.caption; document.title = view.caption; }
-        if (!openList || openList.bar < 0) renderMenuBar();
+        if (!barLoop) renderMenuBar();
         showGrips();
       } else if (kind === 1) {
         showDialog(view);
       } else if (kind === 2) {
         showPopup(view);
+      } else if (kind === 4) {
+        if (view && !barLoop) startBarLoop(view);
+        else if (!view) barLoopGone();
       } else {
         cursorView = view;
         showCursor();
       }
     },
     log: logLine,
+    // The profile and the script are read: the program runs (until then the page is loading,
+    // and a bad file or parameter fails it instead).
+    started() {
+      api.state = 'running';
+      setStatus('');
+      canvas.focus();
+    },
     ended,
     failed,
     messageBox,
@@ -754,9 +958,6 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized() {
-      api.state = 'running';
-      setStatus('');
-      canvas.focus();
       Module.callMain(args);
     },
     onAbort(what) {
