@@ -75,13 +75,35 @@ test('a bad script or profile shows kestrova-headless\'s message, and nothing ru
 });
 
 test('a bad parameter is named, and nothing runs', async () => {
-  assert.equal(await pageError('?step-ms=fast'), '?step-ms=fast: expected milliseconds from 0 to 60000');
   assert.equal(await pageError('?script=../secret.json'),
                '?script=../secret.json: expected the path of a file on this site, such as ' +
                'examples/change-device.json');
   assert.equal(await pageError('?machine=https://example.org/m.json'),
                '?machine=https://example.org/m.json: expected the path of a file on this site, ' +
                'such as examples/machine.json');
+});
+
+// ?step-ms is read by the runner's option table: the page refuses what kestrova-headless refuses
+// on its virtual clock, in the runner's words, and runs what it accepts.
+test('?step-ms takes and refuses what kestrova-headless --step-ms does', async () => {
+  for (const value of ['fast', '60001', '-1', '+16', ' 16', '1e3', '0x10', '']) {
+    const native = runHeadless(['--frames', '1', '--step-ms', value]);
+    assert.equal(native.status, 2, `kestrova-headless --step-ms '${value}' is refused`);
+    const line = native.stderr.trim().split('\n')[0];
+    const words = line.replace(/^kestrova-headless: --step-ms/, '?step-ms');
+    assert.notEqual(words, line, line);
+    assert.equal(await pageError(`?step-ms=${encodeURIComponent(value)}`), words, value);
+  }
+  // 0 would stop the virtual clock: the runner takes it only with --realtime, the page never.
+  assert.equal(runHeadless(['--frames', '1', '--step-ms', '0']).status, 2);
+  assert.equal(await pageError('?step-ms=0'),
+               '?step-ms: expected milliseconds from 1 to 60000, got "0"');
+  for (const value of ['000016', '60000', '1']) {
+    assert.equal(runHeadless(['--frames', '1', '--step-ms', value]).status, 0, value);
+    const page = await b.open(`?step-ms=${value}`);
+    assert.equal(await waitForState(page, ['failed', 'running']), 'running', value);
+    await page.close();
+  }
 });
 
 test('a path that reaches outside the site through escaped dots is refused as "../" is', async () => {

@@ -13,10 +13,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "../../machine/machine.h"
+#include "../common/runner_options.h"
 #include "page_calls.h"
 #include "web_host.h"
 #include "web_inputs.h"
@@ -66,13 +66,21 @@ bool sitePath(const std::string& path) {
   return true;
 }
 
-bool parseMs(const std::string& text, uint32_t* out) {
-  if (text.empty() || text.size() > 5) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
-  if (v > 60000) return false;
-  *out = uint32_t(v);
+// ?step-ms checked by the runner's own table, so that the page and kestrova-headless accept and
+// refuse the same values in the same words. The page's clock is always the virtual one, where a
+// step of 0 would stop time while the program draws: it is refused, as the runner refuses it
+// without --realtime.
+bool readStepMs(const std::string& text, uint32_t* out, std::string* error) {
+  kestrova::OptionValue value;
+  if (!kestrova::readOptionValue(*kestrova::runnerOption("--step-ms"), text, &value, error)) {
+    *error = "?" + error->substr(2);  // "--step-ms: ..." in the page's words, "?step-ms: ..."
+    return false;
+  }
+  if (value.number == 0) {
+    *error = "?step-ms: expected milliseconds from 1 to 60000, got \"0\"";
+    return false;
+  }
+  *out = uint32_t(value.number);
   return true;
 }
 
@@ -98,8 +106,8 @@ int main(int argc, char** argv) {
       (arg == "--machine" ? options.machineFile : options.scriptFile) = value;
     } else if (arg == "--step-ms") {
       ++i;
-      if (!parseMs(value, &options.stepMs))
-        return fail("?step-ms=" + value + ": expected milliseconds from 0 to 60000");
+      std::string error;
+      if (!readStepMs(value, &options.stepMs, &error)) return fail(error);
       options.virtualClock = true;
     } else if (arg == "--uncapped") {
       options.uncapped = true;
