@@ -7,10 +7,14 @@
 #   start_openbox OUT NAME [ARG...]
 #                              openbox with ARG..., its log OUT/openbox-NAME.log; sets wm_pid;
 #                              fails when it does not take the screen within 10 s
+#   start_twm OUT NAME         twm (no EWMH, so no full-screen state) with an empty
+#                              configuration, its log OUT/twm-NAME.log; sets wm_pid
 #   require_x_tools TOOL...    fails when a TOOL or openbox is missing; exits 77 (skipped) when
 #                              Xvfb is not installed
-#   stop_x_session             ends the program (program_pid, when set), openbox and Xvfb, and
-#                              clears their pids
+#   wait_for_window PID        sets window to PID's first visible window (up to 30 s); false
+#                              when PID ends first or shows none
+#   stop_x_session             ends the program (program_pid, when set), the window manager and
+#                              Xvfb, and clears their pids
 
 start_xvfb() {
   local out="$1" name="$2" size="${3:-1280x1024}"
@@ -54,6 +58,36 @@ require_x_tools() {
     echo "SKIP: Xvfb is not installed, so there is no X server to run the program's windows on"
     exit 77
   fi
+}
+
+start_twm() {
+  local out="$1" name="$2"
+  twm -f /dev/null >"$out/twm-$name.log" 2>&1 &
+  wm_pid=$!
+  # twm names no check window: it has the screen once it selects substructure redirection on the
+  # root, which a second window manager's attempt would then be refused; a mapped window of its
+  # own (the icon manager is off with an empty configuration) is not there to wait for.
+  for _ in $(seq 100); do
+    kill -0 "$wm_pid" 2>/dev/null ||
+      fail "twm ended at once: $(tail -3 "$out/twm-$name.log" | tr '\n' ' ')"
+    xwininfo -root -children 2>/dev/null | grep -q '[0-9] child' && return 0
+    sleep 0.1
+  done
+  fail "twm did not take the screen within 10 s: $(tail -3 "$out/twm-$name.log" | tr '\n' ' ')"
+}
+
+# Sets window to the first visible window of process $1, waiting up to 30 s; false when the
+# process ends first or none appears.
+wait_for_window() {
+  local pid="$1"
+  window=""
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 stop_x_session() {

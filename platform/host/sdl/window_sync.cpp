@@ -37,6 +37,12 @@ constexpr uint64_t kSyncIntervalMs = 100;
 // nobody when the user lets go of a frame.
 constexpr uint64_t kWmDragQuietMs = 250;
 
+bool restoreQueued() {
+  for (const UserAction& a : hostState().pending)
+    if (a.kind == UserAction::Kind::Restore) return true;
+  return false;
+}
+
 }  // namespace
 
 // Where the SDL window goes for the emulated window: its client area with the menu bar on top.
@@ -153,6 +159,13 @@ void applyView() {
   }
   if (s.fullscreen) {
     showWindow();
+    // The window manager can give the screen back (the focus) in the same breath as the restore:
+    // the program then holds full screen again with its window still minimised, and a minimised
+    // program draws nothing. Whatever the order, the window the user sees is not minimised.
+    if (w.minimized && !realPlace().minimized && !restoreQueued()) {
+      queue(simpleAction(UserAction::Kind::Restore));
+      s.redrawDue = true;
+    }
     updateGeometry();
     return;
   }
