@@ -13,7 +13,7 @@ namespace kestrova::sdl {
 // What the user asked of the host.
 struct HostOptions {
   double fpsLimit = 0;  // frames a second at most, in every mode; 0: no cap
-  bool vsync = true;    // a full-screen flip waits for the display's refresh
+  bool vsync = true;    // a presented frame waits for the display's refresh
   int scale = 0;        // 1 to 4: the emulated desktop shown that many times larger; 0: by DPI
 };
 

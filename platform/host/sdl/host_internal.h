@@ -62,7 +62,7 @@ void uploadPicture(const PresentedFrame& frame);
 uint64_t nowNs();
 void showPicture(uint64_t now);
 double refreshRate();
-uint64_t paceFrame(bool fullscreen);
+uint64_t paceFrame();
 void drawMainUi();
 void render();
 void logPresentationTimes();

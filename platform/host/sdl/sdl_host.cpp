@@ -208,9 +208,9 @@ void SdlHost::framePresented(const PresentedFrame& frame) {
   syncProgramWindow(false);
   showWindow();
   uploadPicture(frame);
-  uint64_t slept = paceFrame(frame.fullscreen);
-  // The screen shows a new picture once a refresh: a program drawing faster than that (a
-  // windowed blit is unpaced) has the newest one shown at the next refresh, and never waits.
+  uint64_t slept = paceFrame();
+  // The screen shows a new picture once a refresh: a program drawing faster than that (with
+  // --no-vsync) has the newest one shown at the next refresh, and never waits.
   uint64_t beforeShow = nowNs();
   if (slept > 0 || beforeShow - s.lastShownNs >= intervalForRate(refreshRate()))
     showPicture(beforeShow);
