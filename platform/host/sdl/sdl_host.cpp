@@ -261,6 +261,7 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
   hooks.idle = [] {
     if (hostState().redrawDue) render();
   };
+  hooks.keyHeld = [](SDL_Keycode key) { return keyDownOnDisplay(hostState().window, key); };
   ++s.messageBoxDepth;
   hooks.keepAbove = s.fullscreen;  // never hidden behind the full-screen window
   int32_t answer = showMessageBox(parent, caption, text, type, s.open ? hooks : BoxHooks{});

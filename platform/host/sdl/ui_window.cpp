@@ -95,6 +95,7 @@ UiWindow& UiWindow::operator=(UiWindow&& other) noexcept {
     previous_ = other.previous_;
     font_ = other.font_;
     id_ = other.id_;
+    ignoredButtons_ = other.ignoredButtons_;
     other.window_ = nullptr;
     other.renderer_ = nullptr;
     other.imgui_ = nullptr;
@@ -149,10 +150,12 @@ void UiWindow::destroy() {
   window_ = nullptr;
   font_ = nullptr;
   id_ = 0;
+  ignoredButtons_ = 0;
 }
 
 void UiWindow::feed(const SDL_Event& e) {
   if (!imgui_) return;
+  if (e.type == SDL_MOUSEBUTTONUP) ignoredButtons_ &= ~uint32_t(SDL_BUTTON(e.button.button));
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -172,11 +175,22 @@ void UiWindow::resize(int width, int height) {
   if (window_) SDL_SetWindowSize(window_, width * gScale, height * gScale);
 }
 
+void UiWindow::ignoreButtonsHeldNow() {
+  ignoredButtons_ = SDL_GetMouseState(nullptr, nullptr);
+}
+
 void UiWindow::beginFrame() {
   previous_ = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (ignoredButtons_) {
+    ignoredButtons_ &= SDL_GetMouseState(nullptr, nullptr);
+    ImGuiIO& io = ImGui::GetIO();
+    const uint32_t masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK};
+    for (int i = 0; i < 3; ++i)
+      if (ignoredButtons_ & masks[i]) io.MouseDown[i] = false;
+  }
   scaleImGuiFrame();
   ImGui::NewFrame();
 }

@@ -8,6 +8,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #endif
 
 namespace kestrova::sdl {
@@ -107,6 +108,37 @@ bool requestFullscreenState(SDL_Window* window, bool on) {
 #else
   (void)window;
   (void)on;
+  return false;
+#endif
+}
+
+bool keyDownOnDisplay(SDL_Window* window, SDL_Keycode key) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  struct Row {
+    SDL_Keycode sdl;
+    KeySym x;
+  };
+  static const Row kRows[] = {{SDLK_RETURN, XK_Return}, {SDLK_KP_ENTER, XK_KP_Enter},
+                              {SDLK_SPACE, XK_space},   {SDLK_ESCAPE, XK_Escape},
+                              {SDLK_F4, XK_F4},         {SDLK_TAB, XK_Tab},
+                              {SDLK_LEFT, XK_Left},     {SDLK_RIGHT, XK_Right},
+                              {SDLK_UP, XK_Up},         {SDLK_DOWN, XK_Down}};
+  KeySym sym = NoSymbol;
+  for (const Row& r : kRows)
+    if (r.sdl == key) sym = r.x;
+  if (sym == NoSymbol || !window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  KeyCode code = XKeysymToKeycode(display, sym);
+  if (code == 0) return false;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  return (keys[code / 8] & (1 << (code % 8))) != 0;
+#else
+  (void)window;
+  (void)key;
   return false;
 #endif
 }

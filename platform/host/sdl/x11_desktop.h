@@ -23,6 +23,12 @@ bool requestFullscreenState(SDL_Window* window, bool on);
 // what Xlib does by default. Call once the video system is up.
 void keepXErrorsFromEndingTheProgram();
 
+// Whether a key is down on the X server now, whichever client it was pressed for (a key held
+// since before our window had the keyboard, which SDL has not been told of). Knows the keys a
+// message box answers to: Enter (both), Space, Esc, F4, Tab and the arrows; false for others and
+// without X.
+bool keyDownOnDisplay(SDL_Window* window, SDL_Keycode key);
+
 // Whether the X server renders OpenGL on a graphics card (it offers DRI3 or DRI2). Without it
 // OpenGL is done in software, by a thread per core, and SDL's own 2D renderer costs far less.
 bool displayHasDirectRendering(SDL_Window* window);
