@@ -1,6 +1,7 @@
 #include "menus_on_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <imgui.h>
@@ -60,6 +61,27 @@ SDL_Rect screenBounds() {
   int index = SDL_GetWindowDisplayIndex(s.window);
   SDL_GetDisplayBounds(index < 0 ? 0 : index, &b);
   return b;
+}
+
+// Where a menu may open instead of at its point when it would run off the screen: its bottom at
+// `upTo` (above a menu bar's title, up from a pop-up's point), its right at `leftTo` (left of a
+// pop-up's point, of a submenu's parent). INT32_MIN: not that way.
+struct MenuAnchor {
+  int upTo = INT32_MIN, leftTo = INT32_MIN;
+};
+
+// A menu of w x h opening at `at`, as Windows places it: where it does not fit below, it opens
+// upwards, and where it does not fit on the right, leftwards, when that way it fits better; and
+// never cut off by the screen's edge.
+SDL_Point placeOnScreen(SDL_Point at, int w, int h, const MenuAnchor& anchor, const SDL_Rect& b) {
+  if (at.x + w > b.x + b.w)
+    at.x =
+        anchor.leftTo != INT32_MIN && anchor.leftTo - w >= b.x ? anchor.leftTo - w : b.x + b.w - w;
+  if (at.y + h > b.y + b.h)
+    at.y = anchor.upTo != INT32_MIN && anchor.upTo - h >= b.y ? anchor.upTo - h : b.y + b.h - h;
+  at.x = std::max(at.x, b.x);
+  at.y = std::max(at.y, b.y);
+  return at;
 }
 
 // The size a menu's window needs, and each item's top.
@@ -140,20 +162,26 @@ void layoutLevels() {
       while (int(m.levels.size()) > level) m.levels.pop_back();
       break;
     }
-    // Where this level opens: below its title, beside its parent item, or at the pop-up's point.
+    // Where this level opens: below its title, beside its parent item, or at the pop-up's point;
+    // and where it opens instead when that would run off the screen.
     SDL_Point at;
+    MenuAnchor anchor;
     if (level == 0 && !t.isPopup()) {
       int wx = 0, wy = 0;
       SDL_GetWindowPosition(s.window, &wx, &wy);
       const SDL_FRect& r = m.titles[size_t(t.title())];
       at = SDL_Point{wx + int(r.x) * k, wy + int(r.y + r.h) * k};
+      anchor.upTo = wy + int(r.y) * k;  // above the title
     } else if (level == 0) {
       at = realPoint(m.popupX, m.popupY);
+      anchor.upTo = at.y;  // up from the point
+      anchor.leftTo = at.x;
     } else {
       const MenuLevelWindow& parent = m.levels[size_t(level - 1)];
       int lit = t.litItem(level - 1);
       at = SDL_Point{parent.place.x + parent.place.w - 3 * k,
                      parent.place.y + (int(parent.itemTops[size_t(std::max(lit, 0))]) - 3) * k};
+      anchor.leftTo = parent.place.x + 3 * k;  // on the parent's left
     }
     bool fresh = int(m.levels.size()) <= level;
     if (fresh) m.levels.emplace_back();
@@ -174,23 +202,16 @@ void layoutLevels() {
           return;
         size = measure(items, lw.window->font(), &tops);
       }
-      // Never cut off by the screen's edge: moved back inside it, and a submenu that would
-      // leave the screen on the right opens on the left of its parent.
-      SDL_Rect b = screenBounds();
+      at = placeOnScreen(at, size.x * k, size.y * k, anchor, screenBounds());
       int w = size.x * k, h = size.y * k;
-      if (at.x + w > b.x + b.w) {
-        at.x = level > 0 ? m.levels[size_t(level - 1)].place.x - w + 3 * k : b.x + b.w - w;
-      }
-      if (at.y + h > b.y + b.h) at.y = b.y + b.h - h;
-      at.x = std::max(at.x, b.x);
-      at.y = std::max(at.y, b.y);
       lw.itemTops = tops;
       lw.place = SDL_Rect{at.x, at.y, w, h};
       lw.window->resize(size.x, size.y);
       SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
       SDL_ShowWindow(lw.window->window());
       lw.litShown = -2;
-    } else if (at.x != lw.place.x || at.y != lw.place.y) {
+    } else if (at = placeOnScreen(at, lw.place.w, lw.place.h, anchor, screenBounds());
+               at.x != lw.place.x || at.y != lw.place.y) {
       lw.place.x = at.x;
       lw.place.y = at.y;
       SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
