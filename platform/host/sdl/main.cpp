@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!host.open(&error, line.host)) {
     std::fprintf(stderr,
-                 "kestrova: no display (%s); use kestrova-headless, or scripts/run, which runs it "
-                 "when there is no display\n",
+                 "kestrova: no display (%s); kestrova-headless runs the program without one\n",
                  error.c_str());
     return 1;
   }
@@ -100,8 +99,8 @@ int main(int argc, char** argv) {
   if (!logFile.empty()) {
     std::string why;
     if (!m.log.openFile(logFile, &why)) {
-      std::fprintf(stderr, "kestrova: %s\n",
-                   why.empty() ? (logFile + ": cannot be written").c_str() : why.c_str());
+      std::fprintf(stderr, "kestrova: %s: %s\n", logFile.c_str(),
+                   why.empty() ? "cannot be written" : why.c_str());
       return 2;
     }
     m.log.recordFrames = true;

@@ -39,6 +39,32 @@ bool nonEmptyEnv(const char* name) {
   return v && *v;
 }
 
+// Starts SDL's video on the display the environment names: X when DISPLAY is set, else (or
+// when X cannot be reached) Wayland when WAYLAND_DISPLAY is. Left to itself SDL would try every
+// driver it has, each failing one saying why on standard error, and end on its off-screen one.
+bool startVideo(bool explicitDriver, std::string* error) {
+  if (explicitDriver) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  std::string why;
+  if (nonEmptyEnv("DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why = std::string("the X display '") + std::getenv("DISPLAY") + "' cannot be opened";
+  }
+  if (nonEmptyEnv("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!why.empty()) why += "; ";
+    why += std::string("the Wayland display '") + std::getenv("WAYLAND_DISPLAY") +
+           "' cannot be reached";
+  }
+  if (error) *error = why;
+  return false;
+}
+
 }  // namespace
 
 HostState& hostState() {
@@ -90,10 +116,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
+  if (!startVideo(explicitDriver, error)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!explicitDriver && driver &&
       (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
