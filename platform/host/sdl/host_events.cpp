@@ -145,6 +145,10 @@ void programLostFocus() {
 void handleMainInput(const SDL_Event& e) {
   HostState& s = hostState();
   if (s.modalDepth > 0) return;  // the window is disabled while a dialog runs
+  // A click in the window gives it the keyboard, as on Windows: a window manager does that
+  // itself, but without one nobody would.
+  if (e.type == SDL_MOUSEBUTTONDOWN && SDL_GetKeyboardFocus() != s.window)
+    SDL_SetWindowInputFocus(s.window);
   // A click on the menu bar is the program's to see: the window system finds the bar under it
   // and runs the menu bar's loop, which the host then shows.
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !s.fullscreen &&

@@ -148,6 +148,23 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
   lw.litShown = lit;
 }
 
+// Closes the menus' windows from `level` on. When one of them had the keyboard (an X server
+// gives it to a menu's window when it is shown), it goes back to the program's window: a window
+// manager would do that, but without one the X focus would go nowhere, and the program's keys
+// with it.
+void dropLevelsFrom(size_t level) {
+  HostState& s = hostState();
+  std::vector<MenuLevelWindow>& levels = s.menus.levels;
+  if (levels.size() <= level) return;
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  bool hadFocus = false;
+  for (size_t i = level; i < levels.size(); ++i)
+    hadFocus = hadFocus || (levels[i].window && levels[i].window->window() == focus);
+  levels.resize(level);
+  // The menus take the keys of any window of ours while they are open, the program's included.
+  if (hadFocus && s.shown && s.dialogs.empty() && s.window) SDL_SetWindowInputFocus(s.window);
+}
+
 // Opens, moves and draws the menus' windows so that they match the tracker.
 void layoutLevels() {
   HostState& s = hostState();
@@ -155,11 +172,11 @@ void layoutLevels() {
   MenuTracker& t = m.tracker;
   int want = t.active() ? t.levels() : 0;
   const int k = uiScale();  // a menu is laid out in its own pixels, shown at the UI scale
-  while (int(m.levels.size()) > want) m.levels.pop_back();
+  dropLevelsFrom(size_t(want));
   for (int level = 0; level < want; ++level) {
     const auto& items = t.levelItems(level);
     if (items.empty()) {
-      while (int(m.levels.size()) > level) m.levels.pop_back();
+      dropLevelsFrom(size_t(level));
       break;
     }
     // Where this level opens: below its title, beside its parent item, or at the pop-up's point;
@@ -291,7 +308,7 @@ bool menusShown() {
 }
 
 void closeMenuWindows() {
-  hostState().menus.levels.clear();
+  dropLevelsFrom(0);
 }
 
 bool syncMenus() {
