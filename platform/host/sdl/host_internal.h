@@ -77,6 +77,7 @@ void deliverPending();
 void handleWindowEvent(const SDL_WindowEvent& we);
 void programLostFocus();
 void handleMainInput(const SDL_Event& e);
+void giveEarlyKeysToDialog();
 void handleEvent(const SDL_Event& e);
 
 }  // namespace kestrova::sdl

@@ -177,6 +177,7 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
   SDL_SetWindowMaximumSize(w.window(), width * scale, height * scale);
   SDL_Point place = placeFor(parent, width * scale, height * scale);
   SDL_SetWindowPosition(w.window(), place.x, place.y);
+  if (hooks.beforeShow) hooks.beforeShow(w.window(), parent);
   if (parent) SDL_SetWindowModalFor(w.window(), parent);
   SDL_ShowWindow(w.window());
   SDL_RaiseWindow(w.window());
@@ -205,6 +206,12 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
         } else {
           w.feed(e);
         }
+      } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+        // A click on another window of ours: the box is modal, it comes forward with the
+        // keyboard, as on Windows.
+        SDL_RaiseWindow(w.window());
+        SDL_SetWindowInputFocus(w.window());
+        if (hooks.otherEvent) hooks.otherEvent(e);
       } else if (hooks.otherEvent) {
         hooks.otherEvent(e);
       } else if (e.type == SDL_QUIT) {

@@ -60,6 +60,9 @@ struct BoxHooks {
   // Whether a key is down on the display now, pressed before any window of ours saw it (SDL
   // knows only the keys it was told of); none: only SDL's own knowledge counts.
   std::function<bool(SDL_Keycode)> keyHeld;
+  // The box's window made, not yet shown, and its parent (or none): the host types it for the
+  // window manager.
+  std::function<void(SDL_Window* box, SDL_Window* parent)> beforeShow;
   bool keepAbove = false;  // the parent covers the screen: the box stays above it
 };
 

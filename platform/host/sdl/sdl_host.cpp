@@ -116,6 +116,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return false;
   }
+  keepXErrorsFromEndingTheProgram();
   if (!startVideo(explicitDriver, error)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!explicitDriver && driver &&
@@ -156,6 +157,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
   s.windowId = SDL_GetWindowID(s.window);
   s.imgui = makeImGui(s.window, s.renderer, true);
   s.pending.reserve(16);
+  s.earlyDialogKeys.reserve(16);
   s.scratch.reserve(4);
   s.open = true;
   return true;
@@ -285,6 +287,7 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
     if (hostState().redrawDue) render();
   };
   hooks.keyHeld = [](SDL_Keycode key) { return keyDownOnDisplay(hostState().window, key); };
+  hooks.beforeShow = markAsDialog;
   ++s.messageBoxDepth;
   hooks.keepAbove = s.fullscreen;  // never hidden behind the full-screen window
   int32_t answer = showMessageBox(parent, caption, text, type, s.open ? hooks : BoxHooks{});
@@ -317,6 +320,7 @@ void SdlHost::modalOpened(uintptr_t) {
 void SdlHost::modalClosed(uintptr_t dialog) {
   HostState& s = hostState();
   if (s.modalDepth > 0) --s.modalDepth;
+  s.earlyDialogKeys.clear();
   for (size_t i = 0; i < s.dialogs.size(); ++i) {
     if (s.dialogs[i].handle == dialog) {
       destroyDialogWindow(s.dialogs[i]);

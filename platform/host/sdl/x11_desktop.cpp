@@ -3,7 +3,6 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
-#include <cstring>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -48,8 +47,9 @@ Window windowProperty(Display* display, Window of, Atom property) {
 
 void keepXErrorsFromEndingTheProgram() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && !std::strcmp(driver, "x11")) XSetErrorHandler(sayXError);
+  // The handler is the process's, whichever display: set before SDL's video starts, it is also
+  // the one SDL puts back when its video ends, just before the last requests reach the server.
+  XSetErrorHandler(sayXError);
 #endif
 }
 
@@ -109,6 +109,28 @@ bool requestFullscreenState(SDL_Window* window, bool on) {
   (void)window;
   (void)on;
   return false;
+#endif
+}
+
+void markAsDialog(SDL_Window* window, SDL_Window* owner) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  Window self = info.info.x11.window;
+  Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, self, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  SDL_SysWMinfo ownerInfo;
+  SDL_VERSION(&ownerInfo.version);
+  if (owner && SDL_GetWindowWMInfo(owner, &ownerInfo) && ownerInfo.subsystem == SDL_SYSWM_X11)
+    XSetTransientForHint(display, self, ownerInfo.info.x11.window);
+  XFlush(display);
+#else
+  (void)window;
+  (void)owner;
 #endif
 }
 

@@ -20,8 +20,14 @@ bool requestFullscreenState(SDL_Window* window, bool on);
 
 // An X protocol error about a window that has just gone (a pop-up menu closed under a request,
 // the window manager's own) is said on standard error instead of ending the program, which is
-// what Xlib does by default. Call once the video system is up.
+// what Xlib does by default. Call before the video system starts (SDL keeps the handler it finds
+// and puts it back when it ends) and again once it is up.
 void keepXErrorsFromEndingTheProgram();
+
+// Types a window not yet shown as a dialog (_NET_WM_WINDOW_TYPE_DIALOG) and, with an owner,
+// makes it transient for it: the window manager then keeps it over its owner, iconifies it with
+// it and gives it no buttons of its own to minimise or maximise it. Nothing without X.
+void markAsDialog(SDL_Window* window, SDL_Window* owner);
 
 // Whether a key is down on the X server now, whichever client it was pressed for (a key held
 // since before our window had the keyboard, which SDL has not been told of). Knows the keys a
