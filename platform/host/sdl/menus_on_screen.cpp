@@ -1,6 +1,7 @@
 #include "menus_on_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "host_state.h"
 #include "key_map.h"
 #include "menu_ui.h"
+#include "pixel_text.h"
 
 namespace kestrova::sdl {
 
@@ -24,18 +26,27 @@ UserAction menuAnswer(uint32_t id) {
   return a;
 }
 
-// Text with its access letter underlined when the keyboard is in use.
+// Text at whole pixels in the current font (pixel_text.h).
+void drawText(ImDrawList* draw, ImVec2 at, ImU32 colour, const char* text) {
+  drawPixelText(draw, ImGui::GetFont(), ImGui::GetFontSize(), at, colour, text);
+}
+
+float textWidth(ImFont* font, const char* text) {
+  return pixelTextWidth(font, font->FontSize, text);
+}
+
+// Text with its access letter underlined when the keyboard is in use: the line under the
+// letter's glyph as drawn.
 void drawLabel(ImDrawList* draw, ImVec2 at, const std::string& text, ImU32 colour, bool cues) {
   static AccessLabel l;  // drawn every frame a menu is open: its room is kept
   accessLabel(text, true, l);
   const char* label = l.text.c_str();
-  draw->AddText(at, colour, label);
+  drawText(draw, at, colour, label);
   if (!cues || l.mnemonicAt < 0) return;
-  float x0 = ImGui::CalcTextSize(label, label + l.mnemonicAt).x;
-  float x1 = ImGui::CalcTextSize(label, label + l.mnemonicAt + 1).x;
-  float y = float(int(at.y + ImGui::GetFontSize()));
-  draw->AddRectFilled(ImVec2(float(int(at.x + x0)), y), ImVec2(float(int(at.x + x1)), y + 1),
-                      colour);
+  PixelSpan under =
+      pixelTextSpan(ImGui::GetFont(), ImGui::GetFontSize(), label, l.mnemonicAt, l.mnemonicAt + 1);
+  float x = std::round(at.x), y = float(int(at.y + ImGui::GetFontSize()));
+  draw->AddRectFilled(ImVec2(x + under.left, y), ImVec2(x + under.right, y + 1), colour);
 }
 
 ImU32 col(HostColour c) {
@@ -97,8 +108,8 @@ SDL_Point measure(const std::vector<win32::MenuItemView>& items, ImFont* font,
     }
     char label[128], hint[64];
     menuLabel(item.text, label, sizeof label, hint, sizeof hint);
-    float w = font->CalcTextSizeA(font->FontSize, 1e9f, 0, label).x;
-    float h = hint[0] ? font->CalcTextSizeA(font->FontSize, 1e9f, 0, hint).x + kHintGap : 0;
+    float w = textWidth(font, label);
+    float h = hint[0] ? textWidth(font, hint) + kHintGap : 0;
     width = std::max(width, kCheckColumn + w + h + kPadX * 2 + 12);
     y += kItemHeight;
   }
@@ -131,13 +142,13 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
                                  : (on ? palette::kHighlightText : palette::kText));
     ImU32 hintColour = col(on ? palette::kHighlightGreyText : palette::kGreyText);
     float ty = float(int(top + (kItemHeight - ImGui::GetFontSize()) / 2));
-    if (item.checked) draw->AddText(ImVec2(kPadX - 2, ty), text, "\xE2\x9C\x93");
+    if (item.checked) drawText(draw, ImVec2(kPadX - 2, ty), text, "\xE2\x9C\x93");
     drawLabel(draw, ImVec2(kPadX + kCheckColumn, ty), item.text, text, cues);
     char label[128], hint[64];
     menuLabel(item.text, label, sizeof label, hint, sizeof hint);
     if (hint[0]) {
-      float hw = ImGui::CalcTextSize(hint).x;
-      draw->AddText(ImVec2(w - kPadX - 12 - hw, ty), item.grayed ? text : hintColour, hint);
+      float hw = textWidth(ImGui::GetFont(), hint);
+      drawText(draw, ImVec2(w - kPadX - 12 - hw, ty), item.grayed ? text : hintColour, hint);
     }
     if (!item.popup.empty()) {
       float cx = w - kPadX - 2, cy = top + kItemHeight / 2;
@@ -449,7 +460,7 @@ void drawMenuBarStrip(float height) {
   for (size_t i = 0; i < bar.size(); ++i) {
     char label[128], hint[8];
     menuLabel(bar[i].text, label, sizeof label, hint, sizeof hint);
-    float w = ImGui::CalcTextSize(label).x + 2 * kPadX;
+    float w = textWidth(ImGui::GetFont(), label) + 2 * kPadX;
     SDL_FRect r{x, 0, w, height};
     m.titles.push_back(r);
     bool on = lit && int(i) == m.tracker.title();

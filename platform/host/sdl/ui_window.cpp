@@ -81,7 +81,12 @@ void loadHostFont() {
   ImGuiIO& io = ImGui::GetIO();
   if (std::FILE* f = std::fopen(kHostFontFile, "rb")) {
     std::fclose(f);
-    if (io.Fonts->AddFontFromFileTTF(kHostFontFile, kHostFontPixels)) return;
+    // Glyphs made at whole pixels, not three times as fine across: the software renderer copies
+    // them without smoothing, and the menus place them on whole pixels (pixel_text.h).
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    if (io.Fonts->AddFontFromFileTTF(kHostFontFile, kHostFontPixels, &config)) return;
   }
   io.Fonts->AddFontDefault();
 }
