@@ -284,6 +284,9 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
     }
   };
   hooks.idle = [] {
+    // The program may have changed its window on the way to the box (left full screen, say):
+    // the real window follows it behind the box, as it would without one.
+    syncProgramWindow(false);
     if (hostState().redrawDue) render();
   };
   hooks.keyHeld = [](SDL_Keycode key) { return keyDownOnDisplay(hostState().window, key); };
