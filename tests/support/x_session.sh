@@ -7,7 +7,7 @@
 #   start_openbox OUT NAME [ARG...]
 #                              openbox with ARG..., its log OUT/openbox-NAME.log; sets wm_pid;
 #                              fails when it does not take the screen within 10 s
-#   start_twm OUT NAME         twm (no EWMH, so no full-screen state) with an empty
+#   start_twm OUT NAME         twm (no EWMH, so no full-screen state) with its system
 #                              configuration, its log OUT/twm-NAME.log; sets wm_pid
 #   require_x_tools TOOL...    fails when a TOOL or openbox is missing; exits 77 (skipped) when
 #                              Xvfb is not installed
@@ -62,15 +62,14 @@ require_x_tools() {
 
 start_twm() {
   local out="$1" name="$2"
-  twm -f /dev/null >"$out/twm-$name.log" 2>&1 &
+  # Its system configuration: frames with title bars, as users have it.
+  twm >"$out/twm-$name.log" 2>&1 &
   wm_pid=$!
-  # twm names no check window: it has the screen once it selects substructure redirection on the
-  # root, which a second window manager's attempt would then be refused; a mapped window of its
-  # own (the icon manager is off with an empty configuration) is not there to wait for.
+  # twm names no check window; it has the screen once its own windows are on the root.
   for _ in $(seq 100); do
     kill -0 "$wm_pid" 2>/dev/null ||
       fail "twm ended at once: $(tail -3 "$out/twm-$name.log" | tr '\n' ' ')"
-    xwininfo -root -children 2>/dev/null | grep -q '[0-9] child' && return 0
+    xwininfo -root -children 2>/dev/null | grep -Eq '^ *[1-9][0-9]* child' && return 0
     sleep 0.1
   done
   fail "twm did not take the screen within 10 s: $(tail -3 "$out/twm-$name.log" | tr '\n' ' ')"

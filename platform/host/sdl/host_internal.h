@@ -45,6 +45,7 @@ int32_t menuBarHeight(const HostState& s);
 void updateGeometry();
 void showWindow();
 void placeReal(const IntRect& area);
+void moveReal(int x, int y);
 EmulatedPlace emulatedPlace(const win32::WindowView& w);
 RealPlace realPlace();
 void tellPlace(const FollowStep& step);

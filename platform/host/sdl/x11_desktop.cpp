@@ -112,6 +112,38 @@ bool requestFullscreenState(SDL_Window* window, bool on) {
 #endif
 }
 
+SDL_Point unannouncedFrameOffset(SDL_Window* window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!window || (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                  (top != 0 || left != 0)))
+    return SDL_Point{0, 0};
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return SDL_Point{0, 0};
+  Display* display = info.info.x11.display;
+  // The window's ancestor just below the root is the frame, or the window itself.
+  Window frame = info.info.x11.window, root = None, parent = None;
+  for (;;) {
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, frame, &root, &parent, &children, &count)) return SDL_Point{0, 0};
+    if (children) XFree(children);
+    if (parent == root || parent == None) break;
+    frame = parent;
+  }
+  int x = 0, y = 0;
+  Window child = None;
+  if (frame == info.info.x11.window ||
+      !XTranslateCoordinates(display, info.info.x11.window, frame, 0, 0, &x, &y, &child))
+    return SDL_Point{0, 0};
+  return SDL_Point{x, y};
+#else
+  return SDL_Point{0, 0};
+#endif
+}
+
 void markAsDialog(SDL_Window* window, SDL_Window* owner) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;

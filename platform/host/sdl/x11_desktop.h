@@ -24,6 +24,12 @@ bool requestFullscreenState(SDL_Window* window, bool on);
 // and puts it back when it ends) and again once it is up.
 void keepXErrorsFromEndingTheProgram();
 
+// Where a window manager that does not say so (no _NET_FRAME_EXTENTS, twm for one) has put the
+// window inside its frame: the offset to take from a place asked for the window, since such a
+// window manager puts the frame, not the window, where a move asks (SDL takes the frame into
+// account itself where the extents are known: then, and without a frame, 0, 0).
+SDL_Point unannouncedFrameOffset(SDL_Window* window);
+
 // Types a window not yet shown as a dialog (_NET_WM_WINDOW_TYPE_DIALOG) and, with an owner,
 // makes it transient for it: the window manager then keeps it over its owner, iconifies it with
 // it and gives it no buttons of its own to minimise or maximise it. Nothing without X.
