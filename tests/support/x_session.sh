@@ -11,10 +11,15 @@
 #                              configuration, its log OUT/twm-NAME.log; sets wm_pid
 #   require_x_tools TOOL...    fails when a TOOL or openbox is missing; exits 77 (skipped) when
 #                              Xvfb is not installed
+#   begin_x_test SUPP_DIR      no session yet, stop_x_session at exit, LSAN_OPTIONS with
+#                              SUPP_DIR/system_leaks.supp
 #   wait_for_window PID        sets window to PID's first visible window (up to 30 s); false
 #                              when PID ends first or shows none
-#   stop_x_session             ends the program (program_pid, when set), the window manager and
-#                              Xvfb, and clears their pids
+#   window_geometry ID         sets gx gy gw gh: the window's inside on the screen
+#   viewable_window_titled T   prints the viewable window titled exactly T (up to 10 s)
+#   wait_program_end           waits up to 10 s for program_pid; sets program_code
+#   stop_x_session             ends the program (program_pid, when set; killed if it lingers),
+#                              the window manager and Xvfb, and clears their pids
 
 start_xvfb() {
   local out="$1" name="$2" size="${3:-1280x1024}"
@@ -89,8 +94,64 @@ wait_for_window() {
   return 1
 }
 
+# The common start of a test script: no X session yet, ended with the script, and the system's
+# own libraries' leaks kept out of the sanitizers' reports. $1: the folder of system_leaks.supp.
+begin_x_test() {
+  xvfb_pid=""
+  wm_pid=""
+  program_pid=""
+  trap stop_x_session EXIT
+  export LSAN_OPTIONS="suppressions=$1/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+# Sets gx gy gw gh to where window $1's inside is on the screen and its size.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null)
+  gx=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  gy=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  gw=$(awk '/Width:/ { print $2 }' <<<"$info")
+  gh=$(awk '/Height:/ { print $2 }' <<<"$info")
+}
+
+# Prints the id of the viewable window titled exactly $1, waiting up to 10 s (while program_pid
+# runs, when set); nothing when there is none.
+viewable_window_titled() {
+  local id
+  for _ in $(seq 100); do
+    [ -n "${program_pid:-}" ] && ! kill -0 "$program_pid" 2>/dev/null && return
+    id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
+      echo "$id"
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Waits up to 10 s for program_pid to end; sets program_code to its exit code, or "running".
+wait_program_end() {
+  program_code=running
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && return
+  wait "$program_pid"
+  program_code=$?
+  program_pid=""
+}
+
 stop_x_session() {
-  [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null
+  if [ -n "${program_pid:-}" ]; then
+    kill "$program_pid" 2>/dev/null
+    # A program that does not end at once (a box it waits in) is not left behind.
+    for _ in $(seq 20); do
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$program_pid" 2>/dev/null
+  fi
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null

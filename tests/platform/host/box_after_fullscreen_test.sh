@@ -26,41 +26,10 @@ fail() {
 
 require_x_tools xdotool xwininfo
 
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" box
 start_openbox "$out" box --sm-disable
-
-# Waits up to 10 s for the program to end; sets code (or "running").
-wait_end() {
-  code=running
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program_pid" 2>/dev/null && return
-  wait "$program_pid"
-  code=$?
-  program_pid=""
-}
-
-# The viewable window titled exactly $1, waiting up to 10 s.
-box_window() {
-  local id
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || return
-    id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-}
 
 for run in $(seq "$runs"); do
   "$bin" >"$out/fullscreen.out" 2>&1 &
@@ -68,13 +37,13 @@ for run in $(seq "$runs"); do
   wait_for_window "$program_pid" || fail "no full-screen window: $(tail -3 "$out/fullscreen.out")"
   sleep 1
   xdotool keydown Escape
-  wait_end
-  [ "$code" = 0 ] || fail "Esc did not end the full-screen program (exit code $code)"
+  wait_program_end
+  [ "$program_code" = 0 ] || fail "Esc did not end the full-screen program (exit code $program_code)"
 
   rm -f "$out/box.jsonl"
   "$bin" --machine "$here/no_devices.json" --log "$out/box.jsonl" >"$out/box.out" 2>&1 &
   program_pid=$!
-  box=$(box_window Kestrova)
+  box=$(viewable_window_titled Kestrova)
   [ -n "$box" ] || fail "no box came up, or it went at once: $(grep messagebox "$out/box.jsonl")"
   sleep 1  # the X server repeats the held key meanwhile
   xdotool keyup Escape
@@ -82,8 +51,8 @@ for run in $(seq "$runs"); do
   kill -0 "$program_pid" 2>/dev/null ||
     fail "the box answered itself: $(grep messagebox "$out/box.jsonl")"
   xdotool key Return
-  wait_end
-  [ "$code" = 0 ] || fail "Enter on the box: exit code $code, expected 0"
+  wait_program_end
+  [ "$program_code" = 0 ] || fail "Enter on the box: exit code $program_code, expected 0"
   grep -q '"button":1,"caption":"Kestrova","event":"messagebox"' "$out/box.jsonl" ||
     fail "the log has no box answered with OK: $(grep messagebox "$out/box.jsonl")"
 done

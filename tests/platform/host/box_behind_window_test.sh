@@ -25,11 +25,7 @@ fail() {
 
 require_x_tools xdotool xwininfo
 
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" warning
 start_openbox "$out" warning --sm-disable
@@ -39,21 +35,9 @@ wait_for_window "$program_pid" || fail "no window of kestrova: $(tail -3 "$out/k
 main="$window"
 sleep 2
 
-# The viewable window titled $1, waiting up to 5 s.
-titled() {
-  local id
-  for _ in $(seq 50); do
-    kill -0 "$program_pid" 2>/dev/null || return
-    for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-      [ "$id" != "$main" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id" && return
-    done
-    sleep 0.1
-  done
-}
-
 xdotool windowfocus "$main" 2>/dev/null
 xdotool key F2
-dialog=$(titled "Change device")
+dialog=$(viewable_window_titled "Change device")
 [ -n "$dialog" ] || fail "F2 opened no device dialog"
 sleep 0.5
 # The device list has the focus: End picks its last device, the second adapter's.

@@ -27,11 +27,7 @@ fail() {
 
 require_x_tools xdotool xwininfo xprop
 
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" dialogs
 start_openbox "$out" dialogs --sm-disable
@@ -53,15 +49,6 @@ about_now() {
   [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
 }
 
-# Waits up to 3 s for About to be shown (wanted=1) or gone (wanted=0).
-wait_about() {
-  for _ in $(seq 30); do
-    if [ "$1" = 1 ]; then [ -n "$(about_now)" ] && return 0; else [ -z "$(about_now)" ] && return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
 xdotool windowfocus "$main" 2>/dev/null
 sleep 0.3
 xdotool key --delay 3 F1 Return F1 Return F1 Return
@@ -72,8 +59,8 @@ echo "F1 Enter, three times with 3 ms between keys: no About left open"
 
 xdotool windowfocus "$main" 2>/dev/null
 xdotool key F1
-wait_about 1 || fail "F1 opened no About"
-about=$(about_now)
+about=$(viewable_window_titled "About Kestrova")
+[ -n "$about" ] || fail "F1 opened no About"
 sleep 0.5
 xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
   fail "About is not typed as a dialog: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
@@ -90,5 +77,9 @@ focus=$(xdotool getwindowfocus -f 2>/dev/null)
 [ "$((focus))" -eq "$((about))" ] ||
   fail "a click on the program's window took the keyboard from About (focus $focus, About $about)"
 xdotool key Return
-wait_about 0 || fail "Enter after the click did not close About"
+for _ in $(seq 30); do
+  [ -z "$(about_now)" ] && break
+  sleep 0.1
+done
+[ -z "$(about_now)" ] || fail "Enter after the click did not close About"
 echo "a click on the window under About: the keyboard stayed with About, Enter closed it"

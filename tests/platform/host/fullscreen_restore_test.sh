@@ -25,11 +25,7 @@ fail() {
 
 require_x_tools xdotool import compare
 
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" restore
 start_openbox "$out" restore --sm-disable

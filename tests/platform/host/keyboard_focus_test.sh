@@ -28,11 +28,7 @@ tools=(xdotool xwininfo)
 [ "$wm" = twm ] && tools+=(twm)
 require_x_tools "${tools[@]}"
 
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" "$wm"
 [ "$wm" = twm ] && start_twm "$out" "$wm"
@@ -50,26 +46,11 @@ alive() {
   kill -0 "$program_pid" 2>/dev/null || fail "kestrova ended ($1): $(tail -3 "$out/kestrova.out")"
 }
 
-# Sets gx gy gw gh to a window's inside on the screen.
-geometry_of() {
-  local info
-  info=$(xwininfo -id "$1" 2>/dev/null)
-  gx=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
-  gy=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-  gw=$(awk '/Width:/ { print $2 }' <<<"$info")
-  gh=$(awk '/Height:/ { print $2 }' <<<"$info")
-}
-
 # F1, typed to whichever window has the keyboard, must open About; Enter closes it again.
 about_by_f1() {
-  local about=""
+  local about
   xdotool key F1
-  for _ in $(seq 30); do
-    about=$(xwininfo -name "About Kestrova" 2>/dev/null | awk '/Window id:/ { print $4 }')
-    [ -n "$about" ] && xwininfo -id "$about" 2>/dev/null | grep -q IsViewable && break
-    about=""
-    sleep 0.1
-  done
+  about=$(viewable_window_titled "About Kestrova")
   [ -n "$about" ] || fail "F1 $1 opened no About (the focus is on $(xdotool getwindowfocus -f 2>&1))"
   sleep 0.3
   xdotool key Return
@@ -83,13 +64,13 @@ about_by_f1() {
 xdotool windowfocus "$main" 2>/dev/null
 [ "$wm" = none ] && xdotool key --clearmodifiers alt+Return
 for _ in $(seq 50); do
-  geometry_of "$main"
+  window_geometry "$main"
   [ "${gw:-0}" -lt 1000 ] && break
   sleep 0.2
 done
 [ "${gw:-0}" -lt 1000 ] || fail "Alt+Enter gave no window back (${gw:-?} wide)"
 sleep 1
-geometry_of "$main"
+window_geometry "$main"
 
 # Esc closes the menu and leaves the bar lit, as on Windows; the second Esc leaves the bar.
 xdotool mousemove $((gx + 18)) $((gy + 9)) click 1

@@ -28,11 +28,7 @@ require_x_tools xdotool xwininfo
 
 screen_w=1280
 screen_h=1024
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" menus "${screen_w}x${screen_h}"
 start_openbox "$out" menus --sm-disable
@@ -41,16 +37,6 @@ start_openbox "$out" menus --sm-disable
 program_pid=$!
 wait_for_window "$program_pid" || fail "no window of kestrova: $(tail -3 "$out/kestrova.out")"
 main="$window"
-
-# Sets gx gy gw gh to a window's inside on the screen.
-geometry_of() {
-  local info
-  info=$(xwininfo -id "$1" 2>/dev/null)
-  gx=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
-  gy=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-  gw=$(awk '/Width:/ { print $2 }' <<<"$info")
-  gh=$(awk '/Height:/ { print $2 }' <<<"$info")
-}
 
 # The program's open menu window (another visible window of it), waiting up to 4 s.
 menu_window() {
@@ -65,7 +51,7 @@ menu_window() {
 
 # Fails unless the menu window $1 is wholly on the screen; $2 says which menu.
 on_screen() {
-  geometry_of "$1"
+  window_geometry "$1"
   [ "$gx" -ge 0 ] && [ "$gy" -ge 0 ] && [ $((gx + gw)) -le $screen_w ] && [ $((gy + gh)) -le $screen_h ] ||
     fail "$2 is at ${gw}x${gh}+${gx}+${gy}, off the ${screen_w}x${screen_h} screen"
 }
@@ -74,7 +60,7 @@ on_screen() {
 move_main() {
   xdotool windowmove "$main" "$1" "$2"
   sleep 1
-  geometry_of "$main"
+  window_geometry "$main"
 }
 
 move_main 980 720

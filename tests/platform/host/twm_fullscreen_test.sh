@@ -23,11 +23,7 @@ require_x_tools xdotool xwininfo twm
 
 screen_w=1280
 screen_h=1024
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-trap stop_x_session EXIT
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+begin_x_test "$here"
 
 start_xvfb "$out" twm "${screen_w}x${screen_h}"
 start_twm "$out" twm
