@@ -51,12 +51,14 @@ void openList(const win32::DialogView& view, DialogUi& ui, int index) {
   if (c.items.empty()) return;
   ui.listOpen = index;
   ui.listHot = std::clamp(choiceOf(c, ui), 0, int(c.items.size()) - 1);
+  ui.listOpenedAt = ui.listHot;
   ui.listScroll = true;
 }
 
 void closeList(DialogUi& ui) {
   ui.listOpen = -1;
   ui.listHot = -1;
+  ui.listOpenedAt = -1;
 }
 
 // The focus as it stands: the first control that takes it when there is none yet, or when the
@@ -97,38 +99,37 @@ bool comboKey(const win32::ControlView& c, DialogUi& ui, int index, SDL_Keycode 
   const bool alt = (mod & KMOD_ALT) != 0;
   if (ui.listOpen == index) {
     int& hot = ui.listHot;
+    // The keys that move in the open list change the field with the highlight, as on Windows.
+    auto moveTo = [&](int item) {
+      hot = item;
+      ui.listScroll = true;
+      choose(c, ui, hot, out);
+      return true;
+    };
     switch (key) {
       case SDLK_UP:
       case SDLK_LEFT:
         if (alt) break;
-        hot = std::max(0, hot - 1);
-        ui.listScroll = true;
-        return true;
+        return moveTo(std::max(0, hot - 1));
       case SDLK_DOWN:
       case SDLK_RIGHT:
         if (alt) break;
-        hot = std::min(last, hot + 1);
-        ui.listScroll = true;
-        return true;
+        return moveTo(std::min(last, hot + 1));
       case SDLK_HOME:
-        hot = 0;
-        ui.listScroll = true;
-        return true;
+        return moveTo(0);
       case SDLK_END:
-        hot = last;
-        ui.listScroll = true;
-        return true;
+        return moveTo(last);
       case SDLK_PAGEUP:
-        hot = std::max(0, hot - std::max(1, listRowsShown(c) - 1));
-        ui.listScroll = true;
-        return true;
+        return moveTo(std::max(0, hot - std::max(1, listRowsShown(c) - 1)));
       case SDLK_PAGEDOWN:
-        hot = std::min(last, hot + std::max(1, listRowsShown(c) - 1));
-        ui.listScroll = true;
-        return true;
-      case SDLK_ESCAPE:
+        return moveTo(std::min(last, hot + std::max(1, listRowsShown(c) - 1)));
+      case SDLK_ESCAPE: {
+        // Closed unchanged: the choice from before the list opened comes back.
+        int before = ui.listOpenedAt;
         closeList(ui);
+        if (before >= 0) choose(c, ui, before, out);
         return true;
+      }
       default:
         break;
     }
