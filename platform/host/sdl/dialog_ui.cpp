@@ -59,6 +59,7 @@ void closeList(DialogUi& ui) {
   ui.listOpen = -1;
   ui.listHot = -1;
   ui.listOpenedAt = -1;
+  ui.listScrollY = 0;
 }
 
 // The focus as it stands: the first control that takes it when there is none yet, or when the
@@ -283,6 +284,16 @@ bool dialogEvent(const win32::DialogView& view, DialogUi& ui, uint32_t dialogWin
                  const SDL_Event& e, std::vector<UserAction>& out) {
   uint32_t id = eventWindowId(e);
   if (ui.ownsWindow(id)) {
+    // The highlight follows the pointer over the open list, from SDL's own motion events: the
+    // list's window never has the keyboard, and ImGui here reads the pointer only in a window
+    // that has it or that SDL says the pointer is in.
+    if (e.type == SDL_MOUSEMOTION && ui.listOpen >= 0 &&
+        size_t(ui.listOpen) < view.controls.size()) {
+      const auto& items = view.controls[size_t(ui.listOpen)].items;
+      float y = float(e.motion.y) / float(uiScale()) - 1 + ui.listScrollY;
+      int row = int(y / listRowHeight());
+      if (y >= 0 && row >= 0 && row < int(items.size())) ui.listHot = row;
+    }
     ui.list.feed(e);
     return true;
   }
@@ -464,6 +475,7 @@ void drawComboList(const win32::ControlView& combo, DialogUi& ui, std::vector<Us
     }
     ImGui::PopID();
   }
+  ui.listScrollY = ImGui::GetScrollY();
   ImGui::End();
   ImGui::PopStyleVar(4);
   if (picked >= 0) {

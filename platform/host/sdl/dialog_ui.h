@@ -47,6 +47,7 @@ struct DialogUi {
   int listOpen = -1;          // the combo box whose list is open, or -1
   int listHot = -1;           // the list's highlighted item
   int listOpenedAt = -1;      // the choice when the list opened, which Esc gives back
+  float listScrollY = 0;      // how far the open list is scrolled, as last drawn
   bool listScroll = false;    // bring the highlighted item into sight at the next list frame
   bool swallowMouse = false;  // the press that closed a list is not a click on anything else
   // A choice made by key and not yet in the view (the program sees it at the next delivery).
