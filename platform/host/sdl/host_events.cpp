@@ -114,6 +114,7 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
       if (s.modalDepth > 0 || s.messageBoxDepth > 0) return;
       if (menusShown()) {
         s.menus.focusLeft = true;
+        s.menus.focusLeftMs = SDL_GetTicks64();
         return;
       }
       programLostFocus();

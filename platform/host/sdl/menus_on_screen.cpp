@@ -11,6 +11,7 @@
 #include "key_map.h"
 #include "menu_ui.h"
 #include "pixel_text.h"
+#include "x11_desktop.h"
 
 namespace kestrova::sdl {
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr float kItemHeight = 20, kSeparatorHeight = 7, kPadX = 8, kHintGap = 24, kBorder = 1;
 constexpr float kCheckColumn = 18;
+// How long the keyboard may be nowhere, after the program's window lost it with the menus open,
+// before that counts as another program having it.
+constexpr uint64_t kFocusSettleMs = 300;
 
 UserAction menuAnswer(uint32_t id) {
   UserAction a;
@@ -329,10 +333,15 @@ bool syncMenus() {
   std::optional<win32::PopupView> popup = loop ? std::nullopt : win32::openPopup();
   if (m.tracker.active() && m.focusLeft) {
     // Another program took the keyboard: the menus close, as they do on Windows. Without a
-    // window manager a menu's own window may take it when it opens: that one is ours.
-    m.focusLeft = false;
+    // window manager a menu's own window may take it when it opens: that one is ours. A window
+    // manager may take it from there and give it back to the program's window (twm): while
+    // the keyboard is nowhere for a moment, nothing is decided.
     SDL_Window* focus = SDL_GetKeyboardFocus();
-    bool ours = focus == s.window;
+    if (!focus && SDL_GetTicks64() - m.focusLeftMs < kFocusSettleMs) return false;
+    m.focusLeft = false;
+    // Left with no window (twm, while a menu's window is up): the keys still come to the
+    // window under the pointer, and nobody else has them.
+    bool ours = focus == s.window || (!focus && keyboardWithNoWindow(s.window));
     for (const MenuLevelWindow& lw : m.levels)
       ours = ours || (lw.window && lw.window->window() == focus);
     if (!ours) {
@@ -440,6 +449,7 @@ bool menusTakeEvent(const SDL_Event& e) {
       }
       if (e.window.windowID == s.windowId && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         m.focusLeft = true;  // looked at once the keyboard has landed (syncMenus)
+      m.focusLeftMs = SDL_GetTicks64();
       return false;
     default:
       return false;

@@ -38,7 +38,8 @@ struct MenusState {
   int32_t popupX = 0, popupY = 0;          // the pop-up menu's point (emulated screen)
   std::vector<SDL_FRect> titles;           // the bar's titles, in the program window
   std::vector<MenuLevelWindow> levels;
-  bool focusLeft = false;  // the program's window lost the keyboard while the menus were shown
+  bool focusLeft = false;    // the program's window lost the keyboard while the menus were shown
+  uint64_t focusLeftMs = 0;  // when (SDL_GetTicks64)
 };
 
 // True when the menus closed because another application took the keyboard.

@@ -144,6 +144,22 @@ SDL_Point unannouncedFrameOffset(SDL_Window* window) {
 #endif
 }
 
+bool keyboardWithNoWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(info.info.x11.display, &focus, &revert);
+  return focus == None || focus == PointerRoot;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 void markAsDialog(SDL_Window* window, SDL_Window* owner) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;

@@ -30,6 +30,11 @@ void keepXErrorsFromEndingTheProgram();
 // account itself where the extents are known: then, and without a frame, 0, 0).
 SDL_Point unannouncedFrameOffset(SDL_Window* window);
 
+// Whether the X server has the keyboard with no window (None, or PointerRoot: keys go to the
+// window under the pointer), as a window manager may leave it while a pop-up window of ours is
+// up (twm). False when a window has it, and without X.
+bool keyboardWithNoWindow(SDL_Window* window);
+
 // Types a window not yet shown as a dialog (_NET_WM_WINDOW_TYPE_DIALOG) and, with an owner,
 // makes it transient for it: the window manager then keeps it over its owner, iconifies it with
 // it and gives it no buttons of its own to minimise or maximise it. Nothing without X.

@@ -3,8 +3,7 @@
 # window manager (nobody else gives the focus back there) and under twm (no EWMH): the program in
 # its window (back from full screen with Alt+Enter without a window manager), File opened with a
 # click and left with Esc, Esc, then F1 must
-# open About; Alt+F then S (stop the animation) from the keyboard (without a window manager),
-# then F1 must open About again;
+# open About; Alt+F then S (stop the animation) from the keyboard, then F1 must open About again;
 # and a click in the window after the focus went elsewhere brings the keys back, as on Windows.
 #
 #   keyboard_focus_test.sh KESTROVA OUT_DIR none|twm
@@ -83,21 +82,18 @@ alive "Esc on File's menu"
 about_by_f1 "after File was opened by a click and closed with Esc, Esc"
 echo "[$wm] File by a click, Esc, Esc: F1 then opened About"
 
-# (Under twm, Alt+F after a dialog has been open does not reach the program yet: that case is
-# left to the run without a window manager.)
-if [ "$wm" = none ]; then
-  xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2))
-  xdotool key --clearmodifiers alt+f
-  sleep 0.4
-  xdotool key s
-  sleep 0.5
-  alive "Alt+F, S"
-  grep -q '"command":40004' "$out/events.jsonl".tmp-* 2>/dev/null ||
-    grep -q '"command":40004' "$out/events.jsonl" 2>/dev/null ||
-    fail "Alt+F then S did not stop the animation"
-  about_by_f1 "after Alt+F then S"
-  echo "[$wm] Alt+F, S: F1 then opened About"
-fi
+# Under twm this comes after About has closed, when twm hands the focus back by itself.
+xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2))
+xdotool key --clearmodifiers alt+f
+sleep 0.4
+xdotool key s
+sleep 0.5
+alive "Alt+F, S"
+grep -q '"command":40004' "$out/events.jsonl".tmp-* 2>/dev/null ||
+  grep -q '"command":40004' "$out/events.jsonl" 2>/dev/null ||
+  fail "Alt+F then S did not stop the animation"
+about_by_f1 "after Alt+F then S"
+echo "[$wm] Alt+F, S: F1 then opened About"
 
 # The keyboard taken away (to the root window), then a click in the window: the keys come back.
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" 2>/dev/null
