@@ -38,6 +38,11 @@ start_xvfb() {
   fi
   export DISPLAY=":$(head -1 "$out/display-$name")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  # The number is said before every client can connect: wait until one can.
+  for _ in $(seq 50); do
+    xwininfo -root >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
 }
 
 start_openbox() {

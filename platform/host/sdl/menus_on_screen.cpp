@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "host_internal.h"
 #include "host_state.h"
 #include "key_map.h"
 #include "menu_ui.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr float kItemHeight = 20, kSeparatorHeight = 7, kPadX = 8, kHintGap = 24, kBorder = 1;
 constexpr float kCheckColumn = 18;
+void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, float height);
+
+// The bar's height in full screen where the window system gives it none.
+constexpr int32_t kFullscreenBarHeight = 19;
 // How long the keyboard may be nowhere, after the program's window lost it with the menus open,
 // before that counts as another program having it.
 constexpr uint64_t kFocusSettleMs = 300;
@@ -358,6 +363,13 @@ bool syncMenus() {
     }
     return false;
   }
+  if (loop && s.view && !s.view->menu.empty() && s.fullscreen && s.imgui) {
+    // No bar is drawn in full screen until its loop runs: its titles are laid out now, and the
+    // bar shows over the top of the picture while the loop lasts (fullscreenMenuBarHeight).
+    ImGuiScope scope(s.imgui);
+    int32_t height = s.view->menuBar.height() > 0 ? s.view->menuBar.height() : kFullscreenBarHeight;
+    layoutTitles(s.view->menu, ImGui::GetIO().Fonts->Fonts[0], float(height));
+  }
   if (loop && s.view && !s.view->menu.empty() && !m.titles.empty()) {
     m.items = s.view->menu;
     m.barLoop = true;
@@ -456,6 +468,32 @@ bool menusTakeEvent(const SDL_Event& e) {
   }
 }
 
+namespace {
+
+// Where the bar's titles go, in the program window's pixels of the emulated desktop.
+void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, float height) {
+  MenusState& m = hostState().menus;
+  m.titles.clear();
+  float x = 2;
+  for (const win32::MenuItemView& item : bar) {
+    char label[128], hint[8];
+    menuLabel(item.text, label, sizeof label, hint, sizeof hint);
+    float w = textWidth(font, label) + 2 * kPadX;
+    m.titles.push_back(SDL_FRect{x, 0, w, height});
+    x += w;
+  }
+}
+
+}  // namespace
+
+int32_t fullscreenMenuBarHeight() {
+  HostState& s = hostState();
+  const MenusState& m = s.menus;
+  if (!s.fullscreen || !m.tracker.active() || !m.barLoop || !s.view || s.view->menu.empty())
+    return 0;
+  return s.view->menuBar.height() > 0 ? s.view->menuBar.height() : kFullscreenBarHeight;
+}
+
 void drawMenuBarStrip(float height) {
   HostState& s = hostState();
   MenusState& m = s.menus;
@@ -464,23 +502,17 @@ void drawMenuBarStrip(float height) {
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
   float width = ImGui::GetIO().DisplaySize.x;
   draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), col(palette::kMenuBg));
-  m.titles.clear();
-  float x = 2;
+  layoutTitles(bar, ImGui::GetFont(), height);
   bool lit = m.tracker.active() && m.barLoop;
-  for (size_t i = 0; i < bar.size(); ++i) {
-    char label[128], hint[8];
-    menuLabel(bar[i].text, label, sizeof label, hint, sizeof hint);
-    float w = textWidth(ImGui::GetFont(), label) + 2 * kPadX;
-    SDL_FRect r{x, 0, w, height};
-    m.titles.push_back(r);
+  for (size_t i = 0; i < bar.size() && i < m.titles.size(); ++i) {
+    const SDL_FRect& r = m.titles[i];
     bool on = lit && int(i) == m.tracker.title();
     if (on)
       draw->AddRectFilled(ImVec2(r.x, 1), ImVec2(r.x + r.w, height - 1),
                           col(palette::kHighlightBg));
     ImU32 text = col(bar[i].grayed ? palette::kGreyText : palette::kText);
-    drawLabel(draw, ImVec2(x + kPadX, float(int((height - ImGui::GetFontSize()) / 2))), bar[i].text,
-              text, lit && m.tracker.keyboardCues());
-    x += w;
+    drawLabel(draw, ImVec2(r.x + kPadX, float(int((height - ImGui::GetFontSize()) / 2))),
+              bar[i].text, text, lit && m.tracker.keyboardCues());
   }
 }
 

@@ -46,6 +46,9 @@ struct MenusState {
 bool syncMenus();
 bool menusTakeEvent(const SDL_Event& e);
 void drawMenuBarStrip(float height);
+// The height of the bar drawn over the top of the full-screen picture while the bar's loop runs
+// there (a lone Alt, Alt+letter, F10), else 0.
+int32_t fullscreenMenuBarHeight();
 bool menusShown();
 void closeMenuWindows();
 

@@ -140,6 +140,7 @@ uint64_t paceFrame() {
 void drawMainUi() {
   HostState& s = hostState();
   int32_t height = menuBarHeight(s);
+  if (height <= 0) height = fullscreenMenuBarHeight();
   if (height <= 0) return;
   ImGuiScope scope(s.imgui);
   ImGui_ImplSDLRenderer_NewFrame();
