@@ -42,6 +42,19 @@ void stamp(MSG* out) {
   out->pt = ws.cursorPos;
 }
 
+// Keyboard input belongs to the window that has the focus when the program reads it, as on
+// Windows: a key typed while a modal dialog was being made was queued for its owner, which the
+// dialog has disabled since; it is the dialog's (its focused control's) now.
+void readdressKeyboardInput(MSG& msg) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return;
+  WindowSystem& ws = windowSystem();
+  Window* target = findWindow(msg.hwnd);
+  if (target && !(topLevelOf(target)->style & WS_DISABLED)) return;
+  Window* focus = findWindow(ws.focus);
+  if (focus && focus != target && !(topLevelOf(focus)->style & WS_DISABLED))
+    msg.hwnd = focus->handle;
+}
+
 }  // namespace
 
 LRESULT send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -68,6 +81,7 @@ void post(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t modifiers, bool front)
 bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   WindowSystem& ws = windowSystem();
   for (auto it = ws.queue.begin(); it != ws.queue.end(); ++it) {
+    readdressKeyboardInput(it->msg);
     if (!matches(it->msg, filter, first, last)) continue;
     *out = it->msg;
     ws.keyModifiers = it->modifiers;

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace kestrova::sdl {
 
@@ -23,14 +24,33 @@ bool strictInt(const std::string& text, int lo, int hi, int* out) {
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine* line, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    // "--opt=value" is "--opt value", as GNU tools have it: the first '=' ends the name.
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
     auto value = [&](std::string* out) {
+      if (inlineValue) {
+        if (inlineValue->empty()) {
+          *error = arg + " needs a value";
+          return false;
+        }
+        *out = *inlineValue;
+        return true;
+      }
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         *error = arg + " needs a value";
         return false;
       }
       *out = args[++i];
       return true;
+    };
+    auto flag = [&] {
+      if (!inlineValue) return true;
+      *error = arg + " takes no value";
+      return false;
     };
     std::string v;
     if (arg == "--machine") {
@@ -46,6 +66,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine* line, s
       }
       line->host.fpsLimit = n;
     } else if (arg == "--no-vsync") {
+      if (!flag()) return false;
       line->host.vsync = false;
     } else if (arg == "--scale") {
       int n = 0;
@@ -59,8 +80,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine* line, s
         return false;
       }
     } else if (arg == "--help" || arg == "-h") {
+      if (!flag()) return false;
       line->help = true;
     } else if (arg == "--version") {
+      if (!flag()) return false;
       line->version = true;
     } else {
       *error = "unknown option " + arg;

@@ -1,8 +1,10 @@
 // kestrova's command line: the machine, the log and what the user asks of the host.
 //
-// Use: parseCommandLine(args, &line, &error) with the arguments after the program's name. False
-// with a one-line reason for an unknown option, a missing or empty value, or a number that is
-// not one (values are read strictly: no blanks, signs or trailing text).
+// Use: parseCommandLine(args, &line, &error) with the arguments after the program's name. A value
+// follows its option as the next argument or after '=' ("--scale=2"). False with a one-line
+// reason for an unknown option, a missing or empty value, a value given to an option that takes
+// none, or a number that is not one (values are read strictly: no blanks, signs or trailing
+// text).
 #pragma once
 
 #include <string>
@@ -13,7 +15,7 @@ namespace kestrova::sdl {
 // What the user asked of the host.
 struct HostOptions {
   double fpsLimit = 0;  // frames a second at most, in every mode; 0: no cap
-  bool vsync = true;    // a full-screen flip waits for the display's refresh
+  bool vsync = true;    // a presented frame waits for the display's refresh
   int scale = 0;        // 1 to 4: the emulated desktop shown that many times larger; 0: by DPI
 };
 

@@ -51,12 +51,15 @@ void openList(const win32::DialogView& view, DialogUi& ui, int index) {
   if (c.items.empty()) return;
   ui.listOpen = index;
   ui.listHot = std::clamp(choiceOf(c, ui), 0, int(c.items.size()) - 1);
+  ui.listOpenedAt = ui.listHot;
   ui.listScroll = true;
 }
 
 void closeList(DialogUi& ui) {
   ui.listOpen = -1;
   ui.listHot = -1;
+  ui.listOpenedAt = -1;
+  ui.listScrollY = 0;
 }
 
 // The focus as it stands: the first control that takes it when there is none yet, or when the
@@ -97,38 +100,37 @@ bool comboKey(const win32::ControlView& c, DialogUi& ui, int index, SDL_Keycode 
   const bool alt = (mod & KMOD_ALT) != 0;
   if (ui.listOpen == index) {
     int& hot = ui.listHot;
+    // The keys that move in the open list change the field with the highlight, as on Windows.
+    auto moveTo = [&](int item) {
+      hot = item;
+      ui.listScroll = true;
+      choose(c, ui, hot, out);
+      return true;
+    };
     switch (key) {
       case SDLK_UP:
       case SDLK_LEFT:
         if (alt) break;
-        hot = std::max(0, hot - 1);
-        ui.listScroll = true;
-        return true;
+        return moveTo(std::max(0, hot - 1));
       case SDLK_DOWN:
       case SDLK_RIGHT:
         if (alt) break;
-        hot = std::min(last, hot + 1);
-        ui.listScroll = true;
-        return true;
+        return moveTo(std::min(last, hot + 1));
       case SDLK_HOME:
-        hot = 0;
-        ui.listScroll = true;
-        return true;
+        return moveTo(0);
       case SDLK_END:
-        hot = last;
-        ui.listScroll = true;
-        return true;
+        return moveTo(last);
       case SDLK_PAGEUP:
-        hot = std::max(0, hot - std::max(1, listRowsShown(c) - 1));
-        ui.listScroll = true;
-        return true;
+        return moveTo(std::max(0, hot - std::max(1, listRowsShown(c) - 1)));
       case SDLK_PAGEDOWN:
-        hot = std::min(last, hot + std::max(1, listRowsShown(c) - 1));
-        ui.listScroll = true;
-        return true;
-      case SDLK_ESCAPE:
+        return moveTo(std::min(last, hot + std::max(1, listRowsShown(c) - 1)));
+      case SDLK_ESCAPE: {
+        // Closed unchanged: the choice from before the list opened comes back.
+        int before = ui.listOpenedAt;
         closeList(ui);
+        if (before >= 0) choose(c, ui, before, out);
         return true;
+      }
       default:
         break;
     }
@@ -282,6 +284,16 @@ bool dialogEvent(const win32::DialogView& view, DialogUi& ui, uint32_t dialogWin
                  const SDL_Event& e, std::vector<UserAction>& out) {
   uint32_t id = eventWindowId(e);
   if (ui.ownsWindow(id)) {
+    // The highlight follows the pointer over the open list, from SDL's own motion events: the
+    // list's window never has the keyboard, and ImGui here reads the pointer only in a window
+    // that has it or that SDL says the pointer is in.
+    if (e.type == SDL_MOUSEMOTION && ui.listOpen >= 0 &&
+        size_t(ui.listOpen) < view.controls.size()) {
+      const auto& items = view.controls[size_t(ui.listOpen)].items;
+      float y = float(e.motion.y) / float(uiScale()) - 1 + ui.listScrollY;
+      int row = int(y / listRowHeight());
+      if (y >= 0 && row >= 0 && row < int(items.size())) ui.listHot = row;
+    }
     ui.list.feed(e);
     return true;
   }
@@ -463,6 +475,7 @@ void drawComboList(const win32::ControlView& combo, DialogUi& ui, std::vector<Us
     }
     ImGui::PopID();
   }
+  ui.listScrollY = ImGui::GetScrollY();
   ImGui::End();
   ImGui::PopStyleVar(4);
   if (picked >= 0) {

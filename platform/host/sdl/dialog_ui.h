@@ -14,7 +14,8 @@
 //     the same on buttons and check boxes. The focused control has a dotted focus mark.
 //   - On a combo box the arrows, Home, End, PgUp, PgDn and a letter (the next item beginning with
 //     it) change the choice, each change a Select; F4, Alt+Down and Alt+Up open its list, where the
-//     arrows move the highlight and Enter (or a click) picks, Esc closes it unchanged.
+//     arrows move the highlight and the choice with it, as on Windows, Enter (or a click)
+//     picks and closes it, Esc closes it unchanged (the choice from before it opened back).
 //   - Space presses the focused button or check box; Alt+letter (or the letter alone, away from a
 //     combo box) the control whose text has that access letter ('&'), or the one after a static
 //     text that has it.
@@ -45,6 +46,8 @@ struct DialogUi {
   int focus = -1;             // the focused control (an index into view.controls); -1: the first
   int listOpen = -1;          // the combo box whose list is open, or -1
   int listHot = -1;           // the list's highlighted item
+  int listOpenedAt = -1;      // the choice when the list opened, which Esc gives back
+  float listScrollY = 0;      // how far the open list is scrolled, as last drawn
   bool listScroll = false;    // bring the highlighted item into sight at the next list frame
   bool swallowMouse = false;  // the press that closed a list is not a click on anything else
   // A choice made by key and not yet in the view (the program sees it at the next delivery).

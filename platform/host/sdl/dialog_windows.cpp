@@ -50,7 +50,7 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
   int x = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.left * scale;
   int y = s.fullscreen ? int(SDL_WINDOWPOS_CENTERED) : view.client.top * scale;
   // Above everything: a full-screen program window must not hide its own dialog.
-  uint32_t flags = SDL_WINDOW_SHOWN | (s.fullscreen ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+  uint32_t flags = SDL_WINDOW_HIDDEN | (s.fullscreen ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
   DialogWindow d;
   d.handle = view.handle;
   d.window = SDL_CreateWindow(view.caption.c_str(), x, y, w, h, flags);
@@ -65,6 +65,9 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
   }
   d.windowId = SDL_GetWindowID(d.window);
   d.imgui = makeImGui(d.window, d.renderer, false);
+  // Typed before it is shown: the window manager reads the type when the window is mapped.
+  markAsDialog(d.window, s.shown ? s.window : nullptr);
+  SDL_ShowWindow(d.window);
   if (s.shown) SDL_SetWindowModalFor(d.window, s.window);
   SDL_RaiseWindow(d.window);
   SDL_SetWindowInputFocus(d.window);  // the keyboard, with or without a window manager
@@ -103,6 +106,7 @@ void refreshModalUi() {
           SDL_SetWindowTitle(d->window, view->caption.c_str());
         d->view = std::move(view);
         drawDialogWindow(*d);
+        giveEarlyKeysToDialog();
       }
     }
   }

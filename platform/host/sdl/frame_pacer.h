@@ -1,5 +1,6 @@
-// When a presented frame may reach the screen: the display's refresh for a full-screen flip (as a
-// flip waits for the vertical blank on real hardware), and a user's cap (--fps-limit) in any mode.
+// When a presented frame may reach the screen: the display's refresh, for a full-screen flip (as a
+// flip waits for the vertical blank on real hardware) and a windowed blit alike, and a user's cap
+// (--fps-limit) in any mode.
 //
 // Use: FramePacer pacer; pacer.setInterval(ns) (0: unpaced); before showing a frame, sleep for
 // pacer.wait(now) nanoseconds. Frames are held to a steady grid of intervals: a frame that comes

@@ -114,6 +114,7 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
       if (s.modalDepth > 0 || s.messageBoxDepth > 0) return;
       if (menusShown()) {
         s.menus.focusLeft = true;
+        s.menus.focusLeftMs = SDL_GetTicks64();
         return;
       }
       programLostFocus();
@@ -142,9 +143,58 @@ void programLostFocus() {
   }
 }
 
+bool isKeyEvent(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+}
+
+// An event for a dialog's window, or its open list's.
+void dialogInput(DialogWindow& d, const SDL_Event& e) {
+  HostState& s = hostState();
+  // The dialog's keys and the open list's window are the dialog's own business.
+  if (d.view && dialogEvent(*d.view, d.ui, d.windowId, e, s.pending)) return;
+  ImGuiScope scope(d.imgui);
+  feedImGui(d.keys, e);
+}
+
+// A key typed while a dialog was opening reached the program's window, which had the keyboard
+// until then: it is the dialog's, as it would be on Windows (the keyboard is the active window's
+// the moment the dialog is made). Kept until the dialog's window is there.
+void keyForDialog(SDL_Event e) {
+  HostState& s = hostState();
+  if (s.dialogs.empty()) {
+    if (s.earlyDialogKeys.size() < s.earlyDialogKeys.capacity()) s.earlyDialogKeys.push_back(e);
+    return;
+  }
+  DialogWindow& d = s.dialogs.back();
+  if (e.type == SDL_TEXTINPUT)
+    e.text.windowID = d.windowId;
+  else
+    e.key.windowID = d.windowId;
+  dialogInput(d, e);
+}
+
+void giveEarlyKeysToDialog() {
+  HostState& s = hostState();
+  if (s.dialogs.empty() || s.earlyDialogKeys.empty()) return;
+  for (const SDL_Event& e : s.earlyDialogKeys) keyForDialog(e);
+  s.earlyDialogKeys.clear();
+}
+
 void handleMainInput(const SDL_Event& e) {
   HostState& s = hostState();
-  if (s.modalDepth > 0) return;  // the window is disabled while a dialog runs
+  if (s.modalDepth > 0) {
+    // The window is disabled while a dialog runs: its keys are the dialog's, and a click on it
+    // brings the dialog forward with the keyboard, as on Windows.
+    if (isKeyEvent(e))
+      keyForDialog(e);
+    else if (e.type == SDL_MOUSEBUTTONDOWN)
+      bringDialogsBack();
+    return;
+  }
+  // A click in the window gives it the keyboard, as on Windows: a window manager does that
+  // itself, but without one nobody would.
+  if (e.type == SDL_MOUSEBUTTONDOWN && SDL_GetKeyboardFocus() != s.window)
+    SDL_SetWindowInputFocus(s.window);
   // A click on the menu bar is the program's to see: the window system finds the bar under it
   // and runs the menu bar's loop, which the host then shows.
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !s.fullscreen &&
@@ -185,10 +235,7 @@ void handleEvent(const SDL_Event& e) {
       queue(simpleAction(UserAction::Kind::Close));  // answered like IDCANCEL
       return;
     }
-    // The dialog's keys and the open list's window are the dialog's own business.
-    if (d->view && dialogEvent(*d->view, d->ui, d->windowId, e, s.pending)) return;
-    ImGuiScope scope(d->imgui);
-    feedImGui(d->keys, e);
+    dialogInput(*d, e);
     return;
   }
   if (id != s.windowId) return;

@@ -45,6 +45,7 @@ int32_t menuBarHeight(const HostState& s);
 void updateGeometry();
 void showWindow();
 void placeReal(const IntRect& area);
+void moveReal(int x, int y);
 EmulatedPlace emulatedPlace(const win32::WindowView& w);
 RealPlace realPlace();
 void tellPlace(const FollowStep& step);
@@ -62,7 +63,7 @@ void uploadPicture(const PresentedFrame& frame);
 uint64_t nowNs();
 void showPicture(uint64_t now);
 double refreshRate();
-uint64_t paceFrame(bool fullscreen);
+uint64_t paceFrame();
 void drawMainUi();
 void render();
 void logPresentationTimes();
@@ -77,6 +78,7 @@ void deliverPending();
 void handleWindowEvent(const SDL_WindowEvent& we);
 void programLostFocus();
 void handleMainInput(const SDL_Event& e);
+void giveEarlyKeysToDialog();
 void handleEvent(const SDL_Event& e);
 
 }  // namespace kestrova::sdl

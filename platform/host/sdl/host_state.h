@@ -122,6 +122,7 @@ struct HostState {
   // Dialogs.
   std::vector<DialogWindow> dialogs;
   int modalDepth = 0;
+  std::vector<SDL_Event> earlyDialogKeys;  // typed while a dialog's window was being made
 };
 
 HostState& hostState();

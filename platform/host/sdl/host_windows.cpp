@@ -23,19 +23,10 @@
 #include "host_state.h"
 #include "menus_on_screen.h"
 #include "message_box.h"
+#include "ui_window.h"
 #include "x11_desktop.h"
 
 namespace kestrova::sdl {
-
-namespace {
-
-// The dialog and menu font: the platform's face, condensed so that text fits the controls that
-// dialog units (6 x 13 pixels a character) make for it.
-constexpr char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
-
-constexpr float kFontPixels = 13.0f;
-
-}  // namespace
 
 ImGuiContext* makeImGui(SDL_Window* window, SDL_Renderer* renderer, bool keyboardNavigation) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -47,10 +38,7 @@ ImGuiContext* makeImGui(SDL_Window* window, SDL_Renderer* renderer, bool keyboar
   // The pointer belongs to the program (SetCursor); ImGui must not show or change it.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   if (keyboardNavigation) io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  if (std::FILE* f = std::fopen(kFontFile, "rb")) {
-    std::fclose(f);
-    io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
-  }
+  loadHostFont();
   ImGui::StyleColorsLight();
   ImGui::GetStyle().WindowRounding = 0;
   ImGui::GetStyle().PopupRounding = 0;

@@ -32,7 +32,8 @@ const char kUsage[] =
     "      --log FILE        write the event log to FILE as JSON lines\n"
     "      --fps-limit N     show at most N frames a second (1 to 1000), in a window\n"
     "                          and in full screen\n"
-    "      --no-vsync        do not hold full-screen flips to the display's refresh\n"
+    "      --no-vsync        do not hold frames to the display's refresh (full-screen\n"
+    "                          flips and window blits alike)\n"
     "      --scale N         show the emulated desktop N times larger (1 to 4), or\n"
     "                          'auto' (the default) to follow the display's DPI\n"
     "  -h, --help            display this help and exit\n"
@@ -89,8 +90,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!host.open(&error, line.host)) {
     std::fprintf(stderr,
-                 "kestrova: no display (%s); use kestrova-headless, or scripts/run, which runs it "
-                 "when there is no display\n",
+                 "kestrova: no display (%s); kestrova-headless runs the program without one\n",
                  error.c_str());
     return 1;
   }

@@ -1,13 +1,18 @@
 #include "menus_on_screen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <imgui.h>
 
+#include "host_internal.h"
 #include "host_state.h"
 #include "key_map.h"
 #include "menu_ui.h"
+#include "pixel_text.h"
+#include "x11_desktop.h"
 
 namespace kestrova::sdl {
 
@@ -15,6 +20,13 @@ namespace {
 
 constexpr float kItemHeight = 20, kSeparatorHeight = 7, kPadX = 8, kHintGap = 24, kBorder = 1;
 constexpr float kCheckColumn = 18;
+void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, float height);
+
+// The bar's height in full screen where the window system gives it none.
+constexpr int32_t kFullscreenBarHeight = 19;
+// How long the keyboard may be nowhere, after the program's window lost it with the menus open,
+// before that counts as another program having it.
+constexpr uint64_t kFocusSettleMs = 300;
 
 UserAction menuAnswer(uint32_t id) {
   UserAction a;
@@ -23,18 +35,27 @@ UserAction menuAnswer(uint32_t id) {
   return a;
 }
 
-// Text with its access letter underlined when the keyboard is in use.
+// Text at whole pixels in the current font (pixel_text.h).
+void drawText(ImDrawList* draw, ImVec2 at, ImU32 colour, const char* text) {
+  drawPixelText(draw, ImGui::GetFont(), ImGui::GetFontSize(), at, colour, text);
+}
+
+float textWidth(ImFont* font, const char* text) {
+  return pixelTextWidth(font, font->FontSize, text);
+}
+
+// Text with its access letter underlined when the keyboard is in use: the line under the
+// letter's glyph as drawn.
 void drawLabel(ImDrawList* draw, ImVec2 at, const std::string& text, ImU32 colour, bool cues) {
   static AccessLabel l;  // drawn every frame a menu is open: its room is kept
   accessLabel(text, true, l);
   const char* label = l.text.c_str();
-  draw->AddText(at, colour, label);
+  drawText(draw, at, colour, label);
   if (!cues || l.mnemonicAt < 0) return;
-  float x0 = ImGui::CalcTextSize(label, label + l.mnemonicAt).x;
-  float x1 = ImGui::CalcTextSize(label, label + l.mnemonicAt + 1).x;
-  float y = float(int(at.y + ImGui::GetFontSize()));
-  draw->AddRectFilled(ImVec2(float(int(at.x + x0)), y), ImVec2(float(int(at.x + x1)), y + 1),
-                      colour);
+  PixelSpan under =
+      pixelTextSpan(ImGui::GetFont(), ImGui::GetFontSize(), label, l.mnemonicAt, l.mnemonicAt + 1);
+  float x = std::round(at.x), y = float(int(at.y + ImGui::GetFontSize()));
+  draw->AddRectFilled(ImVec2(x + under.left, y), ImVec2(x + under.right, y + 1), colour);
 }
 
 ImU32 col(HostColour c) {
@@ -62,6 +83,27 @@ SDL_Rect screenBounds() {
   return b;
 }
 
+// Where a menu may open instead of at its point when it would run off the screen: its bottom at
+// `upTo` (above a menu bar's title, up from a pop-up's point), its right at `leftTo` (left of a
+// pop-up's point, of a submenu's parent). INT32_MIN: not that way.
+struct MenuAnchor {
+  int upTo = INT32_MIN, leftTo = INT32_MIN;
+};
+
+// A menu of w x h opening at `at`, as Windows places it: where it does not fit below, it opens
+// upwards, and where it does not fit on the right, leftwards, when that way it fits better; and
+// never cut off by the screen's edge.
+SDL_Point placeOnScreen(SDL_Point at, int w, int h, const MenuAnchor& anchor, const SDL_Rect& b) {
+  if (at.x + w > b.x + b.w)
+    at.x =
+        anchor.leftTo != INT32_MIN && anchor.leftTo - w >= b.x ? anchor.leftTo - w : b.x + b.w - w;
+  if (at.y + h > b.y + b.h)
+    at.y = anchor.upTo != INT32_MIN && anchor.upTo - h >= b.y ? anchor.upTo - h : b.y + b.h - h;
+  at.x = std::max(at.x, b.x);
+  at.y = std::max(at.y, b.y);
+  return at;
+}
+
 // The size a menu's window needs, and each item's top.
 SDL_Point measure(const std::vector<win32::MenuItemView>& items, ImFont* font,
                   std::vector<float>* tops) {
@@ -75,8 +117,8 @@ SDL_Point measure(const std::vector<win32::MenuItemView>& items, ImFont* font,
     }
     char label[128], hint[64];
     menuLabel(item.text, label, sizeof label, hint, sizeof hint);
-    float w = font->CalcTextSizeA(font->FontSize, 1e9f, 0, label).x;
-    float h = hint[0] ? font->CalcTextSizeA(font->FontSize, 1e9f, 0, hint).x + kHintGap : 0;
+    float w = textWidth(font, label);
+    float h = hint[0] ? textWidth(font, hint) + kHintGap : 0;
     width = std::max(width, kCheckColumn + w + h + kPadX * 2 + 12);
     y += kItemHeight;
   }
@@ -109,13 +151,13 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
                                  : (on ? palette::kHighlightText : palette::kText));
     ImU32 hintColour = col(on ? palette::kHighlightGreyText : palette::kGreyText);
     float ty = float(int(top + (kItemHeight - ImGui::GetFontSize()) / 2));
-    if (item.checked) draw->AddText(ImVec2(kPadX - 2, ty), text, "\xE2\x9C\x93");
+    if (item.checked) drawText(draw, ImVec2(kPadX - 2, ty), text, "\xE2\x9C\x93");
     drawLabel(draw, ImVec2(kPadX + kCheckColumn, ty), item.text, text, cues);
     char label[128], hint[64];
     menuLabel(item.text, label, sizeof label, hint, sizeof hint);
     if (hint[0]) {
-      float hw = ImGui::CalcTextSize(hint).x;
-      draw->AddText(ImVec2(w - kPadX - 12 - hw, ty), item.grayed ? text : hintColour, hint);
+      float hw = textWidth(ImGui::GetFont(), hint);
+      drawText(draw, ImVec2(w - kPadX - 12 - hw, ty), item.grayed ? text : hintColour, hint);
     }
     if (!item.popup.empty()) {
       float cx = w - kPadX - 2, cy = top + kItemHeight / 2;
@@ -126,6 +168,23 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
   lw.litShown = lit;
 }
 
+// Closes the menus' windows from `level` on. When one of them had the keyboard (an X server
+// gives it to a menu's window when it is shown), it goes back to the program's window: a window
+// manager would do that, but without one the X focus would go nowhere, and the program's keys
+// with it.
+void dropLevelsFrom(size_t level) {
+  HostState& s = hostState();
+  std::vector<MenuLevelWindow>& levels = s.menus.levels;
+  if (levels.size() <= level) return;
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  bool hadFocus = false;
+  for (size_t i = level; i < levels.size(); ++i)
+    hadFocus = hadFocus || (levels[i].window && levels[i].window->window() == focus);
+  levels.resize(level);
+  // The menus take the keys of any window of ours while they are open, the program's included.
+  if (hadFocus && s.shown && s.dialogs.empty() && s.window) SDL_SetWindowInputFocus(s.window);
+}
+
 // Opens, moves and draws the menus' windows so that they match the tracker.
 void layoutLevels() {
   HostState& s = hostState();
@@ -133,27 +192,33 @@ void layoutLevels() {
   MenuTracker& t = m.tracker;
   int want = t.active() ? t.levels() : 0;
   const int k = uiScale();  // a menu is laid out in its own pixels, shown at the UI scale
-  while (int(m.levels.size()) > want) m.levels.pop_back();
+  dropLevelsFrom(size_t(want));
   for (int level = 0; level < want; ++level) {
     const auto& items = t.levelItems(level);
     if (items.empty()) {
-      while (int(m.levels.size()) > level) m.levels.pop_back();
+      dropLevelsFrom(size_t(level));
       break;
     }
-    // Where this level opens: below its title, beside its parent item, or at the pop-up's point.
+    // Where this level opens: below its title, beside its parent item, or at the pop-up's point;
+    // and where it opens instead when that would run off the screen.
     SDL_Point at;
+    MenuAnchor anchor;
     if (level == 0 && !t.isPopup()) {
       int wx = 0, wy = 0;
       SDL_GetWindowPosition(s.window, &wx, &wy);
       const SDL_FRect& r = m.titles[size_t(t.title())];
       at = SDL_Point{wx + int(r.x) * k, wy + int(r.y + r.h) * k};
+      anchor.upTo = wy + int(r.y) * k;  // above the title
     } else if (level == 0) {
       at = realPoint(m.popupX, m.popupY);
+      anchor.upTo = at.y;  // up from the point
+      anchor.leftTo = at.x;
     } else {
       const MenuLevelWindow& parent = m.levels[size_t(level - 1)];
       int lit = t.litItem(level - 1);
       at = SDL_Point{parent.place.x + parent.place.w - 3 * k,
                      parent.place.y + (int(parent.itemTops[size_t(std::max(lit, 0))]) - 3) * k};
+      anchor.leftTo = parent.place.x + 3 * k;  // on the parent's left
     }
     bool fresh = int(m.levels.size()) <= level;
     if (fresh) m.levels.emplace_back();
@@ -174,23 +239,16 @@ void layoutLevels() {
           return;
         size = measure(items, lw.window->font(), &tops);
       }
-      // Never cut off by the screen's edge: moved back inside it, and a submenu that would
-      // leave the screen on the right opens on the left of its parent.
-      SDL_Rect b = screenBounds();
+      at = placeOnScreen(at, size.x * k, size.y * k, anchor, screenBounds());
       int w = size.x * k, h = size.y * k;
-      if (at.x + w > b.x + b.w) {
-        at.x = level > 0 ? m.levels[size_t(level - 1)].place.x - w + 3 * k : b.x + b.w - w;
-      }
-      if (at.y + h > b.y + b.h) at.y = b.y + b.h - h;
-      at.x = std::max(at.x, b.x);
-      at.y = std::max(at.y, b.y);
       lw.itemTops = tops;
       lw.place = SDL_Rect{at.x, at.y, w, h};
       lw.window->resize(size.x, size.y);
       SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
       SDL_ShowWindow(lw.window->window());
       lw.litShown = -2;
-    } else if (at.x != lw.place.x || at.y != lw.place.y) {
+    } else if (at = placeOnScreen(at, lw.place.w, lw.place.h, anchor, screenBounds());
+               at.x != lw.place.x || at.y != lw.place.y) {
       lw.place.x = at.x;
       lw.place.y = at.y;
       SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
@@ -270,7 +328,7 @@ bool menusShown() {
 }
 
 void closeMenuWindows() {
-  hostState().menus.levels.clear();
+  dropLevelsFrom(0);
 }
 
 bool syncMenus() {
@@ -280,10 +338,15 @@ bool syncMenus() {
   std::optional<win32::PopupView> popup = loop ? std::nullopt : win32::openPopup();
   if (m.tracker.active() && m.focusLeft) {
     // Another program took the keyboard: the menus close, as they do on Windows. Without a
-    // window manager a menu's own window may take it when it opens: that one is ours.
-    m.focusLeft = false;
+    // window manager a menu's own window may take it when it opens: that one is ours. A window
+    // manager may take it from there and give it back to the program's window (twm): while
+    // the keyboard is nowhere for a moment, nothing is decided.
     SDL_Window* focus = SDL_GetKeyboardFocus();
-    bool ours = focus == s.window;
+    if (!focus && SDL_GetTicks64() - m.focusLeftMs < kFocusSettleMs) return false;
+    m.focusLeft = false;
+    // Left with no window (twm, while a menu's window is up): the keys still come to the
+    // window under the pointer, and nobody else has them.
+    bool ours = focus == s.window || (!focus && keyboardWithNoWindow(s.window));
     for (const MenuLevelWindow& lw : m.levels)
       ours = ours || (lw.window && lw.window->window() == focus);
     if (!ours) {
@@ -299,6 +362,13 @@ bool syncMenus() {
       s.redrawDue = true;
     }
     return false;
+  }
+  if (loop && s.view && !s.view->menu.empty() && s.fullscreen && s.imgui) {
+    // No bar is drawn in full screen until its loop runs: its titles are laid out now, and the
+    // bar shows over the top of the picture while the loop lasts (fullscreenMenuBarHeight).
+    ImGuiScope scope(s.imgui);
+    int32_t height = s.view->menuBar.height() > 0 ? s.view->menuBar.height() : kFullscreenBarHeight;
+    layoutTitles(s.view->menu, ImGui::GetIO().Fonts->Fonts[0], float(height));
   }
   if (loop && s.view && !s.view->menu.empty() && !m.titles.empty()) {
     m.items = s.view->menu;
@@ -391,10 +461,37 @@ bool menusTakeEvent(const SDL_Event& e) {
       }
       if (e.window.windowID == s.windowId && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         m.focusLeft = true;  // looked at once the keyboard has landed (syncMenus)
+      m.focusLeftMs = SDL_GetTicks64();
       return false;
     default:
       return false;
   }
+}
+
+namespace {
+
+// Where the bar's titles go, in the program window's pixels of the emulated desktop.
+void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, float height) {
+  MenusState& m = hostState().menus;
+  m.titles.clear();
+  float x = 2;
+  for (const win32::MenuItemView& item : bar) {
+    char label[128], hint[8];
+    menuLabel(item.text, label, sizeof label, hint, sizeof hint);
+    float w = textWidth(font, label) + 2 * kPadX;
+    m.titles.push_back(SDL_FRect{x, 0, w, height});
+    x += w;
+  }
+}
+
+}  // namespace
+
+int32_t fullscreenMenuBarHeight() {
+  HostState& s = hostState();
+  const MenusState& m = s.menus;
+  if (!s.fullscreen || !m.tracker.active() || !m.barLoop || !s.view || s.view->menu.empty())
+    return 0;
+  return s.view->menuBar.height() > 0 ? s.view->menuBar.height() : kFullscreenBarHeight;
 }
 
 void drawMenuBarStrip(float height) {
@@ -405,23 +502,17 @@ void drawMenuBarStrip(float height) {
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
   float width = ImGui::GetIO().DisplaySize.x;
   draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), col(palette::kMenuBg));
-  m.titles.clear();
-  float x = 2;
+  layoutTitles(bar, ImGui::GetFont(), height);
   bool lit = m.tracker.active() && m.barLoop;
-  for (size_t i = 0; i < bar.size(); ++i) {
-    char label[128], hint[8];
-    menuLabel(bar[i].text, label, sizeof label, hint, sizeof hint);
-    float w = ImGui::CalcTextSize(label).x + 2 * kPadX;
-    SDL_FRect r{x, 0, w, height};
-    m.titles.push_back(r);
+  for (size_t i = 0; i < bar.size() && i < m.titles.size(); ++i) {
+    const SDL_FRect& r = m.titles[i];
     bool on = lit && int(i) == m.tracker.title();
     if (on)
       draw->AddRectFilled(ImVec2(r.x, 1), ImVec2(r.x + r.w, height - 1),
                           col(palette::kHighlightBg));
     ImU32 text = col(bar[i].grayed ? palette::kGreyText : palette::kText);
-    drawLabel(draw, ImVec2(x + kPadX, float(int((height - ImGui::GetFontSize()) / 2))), bar[i].text,
-              text, lit && m.tracker.keyboardCues());
-    x += w;
+    drawLabel(draw, ImVec2(r.x + kPadX, float(int((height - ImGui::GetFontSize()) / 2))),
+              bar[i].text, text, lit && m.tracker.keyboardCues());
   }
 }
 

@@ -38,13 +38,17 @@ struct MenusState {
   int32_t popupX = 0, popupY = 0;          // the pop-up menu's point (emulated screen)
   std::vector<SDL_FRect> titles;           // the bar's titles, in the program window
   std::vector<MenuLevelWindow> levels;
-  bool focusLeft = false;  // the program's window lost the keyboard while the menus were shown
+  bool focusLeft = false;    // the program's window lost the keyboard while the menus were shown
+  uint64_t focusLeftMs = 0;  // when (SDL_GetTicks64)
 };
 
 // True when the menus closed because another application took the keyboard.
 bool syncMenus();
 bool menusTakeEvent(const SDL_Event& e);
 void drawMenuBarStrip(float height);
+// The height of the bar drawn over the top of the full-screen picture while the bar's loop runs
+// there (a lone Alt, Alt+letter, F10), else 0.
+int32_t fullscreenMenuBarHeight();
 bool menusShown();
 void closeMenuWindows();
 

@@ -102,6 +102,24 @@ int boxKey(const BoxLayout& box, int& focus, SDL_Keycode key, uint16_t mod) {
   }
 }
 
+void HeldBoxKeys::takeNow(const std::function<bool(SDL_Keycode)>& isDown) {
+  int count = 0;
+  const Uint8* sdl = SDL_GetKeyboardState(&count);
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    SDL_Scancode code = SDL_GetScancodeFromKey(kKeys[i]);
+    held[i] = (sdl && code > 0 && code < count && sdl[code]) || (isDown && isDown(kKeys[i]));
+  }
+}
+
+bool HeldBoxKeys::stale(const SDL_KeyboardEvent& e) {
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    if (kKeys[i] != e.keysym.sym || !held[i]) continue;
+    if (e.type == SDL_KEYUP) held[i] = false;
+    return true;
+  }
+  return false;
+}
+
 namespace {
 
 bool hasVideo() {
@@ -159,10 +177,14 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
   SDL_SetWindowMaximumSize(w.window(), width * scale, height * scale);
   SDL_Point place = placeFor(parent, width * scale, height * scale);
   SDL_SetWindowPosition(w.window(), place.x, place.y);
+  if (hooks.beforeShow) hooks.beforeShow(w.window(), parent);
   if (parent) SDL_SetWindowModalFor(w.window(), parent);
   SDL_ShowWindow(w.window());
   SDL_RaiseWindow(w.window());
   SDL_SetWindowInputFocus(w.window());
+  HeldBoxKeys held;
+  held.takeNow(hooks.keyHeld);
+  w.ignoreButtonsHeldNow();
 
   int focus = box.defaultIndex;
   int pressed = -1;
@@ -174,7 +196,9 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
     while (got) {
       if (eventWindowId(e) == w.id()) {
         framesDue = 2;
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && held.stale(e.key)) {
+          // a key held since before the box: not an answer
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
           int hit = boxKey(box, focus, e.key.keysym.sym, e.key.keysym.mod);
           if (hit >= 0 && pressed < 0) pressed = hit;
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -182,6 +206,12 @@ int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std
         } else {
           w.feed(e);
         }
+      } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+        // A click on another window of ours: the box is modal, it comes forward with the
+        // keyboard, as on Windows.
+        SDL_RaiseWindow(w.window());
+        SDL_SetWindowInputFocus(w.window());
+        if (hooks.otherEvent) hooks.otherEvent(e);
       } else if (hooks.otherEvent) {
         hooks.otherEvent(e);
       } else if (e.type == SDL_QUIT) {

@@ -15,6 +15,9 @@
 // presses the focused button; Esc, the close box and Alt+F4 press Cancel where the box has one, OK
 // where OK is its only button, and do nothing otherwise. boxKey is that rule on its own (tests).
 //
+// Keys and clicks count only when they begin while the box is shown: a key held down as it comes
+// up (the display repeating it) and a mouse button held then do nothing until let go.
+//
 // When SDL has no video or cannot make a window, the text goes to standard error and the default
 // button is the answer. Not here: MB_HELP, owner-drawn or right-to-left boxes, access letters on
 // the buttons, a text taller than the screen (it is cut off).
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <SDL.h>
@@ -53,7 +57,28 @@ int boxKey(const BoxLayout& box, int& focus, SDL_Keycode key, uint16_t mod);
 struct BoxHooks {
   std::function<void(const SDL_Event&)> otherEvent;  // an event that is not the box's
   std::function<void()> idle;                        // once each time round the box's loop
+  // Whether a key is down on the display now, pressed before any window of ours saw it (SDL
+  // knows only the keys it was told of); none: only SDL's own knowledge counts.
+  std::function<bool(SDL_Keycode)> keyHeld;
+  // The box's window made, not yet shown, and its parent (or none): the host types it for the
+  // window manager.
+  std::function<void(SDL_Window* box, SDL_Window* parent)> beforeShow;
   bool keepAbove = false;  // the parent covers the screen: the box stays above it
+};
+
+// The keys a box answers to (boxKey), and which of them are down as the box comes up: their
+// presses, the display repeating a key held since before the box, are not the user's answer
+// to it. A key counts again once it has come up.
+struct HeldBoxKeys {
+  static constexpr SDL_Keycode kKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE, SDLK_ESCAPE,
+                                          SDLK_F4,     SDLK_TAB,      SDLK_LEFT,  SDLK_RIGHT,
+                                          SDLK_UP,     SDLK_DOWN};
+  bool held[std::size(kKeys)] = {};
+
+  // Marks the keys down now: by `isDown`, or, where it says nothing, by SDL's keyboard state.
+  void takeNow(const std::function<bool(SDL_Keycode)>& isDown);
+  // Whether a key event is one of a key held from before (a release lets the key go).
+  bool stale(const SDL_KeyboardEvent& e);
 };
 
 int32_t showMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text,

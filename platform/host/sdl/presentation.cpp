@@ -1,5 +1,5 @@
-// The picture on the screen: each presented frame scaled into the window, paced to the display
-// where a flip waits for it, shown once a refresh at most, with the menu bar over it; and what
+// The picture on the screen: each presented frame scaled into the window, paced to the display's
+// refresh (unless --no-vsync), shown once a refresh at most, with the menu bar over it; and what
 // presenting cost.
 #include <windows.h>
 
@@ -120,12 +120,13 @@ double refreshRate() {
   return 60;
 }
 
-// A full-screen flip waits for the display's refresh, as on real hardware; a windowed blit does
-// not. The user's cap holds in both.
+// A presented frame waits for the display's refresh, a full-screen flip as on real hardware and a
+// windowed blit as a composited desktop holds it: the screen cannot show more, and a program
+// drawing faster only burns a core. --no-vsync lets both run free; the user's cap holds in both.
 // How long the frame waited (ns).
-uint64_t paceFrame(bool fullscreen) {
+uint64_t paceFrame() {
   HostState& s = hostState();
-  uint64_t interval = fullscreen && s.options.vsync ? intervalForRate(refreshRate()) : 0;
+  uint64_t interval = s.options.vsync ? intervalForRate(refreshRate()) : 0;
   uint64_t cap = intervalForRate(s.options.fpsLimit);
   s.pacer.setInterval(std::max(interval, cap));
   if (s.pacer.interval() == 0) return 0;
@@ -139,6 +140,7 @@ uint64_t paceFrame(bool fullscreen) {
 void drawMainUi() {
   HostState& s = hostState();
   int32_t height = menuBarHeight(s);
+  if (height <= 0) height = fullscreenMenuBarHeight();
   if (height <= 0) return;
   ImGuiScope scope(s.imgui);
   ImGui_ImplSDLRenderer_NewFrame();

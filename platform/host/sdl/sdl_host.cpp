@@ -40,6 +40,32 @@ bool nonEmptyEnv(const char* name) {
   return v && *v;
 }
 
+// Starts SDL's video on the display the environment names: X when DISPLAY is set, else (or
+// when X cannot be reached) Wayland when WAYLAND_DISPLAY is. Left to itself SDL would try every
+// driver it has, each failing one saying why on standard error, and end on its off-screen one.
+bool startVideo(bool explicitDriver, std::string* error) {
+  if (explicitDriver) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  std::string why;
+  if (nonEmptyEnv("DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why = std::string("the X display '") + std::getenv("DISPLAY") + "' cannot be opened";
+  }
+  if (nonEmptyEnv("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!why.empty()) why += "; ";
+    why += std::string("the Wayland display '") + std::getenv("WAYLAND_DISPLAY") +
+           "' cannot be reached";
+  }
+  if (error) *error = why;
+  return false;
+}
+
 }  // namespace
 
 HostState& hostState() {
@@ -93,10 +119,8 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
+  keepXErrorsFromEndingTheProgram();
+  if (!startVideo(explicitDriver, error)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!explicitDriver && driver &&
       (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
@@ -136,6 +160,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
   s.windowId = SDL_GetWindowID(s.window);
   s.imgui = makeImGui(s.window, s.renderer, true);
   s.pending.reserve(16);
+  s.earlyDialogKeys.reserve(16);
   s.scratch.reserve(4);
   s.open = true;
   return true;
@@ -219,9 +244,9 @@ void SdlHost::framePresented(const PresentedFrame& frame) {
   syncProgramWindow(false);
   showWindow();
   uploadPicture(frame);
-  uint64_t slept = paceFrame(frame.fullscreen);
-  // The screen shows a new picture once a refresh: a program drawing faster than that (a
-  // windowed blit is unpaced) has the newest one shown at the next refresh, and never waits.
+  uint64_t slept = paceFrame();
+  // The screen shows a new picture once a refresh: a program drawing faster than that (with
+  // --no-vsync) has the newest one shown at the next refresh, and never waits.
   uint64_t beforeShow = nowNs();
   if (slept > 0 || beforeShow - s.lastShownNs >= intervalForRate(refreshRate()))
     showPicture(beforeShow);
@@ -270,8 +295,13 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
     }
   };
   hooks.idle = [] {
+    // The program may have changed its window on the way to the box (left full screen, say):
+    // the real window follows it behind the box, as it would without one.
+    syncProgramWindow(false);
     if (hostState().redrawDue) render();
   };
+  hooks.keyHeld = [](SDL_Keycode key) { return keyDownOnDisplay(hostState().window, key); };
+  hooks.beforeShow = markAsDialog;
   ++s.messageBoxDepth;
   hooks.keepAbove = s.fullscreen;  // never hidden behind the full-screen window
   int32_t answer = showMessageBox(parent, caption, text, type, s.open ? hooks : BoxHooks{});
@@ -304,6 +334,7 @@ void SdlHost::modalOpened(uintptr_t) {
 void SdlHost::modalClosed(uintptr_t dialog) {
   HostState& s = hostState();
   if (s.modalDepth > 0) --s.modalDepth;
+  s.earlyDialogKeys.clear();
   for (size_t i = 0; i < s.dialogs.size(); ++i) {
     if (s.dialogs[i].handle == dialog) {
       destroyDialogWindow(s.dialogs[i]);

@@ -14,9 +14,9 @@
 //     after a restore or an expose the picture and the menu bar come back without the program;
 //   - presentation through SDL's 2D path (its software renderer straight into the window's
 //     shared memory where no graphics card does OpenGL), the picture scaled and converted once
-//     (picture_scaler.h); a full-screen flip waits for the refresh (frame_pacer.h), a windowed
-//     blit never waits and the screen gets the newest picture once a refresh; --fps-limit caps
-//     both; what presenting cost goes into the log;
+//     (picture_scaler.h); a full-screen flip and a windowed blit wait for the refresh
+//     (frame_pacer.h); with --no-vsync neither waits and the screen gets the newest picture once
+//     a refresh; --fps-limit caps both; what presenting cost goes into the log;
 //   - full screen as the window manager's full-screen state (_NET_WM_STATE_FULLSCREEN), or a
 //     borderless window covering the screen without one; the window comes back where it was; the
 //     pointer is never moved; losing the focus there is another application taking the screen;

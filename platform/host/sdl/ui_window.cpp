@@ -81,7 +81,12 @@ void loadHostFont() {
   ImGuiIO& io = ImGui::GetIO();
   if (std::FILE* f = std::fopen(kHostFontFile, "rb")) {
     std::fclose(f);
-    if (io.Fonts->AddFontFromFileTTF(kHostFontFile, kHostFontPixels)) return;
+    // Glyphs made at whole pixels, not three times as fine across: the software renderer copies
+    // them without smoothing, and the menus place them on whole pixels (pixel_text.h).
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    if (io.Fonts->AddFontFromFileTTF(kHostFontFile, kHostFontPixels, &config)) return;
   }
   io.Fonts->AddFontDefault();
 }
@@ -95,6 +100,7 @@ UiWindow& UiWindow::operator=(UiWindow&& other) noexcept {
     previous_ = other.previous_;
     font_ = other.font_;
     id_ = other.id_;
+    ignoredButtons_ = other.ignoredButtons_;
     other.window_ = nullptr;
     other.renderer_ = nullptr;
     other.imgui_ = nullptr;
@@ -149,10 +155,12 @@ void UiWindow::destroy() {
   window_ = nullptr;
   font_ = nullptr;
   id_ = 0;
+  ignoredButtons_ = 0;
 }
 
 void UiWindow::feed(const SDL_Event& e) {
   if (!imgui_) return;
+  if (e.type == SDL_MOUSEBUTTONUP) ignoredButtons_ &= ~uint32_t(SDL_BUTTON(e.button.button));
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -172,11 +180,22 @@ void UiWindow::resize(int width, int height) {
   if (window_) SDL_SetWindowSize(window_, width * gScale, height * gScale);
 }
 
+void UiWindow::ignoreButtonsHeldNow() {
+  ignoredButtons_ = SDL_GetMouseState(nullptr, nullptr);
+}
+
 void UiWindow::beginFrame() {
   previous_ = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (ignoredButtons_) {
+    ignoredButtons_ &= SDL_GetMouseState(nullptr, nullptr);
+    ImGuiIO& io = ImGui::GetIO();
+    const uint32_t masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK};
+    for (int i = 0; i < 3; ++i)
+      if (ignoredButtons_ & masks[i]) io.MouseDown[i] = false;
+  }
   scaleImGuiFrame();
   ImGui::NewFrame();
 }

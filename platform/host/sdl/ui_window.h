@@ -70,6 +70,9 @@ class UiWindow {
 
   // Mouse, wheel and window events go to ImGui; keys do not.
   void feed(const SDL_Event& e);
+  // The mouse buttons down now began their click elsewhere: ImGui sees them up until they have
+  // been let go, so that releasing one over a button here does not press it.
+  void ignoreButtonsHeldNow();
   void beginFrame();
   void endFrame(HostColour background);
 
@@ -80,6 +83,7 @@ class UiWindow {
   ImGuiContext* previous_ = nullptr;
   ImFont* font_ = nullptr;
   uint32_t id_ = 0;
+  uint32_t ignoredButtons_ = 0;  // SDL_BUTTON masks
 };
 
 }  // namespace kestrova::sdl

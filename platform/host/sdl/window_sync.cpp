@@ -37,6 +37,12 @@ constexpr uint64_t kSyncIntervalMs = 100;
 // nobody when the user lets go of a frame.
 constexpr uint64_t kWmDragQuietMs = 250;
 
+bool restoreQueued() {
+  for (const UserAction& a : hostState().pending)
+    if (a.kind == UserAction::Kind::Restore) return true;
+  return false;
+}
+
 }  // namespace
 
 // Where the SDL window goes for the emulated window: its client area with the menu bar on top.
@@ -80,7 +86,14 @@ void showWindow() {
 void placeReal(const IntRect& area) {
   HostState& s = hostState();
   SDL_SetWindowSize(s.window, area.width() * s.scale, area.height() * s.scale);
-  SDL_SetWindowPosition(s.window, area.left * s.scale, area.top * s.scale);
+  moveReal(area.left * s.scale, area.top * s.scale);
+}
+
+// Puts the real window's inside at x, y on the screen, whatever frame the window manager adds.
+void moveReal(int x, int y) {
+  HostState& s = hostState();
+  SDL_Point frame = unannouncedFrameOffset(s.window);
+  SDL_SetWindowPosition(s.window, x - frame.x, y - frame.y);
 }
 
 EmulatedPlace emulatedPlace(const win32::WindowView& w) {
@@ -153,6 +166,13 @@ void applyView() {
   }
   if (s.fullscreen) {
     showWindow();
+    // The window manager can give the screen back (the focus) in the same breath as the restore:
+    // the program then holds full screen again with its window still minimised, and a minimised
+    // program draws nothing. Whatever the order, the window the user sees is not minimised.
+    if (w.minimized && !realPlace().minimized && !restoreQueued()) {
+      queue(simpleAction(UserAction::Kind::Restore));
+      s.redrawDue = true;
+    }
     updateGeometry();
     return;
   }
@@ -321,7 +341,8 @@ void enterFullscreen() {
     int index = SDL_GetWindowDisplayIndex(s.window);
     if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
       SDL_SetWindowBordered(s.window, SDL_FALSE);
-      SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+      // A window manager that keeps its frame anyway (twm) has it pushed off the screen.
+      moveReal(bounds.x, bounds.y);
       SDL_SetWindowSize(s.window, bounds.w, bounds.h);
     }
   }
@@ -338,7 +359,7 @@ void leaveFullscreen() {
   const SDL_Rect& r = s.beforeFullscreen;
   if (r.w > 0 && r.h > 0) {
     SDL_SetWindowSize(s.window, r.w, r.h);
-    SDL_SetWindowPosition(s.window, r.x, r.y);
+    moveReal(r.x, r.y);
   } else {
     // Full screen from the start: the window has had no place yet; it asks for the program's.
     s.placedOnce = false;

@@ -3,11 +3,11 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
-#include <cstring>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #endif
 
 namespace kestrova::sdl {
@@ -47,8 +47,9 @@ Window windowProperty(Display* display, Window of, Atom property) {
 
 void keepXErrorsFromEndingTheProgram() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && !std::strcmp(driver, "x11")) XSetErrorHandler(sayXError);
+  // The handler is the process's, whichever display: set before SDL's video starts, it is also
+  // the one SDL puts back when its video ends, just before the last requests reach the server.
+  XSetErrorHandler(sayXError);
 #endif
 }
 
@@ -107,6 +108,107 @@ bool requestFullscreenState(SDL_Window* window, bool on) {
 #else
   (void)window;
   (void)on;
+  return false;
+#endif
+}
+
+SDL_Point unannouncedFrameOffset(SDL_Window* window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!window || (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                  (top != 0 || left != 0)))
+    return SDL_Point{0, 0};
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return SDL_Point{0, 0};
+  Display* display = info.info.x11.display;
+  // The window's ancestor just below the root is the frame, or the window itself.
+  Window frame = info.info.x11.window, root = None, parent = None;
+  for (;;) {
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, frame, &root, &parent, &children, &count)) return SDL_Point{0, 0};
+    if (children) XFree(children);
+    if (parent == root || parent == None) break;
+    frame = parent;
+  }
+  int x = 0, y = 0;
+  Window child = None;
+  if (frame == info.info.x11.window ||
+      !XTranslateCoordinates(display, info.info.x11.window, frame, 0, 0, &x, &y, &child))
+    return SDL_Point{0, 0};
+  return SDL_Point{x, y};
+#else
+  return SDL_Point{0, 0};
+#endif
+}
+
+bool keyboardWithNoWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(info.info.x11.display, &focus, &revert);
+  return focus == None || focus == PointerRoot;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+void markAsDialog(SDL_Window* window, SDL_Window* owner) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  Window self = info.info.x11.window;
+  Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, self, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  SDL_SysWMinfo ownerInfo;
+  SDL_VERSION(&ownerInfo.version);
+  if (owner && SDL_GetWindowWMInfo(owner, &ownerInfo) && ownerInfo.subsystem == SDL_SYSWM_X11)
+    XSetTransientForHint(display, self, ownerInfo.info.x11.window);
+  XFlush(display);
+#else
+  (void)window;
+  (void)owner;
+#endif
+}
+
+bool keyDownOnDisplay(SDL_Window* window, SDL_Keycode key) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  struct Row {
+    SDL_Keycode sdl;
+    KeySym x;
+  };
+  static const Row kRows[] = {{SDLK_RETURN, XK_Return}, {SDLK_KP_ENTER, XK_KP_Enter},
+                              {SDLK_SPACE, XK_space},   {SDLK_ESCAPE, XK_Escape},
+                              {SDLK_F4, XK_F4},         {SDLK_TAB, XK_Tab},
+                              {SDLK_LEFT, XK_Left},     {SDLK_RIGHT, XK_Right},
+                              {SDLK_UP, XK_Up},         {SDLK_DOWN, XK_Down}};
+  KeySym sym = NoSymbol;
+  for (const Row& r : kRows)
+    if (r.sdl == key) sym = r.x;
+  if (sym == NoSymbol || !window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  KeyCode code = XKeysymToKeycode(display, sym);
+  if (code == 0) return false;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  return (keys[code / 8] & (1 << (code % 8))) != 0;
+#else
+  (void)window;
+  (void)key;
   return false;
 #endif
 }

@@ -22,6 +22,9 @@ TEST(CommandLine, HostOptions) {
        1000,
        false,
        4},
+      // --opt=value, as GNU tools take it, beside --opt value.
+      {{"--scale=2"}, 0, true, 2},
+      {{"--fps-limit=30", "--scale=auto"}, 30, true, 0},
   };
   for (const Case& c : cases) {
     CommandLine line;
@@ -31,6 +34,14 @@ TEST(CommandLine, HostOptions) {
     EXPECT_EQ(line.host.vsync, c.vsync);
     EXPECT_EQ(line.host.scale, c.scale);
   }
+}
+
+TEST(CommandLine, ValueAfterAnEqualsSign) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parseCommandLine({"--machine=a=b.json", "--log=x.jsonl"}, &line, &error)) << error;
+  EXPECT_EQ(line.machineFile, "a=b.json") << "only the first '=' splits";
+  EXPECT_EQ(line.logFile, "x.jsonl");
 }
 
 TEST(CommandLine, RefusedWithTheReason) {
@@ -53,6 +64,11 @@ TEST(CommandLine, RefusedWithTheReason) {
       {{"--machine", ""}, "--machine needs a value"},
       {{"--log"}, "--log needs a value"},
       {{"--vsync"}, "unknown option --vsync"},
+      {{"--scale="}, "--scale needs a value"},
+      {{"--scale=5"}, "--scale takes 1, 2, 3, 4 or auto, not '5'"},
+      {{"--no-vsync=1"}, "--no-vsync takes no value"},
+      {{"--help=me"}, "--help takes no value"},
+      {{"--vsync=1"}, "unknown option --vsync"},
   };
   for (const Case& c : cases) {
     CommandLine line;

@@ -232,7 +232,8 @@ class BoxLoop : public ::testing::Test {
       }
       boxShown = box && (SDL_GetWindowFlags(box) & SDL_WINDOW_SHOWN);
       for (SDL_Event& e : events) {
-        if (e.type == SDL_KEYDOWN && !e.key.windowID) e.key.windowID = SDL_GetWindowID(box);
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.windowID)
+          e.key.windowID = SDL_GetWindowID(box);
         if (e.type == SDL_WINDOWEVENT) e.window.windowID = SDL_GetWindowID(box);
         SDL_PushEvent(&e);
       }
@@ -286,6 +287,26 @@ TEST_F(BoxLoop, KeysAndTheCloseBoxAnswerAsOnWindows) {
     EXPECT_TRUE(boxShown) << c.name;
     EXPECT_EQ(windowTitled("Kestrova box"), nullptr) << c.name << ": the box's window is gone";
   }
+}
+
+TEST_F(BoxLoop, KeysHeldAsTheBoxComesUpAnswerNothingUntilLetGo) {
+  // The display repeats an Esc held since before the box, as fresh presses (SDL never saw the
+  // first one); Enter pressed afresh is the answer. Once Esc has come up it counts again.
+  auto release = [](SDL_Keycode sym) {
+    SDL_Event e = key(sym);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+  };
+  BoxHooks held;
+  held.keyHeld = [](SDL_Keycode k) { return k == SDLK_ESCAPE; };
+  const SDL_Keycode kEsc = SDLK_ESCAPE;
+  EXPECT_EQ(
+      answer(0x1, {key(kEsc), key(kEsc), release(kEsc), key(SDLK_TAB), key(SDLK_RETURN)}, held), 2)
+      << "the repeats of the held Esc did not press Cancel; Tab and Enter did";
+  EXPECT_EQ(answer(0x1, {key(kEsc), release(kEsc), key(kEsc)}, held), 2)
+      << "Esc pressed again after it came up is the user's";
+  EXPECT_EQ(answer(0x1, {key(kEsc)}, BoxHooks{}), 2) << "nothing held: Esc answers at once";
 }
 
 TEST_F(BoxLoop, OtherWindowsEventsGoToTheHostWhileTheBoxWaits) {

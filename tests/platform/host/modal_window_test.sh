@@ -74,41 +74,11 @@ start_program() {
   program_pid=$!
 }
 
-# Waits for the program to end by itself; sets program_code to its exit code (or "running").
-program_code=""
-wait_program() {
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program_pid" 2>/dev/null; then
-    program_code="still running"
-    return
-  fi
-  wait "$program_pid"
-  program_code=$?
-  program_pid=""
-}
-
-# The window whose title is exactly $1, once it is mapped.
-find_window() {
-  local id=""
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-}
-
 no_devices_box() {
   local wm="$1"
   start_program "box-$wm" --machine "$here/no_devices.json"
   local box
-  box=$(find_window Kestrova)
+  box=$(viewable_window_titled Kestrova)
   [ -n "$box" ] || fail "[$wm] no window titled Kestrova for the message box: $(tail -3 "$out/box-$wm.out")"
   read -r w h < <(xwininfo -id "$box" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
   [ "$w" -ge 160 ] && [ "$w" -le 520 ] && [ "$h" -ge 80 ] && [ "$h" -le 300 ] ||
@@ -125,7 +95,7 @@ no_devices_box() {
   focus=$(xdotool getwindowfocus 2>/dev/null)
   [ "$((focus))" -eq "$((box))" ] || fail "[$wm] the box does not have the keyboard (focus $focus, box $box)"
   xdotool key Return
-  wait_program
+  wait_program_end
   [ "$program_code" = 0 ] || fail "[$wm] after Enter on the box: exit code $program_code, expected 0"
   grep -q '"button":1,"caption":"Kestrova","event":"messagebox","icon":"error"' "$out/box-$wm.jsonl" ||
     fail "[$wm] the log has no error box answered with OK: $(grep messagebox "$out/box-$wm.jsonl")"
@@ -163,7 +133,7 @@ device_dialog_by_keys() {
   xdotool windowfocus "$main" 2>/dev/null
   xdotool key F2
   local dialog
-  dialog=$(find_window "Change device")
+  dialog=$(viewable_window_titled "Change device")
   [ -n "$dialog" ] || fail "F2 opened no window titled \"Change device\""
   sleep 0.5
   import -window "$dialog" "$out/dialog-open.png" 2>/dev/null
@@ -182,7 +152,7 @@ device_dialog_by_keys() {
   sleep 1
   xdotool windowfocus "$main" 2>/dev/null
   xdotool key F2
-  dialog=$(find_window "Change device")
+  dialog=$(viewable_window_titled "Change device")
   [ -n "$dialog" ] || fail "the second F2 opened no dialog"
   sleep 0.3
   xdotool key Tab Tab

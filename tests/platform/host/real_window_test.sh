@@ -15,7 +15,9 @@
 # The screenshots and logs stay in OUT_DIR for a look.
 #
 #   real_window_test.sh KESTROVA OUT_DIR          the three runs
-#   real_window_test.sh KESTROVA OUT_DIR nodisplay  without a display: one line, exit code 1
+#   real_window_test.sh KESTROVA OUT_DIR nodisplay  without a display, or with one named that is
+#                                                   not there: one line, exit code 1; and the
+#                                                   options and logs refused before anything runs
 #
 # Exit code 77 (counted as skipped) only when Xvfb cannot start here.
 set -u
@@ -37,11 +39,23 @@ if [ "$mode" = nodisplay ]; then
   code=$?
   [ "$code" -eq 1 ] || fail "exit code $code without a display, expected 1 (said: $message)"
   [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "expected one line, got: $message"
+  # It points to what an installed program has: kestrova-headless, not the source tree's scripts.
   case "$message" in
-    *kestrova-headless*scripts/run*) ;;
-    *) fail "the line does not name kestrova-headless and scripts/run: $message" ;;
+    *scripts/run*) fail "the line names scripts/run, which an installed program does not have: $message" ;;
+    *kestrova-headless*) ;;
+    *) fail "the line does not name kestrova-headless: $message" ;;
   esac
   echo "no display: $message"
+  # A display named but not there: one line naming it, and nothing of SDL's own probing.
+  message=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:99 "$bin" 2>&1 >/dev/null)
+  code=$?
+  [ "$code" -eq 1 ] || fail "exit code $code with DISPLAY=:99, expected 1 (said: $message)"
+  [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "with DISPLAY=:99 expected one line, got: $message"
+  case "$message" in
+    *":99"*kestrova-headless*) ;;
+    *) fail "with DISPLAY=:99 the line does not name the display and kestrova-headless: $message" ;;
+  esac
+  echo "display :99 not there: $message"
   # Refused before anything runs, display or not: options that are wrong, and a log that would
   # take the profile's place.
   echo '{"desktop": {"width": 640, "height": 480, "bpp": 32}}' >"$out/profile.json"
@@ -54,9 +68,19 @@ if [ "$mode" = nodisplay ]; then
 --machine $out/profile.json --log $out/../$(basename "$out")/profile.json|kestrova: --log $out/../$(basename "$out")/profile.json: is the same file as --machine $out/profile.json
 --scale 5|kestrova: --scale takes 1, 2, 3, 4 or auto, not '5'
 --fps-limit 0|kestrova: --fps-limit takes frames a second from 1 to 1000, not '0'
+--scale=7|kestrova: --scale takes 1, 2, 3, 4 or auto, not '7'
+--bogus|kestrova: unknown option --bogus
 EOF2
   cmp -s "$out/profile.json" "$out/profile.kept" || fail "the profile was changed"
-  echo "refused: a log that is the profile, a bad --scale, a bad --fps-limit"
+  # A log that cannot be made is named in the message (SDL's dummy driver stands for a display).
+  message=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$bin" --log /nonexistent-dir/x.json 2>&1 >/dev/null)
+  code=$?
+  [ "$code" -eq 2 ] || fail "exit code $code for a log in a missing folder, expected 2 (said: $message)"
+  case "$message" in
+    "kestrova: /nonexistent-dir/x.json: "*) ;;
+    *) fail "the message for a log in a missing folder does not name the file: $message" ;;
+  esac
+  echo "refused: a log that is the profile, a bad --scale, a bad --fps-limit, a log in a missing folder"
   exit 0
 fi
 
