@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "../ddraw/pixel_format.h"
 #include "../machine/machine.h"
 #include "device_caps.h"
 #include "direct3d.h"
@@ -132,8 +133,14 @@ HRESULT Device::GetCaps(LPD3DDEVICEDESC7 desc) {
   return D3D_OK;
 }
 
-HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK, LPVOID) {
-  return unsupported("IDirect3DDevice7::EnumTextureFormats");
+HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context) {
+  if (HRESULT hr = fault("IDirect3DDevice7::EnumTextureFormats")) return hr;
+  if (!callback) return DDERR_INVALIDPARAMS;
+  for (PixelFormat format : ddraw::kTextureFormats) {
+    DDPIXELFORMAT pf = ddraw::describeFormat(format);
+    if (callback(&pf, context) == D3DENUMRET_CANCEL) break;
+  }
+  return D3D_OK;
 }
 
 HRESULT Device::BeginScene() {

@@ -34,7 +34,10 @@ HRESULT checkRenderTarget(const DeviceProfile& device, const ddraw::SurfaceInfo&
   const auto bits = static_cast<uint32_t>(bitsPerPixel(info.pixels.format));
   bool renders = false;
   for (uint32_t depth : device.renderDepths) renders |= depth == bits;
-  if (!renders || info.pixels.format == PixelFormat::Palette8) return DDERR_INVALIDPIXELFORMAT;
+  const PixelFormat f = info.pixels.format;
+  const bool drawable =
+      f == PixelFormat::Rgb565 || f == PixelFormat::Rgb888 || f == PixelFormat::Xrgb8888;
+  if (!renders || !drawable) return DDERR_INVALIDPIXELFORMAT;
   return D3D_OK;
 }
 

@@ -26,6 +26,8 @@ const char* surfaceKindName(SurfaceRole role) {
       return "zbuffer";
     case SurfaceRole::Offscreen:
       return "offscreen";
+    case SurfaceRole::Texture:
+      return "texture";
   }
   return "offscreen";
 }
@@ -125,15 +127,19 @@ HRESULT Surface::restore() {
   Surface* members[] = {this, back_, frontLeft_, backLeft_};
   bool anyLost = false;
   for (Surface* m : members) anyLost |= m && m->lost_;
+  for (Surface* l = nextLevel_; l; l = l->nextLevel_) anyLost |= l->lost_;
   if (!anyLost) return DD_OK;
   const ScreenState& s = state();
   if (s.otherHolds) return owner_->exclusive() ? DDERR_NOEXCLUSIVEMODE : DDERR_WRONGMODE;
   if (!s.current.sameAs(createdIn_)) return DDERR_WRONGMODE;
-  for (Surface* m : members)
+  auto bringBack = [](Surface* m) {
     if (m && m->lost_) {
       m->lost_ = false;
       ++m->generation_;
     }
+  };
+  for (Surface* m : members) bringBack(m);
+  for (Surface* l = nextLevel_; l; l = l->nextLevel_) bringBack(l);
   return DD_OK;
 }
 
@@ -164,11 +170,20 @@ void Surface::destroyRoot() {
   DirectDraw* owner = owner_;
   Surface* members[] = {back_, frontLeft_, backLeft_};
   back_ = frontLeft_ = backLeft_ = nullptr;
-  for (Surface* m : members) {
-    if (!m) continue;
+  // A member the program still holds stays behind, dead, until its last Release.
+  auto end = [](Surface* m) {
     m->kill();
-    // A member the program still holds stays behind, dead, until its last Release.
     if (m->refs_ == 0) delete m;
+  };
+  for (Surface* m : members)
+    if (m) end(m);
+  Surface* level = nextLevel_;
+  nextLevel_ = nullptr;
+  while (level) {
+    Surface* next = level->nextLevel_;
+    level->nextLevel_ = nullptr;
+    end(level);
+    level = next;
   }
   if (owner->primary() == this) owner->setPrimary(nullptr);
   kill();
@@ -254,6 +269,9 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* out) 
     case SurfaceRole::ChainBack:
       candidates[0] = root_->backLeft_;
       candidates[1] = root_;
+      break;
+    case SurfaceRole::Texture:
+      candidates[0] = nextLevel_;
       break;
     default:
       break;
@@ -355,6 +373,11 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
   if (role_ == SurfaceRole::Front) {
     desc->dwFlags |= DDSD_BACKBUFFERCOUNT;
     desc->dwBackBufferCount = 1;
+  }
+  if (caps_ & DDSCAPS_MIPMAP) {
+    desc->dwFlags |= DDSD_MIPMAPCOUNT;
+    desc->dwMipMapCount = 1;
+    for (const Surface* l = nextLevel_; l; l = l->nextLevel_) ++desc->dwMipMapCount;
   }
   desc->ddpfPixelFormat = describeFormat(format_);
   desc->ddsCaps.dwCaps = caps_;

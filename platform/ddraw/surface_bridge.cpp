@@ -14,6 +14,7 @@ bool describeSurface(IDirectDrawSurface7* surface, SurfaceInfo* out) {
   out->lost = s->lost();
   out->depth = s->depth();
   out->driverIndex = s->owner()->driverIndex();
+  out->nextLevel = s->nextLevel();
   return true;
 }
 
