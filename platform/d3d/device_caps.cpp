@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config.h"
+#include "texture_stages.h"
 
 namespace kestrova::d3d {
 
@@ -65,12 +66,34 @@ D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
                  D3DPCMPCAPS_ALWAYS;
   p.dwShadeCaps = D3DPSHADECAPS_COLORFLATRGB | D3DPSHADECAPS_COLORGOURAUDRGB |
                   D3DPSHADECAPS_SPECULARFLATRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB;
+  // Textures: perspective-correct, any size, alpha in the stages; point and bilinear filtering
+  // of the first level (no mipmap filtering); all four address modes, set apart for u and v.
+  p.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA;
+  p.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR |
+                          D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                          D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+  p.dwTextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
+                           D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER |
+                           D3DPTADDRESSCAPS_INDEPENDENTUV;
   d.dpcLineCaps = p;
   d.dpcTriCaps = p;
+  d.dwMinTextureWidth = d.dwMinTextureHeight = 1;
+  d.dwMaxTextureWidth = d.dwMaxTextureHeight = 16384;
+  d.dwMaxTextureRepeat = 32768;
+  d.dwMaxTextureAspectRatio = 16384;
+  d.dwMaxAnisotropy = 1;
+  d.dwTextureOpCaps = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 |
+                      D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X |
+                      D3DTEXOPCAPS_ADD | D3DTEXOPCAPS_ADDSIGNED | D3DTEXOPCAPS_ADDSIGNED2X |
+                      D3DTEXOPCAPS_SUBTRACT | D3DTEXOPCAPS_ADDSMOOTH |
+                      D3DTEXOPCAPS_BLENDDIFFUSEALPHA | D3DTEXOPCAPS_BLENDTEXTUREALPHA |
+                      D3DTEXOPCAPS_BLENDFACTORALPHA | D3DTEXOPCAPS_BLENDCURRENTALPHA;
+  d.wMaxTextureBlendStages = kTextureStages;
+  d.wMaxSimultaneousTextures = kTextureStages;
 
   d.dwDeviceRenderBitDepth = bitDepthFlags(device.renderDepths);
   d.dwDeviceZBufferBitDepth = bitDepthFlags(device.zbufferFormats);
-  d.dwFVFCaps = 8 & D3DFVFCAPS_TEXCOORDCOUNTMASK;  // texture coordinates are accepted, not used
+  d.dwFVFCaps = 8 & D3DFVFCAPS_TEXCOORDCOUNTMASK;  // eight sets accepted; stages pick from them
   d.dwMaxActiveLights = kMaxLights;
   d.dvMaxVertexW = 1e10f;
   d.deviceGUID = windowsGuid(device.guid);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "../machine/pixels.h"
+#include "texture_stages.h"
 
 namespace kestrova::d3d {
 
@@ -18,6 +19,7 @@ struct ScreenVertex {
   float rhw = 1;                     // 1/w: attributes are interpolated as a*rhw and divided back
   float r = 0, g = 0, b = 0, a = 0;  // diffuse
   float sr = 0, sg = 0, sb = 0;      // specular
+  float tu[kTextureStages] = {}, tv[kTextureStages] = {};  // what each texture stage reads
 };
 
 enum class DepthCompare : uint8_t {
@@ -45,6 +47,8 @@ struct RasterConfig {
   bool addSpecular = false;
   CullWinding cull = CullWinding::Negative;
   bool lastPixel = false;  // lines include their last pixel
+  // The texture stages (borrowed for the draw); null or no stage: untextured.
+  const TexturingSetup* texturing = nullptr;
 };
 
 }  // namespace kestrova::d3d

@@ -124,12 +124,28 @@ void projectVertex(const ViewportMapping& vp, ClipVertex& v) {
   v.projected = true;
 }
 
+// The coordinates each stage reads, from the set it names.
+static void readTexCoords(const VertexLayout& layout, const TexCoordSources& sources,
+                          const uint8_t* v, ScreenVertex& s) {
+  for (int k = 0; k < kTextureStages; ++k) {
+    const int32_t set = sources.set[k];
+    if (set < 0) continue;
+    float uv[2] = {0, 0};
+    if (layout.texCoord[set] >= 0)
+      std::memcpy(uv, v + layout.texCoord[set], layout.texCoordFloats[set] >= 2 ? 8 : 4);
+    s.tu[k] = uv[0];
+    s.tv[k] = uv[1];
+  }
+}
+
 void processVertices(const VertexConfig& c, const VertexLayout& layout, const uint8_t* data,
-                     uint32_t count, ClipVertex* out) {
+                     uint32_t count, ClipVertex* out, const TexCoordSources& texCoords) {
   const ViewportMapping& vp = c.viewport;
+  const bool textured = texCoords.set[0] >= 0 || texCoords.set[1] >= 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* v = data + static_cast<size_t>(i) * layout.stride;
     ClipVertex& o = out[i];
+    if (textured) readTexCoords(layout, texCoords, v, o.screen);
     const uint32_t diffuse = layout.diffuse >= 0 ? readColor(v + layout.diffuse) : 0xFFFFFFFFu;
     const uint32_t specular = layout.specular >= 0 ? readColor(v + layout.specular) : 0u;
     if (layout.pretransformed) {

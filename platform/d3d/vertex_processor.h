@@ -68,9 +68,16 @@ struct VertexConfig {
   uint32_t lightCount = 0;
 };
 
-// Fills out[0..count) from `count` vertices of `layout` at `data`.
+// The texture coordinate set each texture stage reads; -1 where no stage samples a texture (the
+// coordinates are then left as they are).
+struct TexCoordSources {
+  int32_t set[kTextureStages] = {-1, -1};
+};
+
+// Fills out[0..count) from `count` vertices of `layout` at `data`. A stage whose set the vertices
+// do not have reads (0, 0).
 void processVertices(const VertexConfig& config, const VertexLayout& layout, const uint8_t* data,
-                     uint32_t count, ClipVertex* out);
+                     uint32_t count, ClipVertex* out, const TexCoordSources& texCoords = {});
 
 // Maps a clip-space vertex through the viewport (sets its screen position and `projected`).
 void projectVertex(const ViewportMapping& viewport, ClipVertex& v);

@@ -321,7 +321,7 @@ TEST_F(Device, EnumTextureFormatsListsTheTextureFormats) {
 TEST_F(Device, UnimplementedCallsSaySo) {
   DWORD handle = 0;
   EXPECT_EQ(dev->CreateStateBlock(D3DSBT_ALL, &handle), DDERR_UNSUPPORTED);
-  EXPECT_EQ(dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), DDERR_UNSUPPORTED);
+  EXPECT_EQ(dev->SetClipPlane(0, nullptr), DDERR_UNSUPPORTED);
   EXPECT_EQ(machine().log.noteIds(),
             (std::vector<std::string>{"not_implemented", "not_implemented"}));
   EXPECT_EQ(dev->SetTexture(0, nullptr), D3D_OK);  // no texture is what every stage has

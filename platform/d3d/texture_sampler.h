@@ -1,0 +1,104 @@
+// Reading a texture: texel addressing (wrap, mirror, clamp, border), point and bilinear samples,
+// and the choice between the magnification and minification filters.
+//
+// Texel centres sit where Direct3D 7 puts them: texel i of a level n texels wide covers
+// u = i/n .. (i+1)/n, its centre at (i + 0.5)/n. A point sample takes the texel that covers u; a
+// linear sample weighs the four texels whose centres surround it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "texture_stages.h"
+
+namespace kestrova::d3d {
+
+// A colour on the 0..255 scale, channel by channel.
+struct Rgba {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+inline Rgba unpackArgb(uint32_t argb) {
+  return {static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
+          static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24)};
+}
+
+// floor(v) as an integer, kept far inside the int32 range (NaN gives 0): coordinates that large
+// are meaningless, and the addressing below must never overflow.
+inline int32_t floorToTexel(float v) {
+  if (!(v > -1e9f && v < 1e9f)) return 0;
+  return static_cast<int32_t>(std::floor(v));
+}
+
+// Texel i of a row or column of n as `mode` addresses it; -1 for the border.
+inline int32_t addressTexel(int32_t i, int32_t n, TextureAddress mode) {
+  switch (mode) {
+    case TextureAddress::Wrap: {
+      const int32_t m = i % n;
+      return m < 0 ? m + n : m;
+    }
+    case TextureAddress::Mirror: {
+      int32_t m = i % (2 * n);
+      if (m < 0) m += 2 * n;
+      return m < n ? m : 2 * n - 1 - m;
+    }
+    case TextureAddress::Clamp:
+      return i < 0 ? 0 : i >= n ? n - 1 : i;
+    case TextureAddress::Border:
+      return i < 0 || i >= n ? -1 : i;
+  }
+  return 0;
+}
+
+// The texel at (x, y) of a level, -1 in either standing for the border colour.
+inline Rgba fetchTexel(const TextureSampler& s, const TextureLevel& l, int32_t x, int32_t y) {
+  if (x < 0 || y < 0) return unpackArgb(s.border);
+  const uint8_t* p = l.bits + static_cast<intptr_t>(y) * l.pitch;
+  uint32_t v = 0;
+  if (bytesPerPixel(s.format) == 2) {
+    uint16_t h;
+    std::memcpy(&h, p + static_cast<intptr_t>(x) * 2, 2);
+    v = h;
+  } else {
+    std::memcpy(&v, p + static_cast<intptr_t>(x) * 4, 4);
+  }
+  return unpackArgb(widenArgb(s.format, v));
+}
+
+inline Rgba samplePoint(const TextureSampler& s, const TextureLevel& l, float u, float v) {
+  const int32_t x =
+      addressTexel(floorToTexel(u * static_cast<float>(l.width)), l.width, s.addressU);
+  const int32_t y =
+      addressTexel(floorToTexel(v * static_cast<float>(l.height)), l.height, s.addressV);
+  return fetchTexel(s, l, x, y);
+}
+
+inline Rgba sampleLinear(const TextureSampler& s, const TextureLevel& l, float u, float v) {
+  const float fu = u * static_cast<float>(l.width) - 0.5f;
+  const float fv = v * static_cast<float>(l.height) - 0.5f;
+  const int32_t iu = floorToTexel(fu), iv = floorToTexel(fv);
+  // The weights of the right and lower texels (0 where the coordinate is unusable).
+  const float wu = std::isfinite(fu) ? fu - std::floor(fu) : 0.0f;
+  const float wv = std::isfinite(fv) ? fv - std::floor(fv) : 0.0f;
+  const int32_t x0 = addressTexel(iu, l.width, s.addressU);
+  const int32_t x1 = addressTexel(iu + 1, l.width, s.addressU);
+  const int32_t y0 = addressTexel(iv, l.height, s.addressV);
+  const int32_t y1 = addressTexel(iv + 1, l.height, s.addressV);
+  const Rgba t00 = fetchTexel(s, l, x0, y0), t10 = fetchTexel(s, l, x1, y0);
+  const Rgba t01 = fetchTexel(s, l, x0, y1), t11 = fetchTexel(s, l, x1, y1);
+  auto mix = [&](float a, float b, float c, float d) {
+    const float top = a + (b - a) * wu, bottom = c + (d - c) * wu;
+    return top + (bottom - top) * wv;
+  };
+  return {mix(t00.r, t10.r, t01.r, t11.r), mix(t00.g, t10.g, t01.g, t11.g),
+          mix(t00.b, t10.b, t01.b, t11.b), mix(t00.a, t10.a, t01.a, t11.a)};
+}
+
+// A sample of the first level with `filter`.
+inline Rgba sampleTexture(const TextureSampler& s, TextureFilter filter, float u, float v) {
+  const TextureLevel& l = s.levels[0];
+  return filter == TextureFilter::Linear ? sampleLinear(s, l, u, v) : samplePoint(s, l, u, v);
+}
+
+}  // namespace kestrova::d3d

@@ -1,0 +1,185 @@
+#include "textured_spans.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "texture_combiner.h"
+#include "texture_sampler.h"
+
+namespace kestrova::d3d {
+
+namespace {
+
+// A plane's value at (fx, fy) from its origin.
+inline double at(double base, double ddx, double ddy, double fx, double fy) {
+  return base + ddx * fx + ddy * fy;
+}
+
+// Whether the stage's texture is magnified at this pixel: one texel covers at least a pixel
+// (the larger of the texel steps along x and y is at most one). u = U / W with U and W linear on
+// the screen, so du/dx = (dU/dx - u dW/dx) / W.
+inline bool magnified(const TexturePlanes& t, const SpanPlanes& p, int ku, int kv, float u, float v,
+                      double invW, const TextureLevel& l) {
+  const double w = l.width, h = l.height;
+  const double dudx = (t.ddx[ku] - u * p.ddx[kPlaneW]) * invW * w;
+  const double dvdx = (t.ddx[kv] - v * p.ddx[kPlaneW]) * invW * h;
+  const double dudy = (t.ddy[ku] - u * p.ddy[kPlaneW]) * invW * w;
+  const double dvdy = (t.ddy[kv] - v * p.ddy[kPlaneW]) * invW * h;
+  return std::fmax(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy) <= 1.0;
+}
+
+inline uint8_t toByte(float v) {
+  return static_cast<uint8_t>(std::nearbyint(clamp255(v)));
+}
+
+template <DepthFormat D>
+inline bool testDepth(const SpanTargets& t, uint8_t* dp, float z) {
+  const uint32_t fresh = encodeDepth(D, z);
+  uint32_t old;
+  if constexpr (D == DepthFormat::D16) {
+    uint16_t h;
+    std::memcpy(&h, dp, 2);
+    old = h;
+  } else {
+    std::memcpy(&old, dp, 4);
+    if constexpr (D == DepthFormat::D24) old &= 0x00FFFFFFu;
+  }
+  const bool pass = (fresh < old && t.passLess) || (fresh == old && t.passEqual) ||
+                    (fresh > old && t.passGreater);
+  if (pass && t.depthWriteMask) {
+    if constexpr (D == DepthFormat::D16) {
+      const auto h = static_cast<uint16_t>(fresh);
+      std::memcpy(dp, &h, 2);
+    } else {
+      std::memcpy(dp, &fresh, 4);
+    }
+  }
+  return pass;
+}
+
+template <PixelFormat F>
+inline void storePixel(uint8_t* cp, uint8_t r, uint8_t g, uint8_t b) {
+  if constexpr (F == PixelFormat::Xrgb8888) {
+    const uint32_t v = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    std::memcpy(cp, &v, 4);
+  } else if constexpr (F == PixelFormat::Rgb565) {
+    const auto v = static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+    std::memcpy(cp, &v, 2);
+  } else {
+    cp[0] = b;
+    cp[1] = g;
+    cp[2] = r;
+  }
+}
+
+template <PixelFormat F, DepthFormat D, bool Persp>
+void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTargets& targets,
+                      const TexturingSetup& setup, bool specular, int32_t y0, const SpanRow* rows,
+                      int32_t count) {
+  constexpr int kBpp = F == PixelFormat::Rgb565 ? 2 : F == PixelFormat::Rgb888 ? 3 : 4;
+  constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
+  constexpr bool kDepth = D != DepthFormat::None;
+  const int kU[kTextureStages] = {kPlaneU0, kPlaneU1}, kV[kTextureStages] = {kPlaneV0, kPlaneV1};
+  // Per stage, resolved before the loop: whether the filter depends on the pixel.
+  bool filterPerPixel[kTextureStages];
+  for (int s = 0; s < setup.stageCount; ++s) {
+    const TextureSampler& ts = setup.stages[s].sampler;
+    filterPerPixel[s] = ts.levelCount > 0 && ts.mag != ts.min;
+  }
+  StageInputs in;
+  in.factor = unpackArgb(setup.factor);
+  const Rgba white{255, 255, 255, 255};
+
+  for (int32_t i = 0; i < count; ++i) {
+    const SpanRow row = rows[i];
+    if (row.x0 >= row.x1) continue;
+    const int32_t y = y0 + i;
+    const double fy = y - p.oy;
+    uint8_t* cp = targets.color + static_cast<intptr_t>(y) * targets.colorPitch +
+                  static_cast<intptr_t>(row.x0) * kBpp;
+    uint8_t* dp = kDepth ? targets.depth + static_cast<intptr_t>(y) * targets.depthPitch +
+                               static_cast<intptr_t>(row.x0) * kDepthBytes
+                         : nullptr;
+    for (int32_t x = row.x0; x < row.x1; ++x, cp += kBpp) {
+      const double fx = x - p.ox;
+      if constexpr (kDepth) {
+        const auto z =
+            static_cast<float>(at(p.base[kPlaneZ], p.ddx[kPlaneZ], p.ddy[kPlaneZ], fx, fy));
+        const bool pass = testDepth<D>(targets, dp, z);
+        dp += kDepthBytes;
+        if (!pass) continue;
+      }
+      double invW = 1.0;
+      if constexpr (Persp) invW = 1.0 / at(p.base[kPlaneW], p.ddx[kPlaneW], p.ddy[kPlaneW], fx, fy);
+      auto plane = [&](int k) {
+        return static_cast<float>(at(p.base[k], p.ddx[k], p.ddy[k], fx, fy) * invW);
+      };
+      auto texturePlane = [&](int k) {
+        return static_cast<float>(at(t.base[k], t.ddx[k], t.ddy[k], fx, fy) * invW);
+      };
+      in.diffuse = {clamp255(plane(kPlaneR)), clamp255(plane(kPlaneG)), clamp255(plane(kPlaneB)),
+                    clamp255(texturePlane(kPlaneA))};
+      in.specular = {0, 0, 0, 255};
+      if (specular)
+        in.specular = {clamp255(plane(kPlaneSR)), clamp255(plane(kPlaneSG)),
+                       clamp255(plane(kPlaneSB)), 255};
+      in.current = in.diffuse;
+      for (int s = 0; s < setup.stageCount; ++s) {
+        const TextureStage& stage = setup.stages[s];
+        const TextureSampler& ts = stage.sampler;
+        if (ts.levelCount == 0) {
+          in.texture = white;
+        } else {
+          const float u = texturePlane(kU[s]), v = texturePlane(kV[s]);
+          TextureFilter filter = ts.min;
+          if (filterPerPixel[s] && magnified(t, p, kU[s], kV[s], u, v, invW, ts.levels[0]))
+            filter = ts.mag;
+          in.texture = sampleTexture(ts, filter, u, v);
+        }
+        applyStage(stage, in);
+      }
+      // Specular is added after the stages.
+      const Rgba& c = in.current;
+      storePixel<F>(cp, toByte(c.r + in.specular.r * specular),
+                    toByte(c.g + in.specular.g * specular), toByte(c.b + in.specular.b * specular));
+    }
+  }
+}
+
+template <PixelFormat F, DepthFormat D>
+TexturedSpanKernel pickPerspective(bool perspective) {
+  return perspective ? &fillTexturedRows<F, D, true> : &fillTexturedRows<F, D, false>;
+}
+
+template <PixelFormat F>
+TexturedSpanKernel pickDepth(DepthFormat depth, bool perspective) {
+  switch (depth) {
+    case DepthFormat::None:
+      return pickPerspective<F, DepthFormat::None>(perspective);
+    case DepthFormat::D16:
+      return pickPerspective<F, DepthFormat::D16>(perspective);
+    case DepthFormat::D24:
+      return pickPerspective<F, DepthFormat::D24>(perspective);
+    case DepthFormat::D32:
+      return pickPerspective<F, DepthFormat::D32>(perspective);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TexturedSpanKernel selectTexturedSpanKernel(PixelFormat color, DepthFormat depth,
+                                            bool perspective) {
+  switch (color) {
+    case PixelFormat::Rgb565:
+      return pickDepth<PixelFormat::Rgb565>(depth, perspective);
+    case PixelFormat::Rgb888:
+      return pickDepth<PixelFormat::Rgb888>(depth, perspective);
+    case PixelFormat::Xrgb8888:
+      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace kestrova::d3d
