@@ -393,6 +393,13 @@ HRESULT Device::resolveTexturing(TexCoordSources* texCoords) {
   uint32_t factor = 0xFFFFFFFFu;
   state_.getRenderState(D3DRENDERSTATE_TEXTUREFACTOR, &factor);
   texturing_.factor = factor;
+  const ResolvedState& rs = state_.resolve();
+  texturing_.alphaTest = rs.alphaTest;
+  texturing_.alphaFunc = rs.alphaFunc;
+  texturing_.alphaRef = rs.alphaRef;
+  texturing_.blend = rs.blend;
+  texturing_.srcBlend = rs.srcBlend;
+  texturing_.destBlend = rs.destBlend;
   for (int s = 0; s < texturing_.stageCount; ++s) {
     TextureSampler& sampler = texturing_.stages[s].sampler;
     sampler.levelCount = 0;

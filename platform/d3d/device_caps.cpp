@@ -75,6 +75,8 @@ D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
   p.dwTextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
                            D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER |
                            D3DPTADDRESSCAPS_INDEPENDENTUV;
+  p.dwSrcBlendCaps = p.dwDestBlendCaps = 0x1FFF;  // D3DPBLENDCAPS_ZERO .. BOTHINVSRCALPHA
+  p.dwAlphaCmpCaps = p.dwZCmpCaps;
   d.dpcLineCaps = p;
   d.dpcTriCaps = p;
   d.dwMinTextureWidth = d.dwMinTextureHeight = 1;

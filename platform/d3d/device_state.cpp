@@ -27,16 +27,16 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD, D3DSHADE_FLAT, D3DSHADE_PHONG, true},
     {D3DRENDERSTATE_LINEPATTERN, 0, 0, kAny, false},
     {D3DRENDERSTATE_ZWRITEENABLE, TRUE, 0, 1, true},
-    {D3DRENDERSTATE_ALPHATESTENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_ALPHATESTENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_LASTPIXEL, TRUE, 0, 1, true},
-    {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, false},
-    {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, false},
+    {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, true},
+    {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, true},
     {D3DRENDERSTATE_CULLMODE, D3DCULL_CCW, D3DCULL_NONE, D3DCULL_CCW, true},
     {D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL, D3DCMP_NEVER, D3DCMP_ALWAYS, true},
-    {D3DRENDERSTATE_ALPHAREF, 0, 0, kAny, false},
-    {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_NEVER, D3DCMP_ALWAYS, false},
+    {D3DRENDERSTATE_ALPHAREF, 0, 0, kAny, true},
+    {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_NEVER, D3DCMP_ALWAYS, true},
     {D3DRENDERSTATE_DITHERENABLE, FALSE, 0, 1, true},  // dithering is optional: never dithered
-    {D3DRENDERSTATE_ALPHABLENDENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_ALPHABLENDENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_FOGENABLE, FALSE, 0, 1, false},
     {D3DRENDERSTATE_SPECULARENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_ZVISIBLE, 0, 0, kAny, false},
@@ -100,6 +100,11 @@ Mat4 toMat4(const D3DMATRIX& d) {
 
 Color4 toColor(const D3DCOLORVALUE& c) {
   return {c.r, c.g, c.b, c.a};
+}
+
+// D3DBLEND_ZERO .. SRCALPHASAT in order (BOTHSRCALPHA and BOTHINVSRCALPHA are resolved apart).
+BlendFactor blendOf(uint32_t value) {
+  return static_cast<BlendFactor>(value - D3DBLEND_ZERO);
 }
 
 ColorSource sourceOf(uint32_t value) {
@@ -326,6 +331,21 @@ const ResolvedState& DeviceState::resolve() {
     resolved_.depthCompare = static_cast<DepthCompare>(rs[D3DRENDERSTATE_ZFUNC] - D3DCMP_NEVER);
     resolved_.addSpecular = rs[D3DRENDERSTATE_SPECULARENABLE] != 0;
     resolved_.lastPixel = rs[D3DRENDERSTATE_LASTPIXEL] != 0;
+    resolved_.alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
+    resolved_.alphaFunc = static_cast<AlphaCompare>(rs[D3DRENDERSTATE_ALPHAFUNC] - D3DCMP_NEVER);
+    resolved_.alphaRef = static_cast<uint8_t>(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);
+    resolved_.blend = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    // BOTHSRCALPHA as a source blend sets both: source alpha, and its inverse for the target;
+    // BOTHINVSRCALPHA the other way round. The destination blend's own value is then ignored.
+    const uint32_t src = rs[D3DRENDERSTATE_SRCBLEND], dest = rs[D3DRENDERSTATE_DESTBLEND];
+    if (src == D3DBLEND_BOTHSRCALPHA || src == D3DBLEND_BOTHINVSRCALPHA) {
+      const bool inverse = src == D3DBLEND_BOTHINVSRCALPHA;
+      resolved_.srcBlend = inverse ? BlendFactor::InvSrcAlpha : BlendFactor::SrcAlpha;
+      resolved_.destBlend = inverse ? BlendFactor::SrcAlpha : BlendFactor::InvSrcAlpha;
+    } else {
+      resolved_.srcBlend = blendOf(src);
+      resolved_.destBlend = dest >= D3DBLEND_BOTHSRCALPHA ? BlendFactor::Zero : blendOf(dest);
+    }
   }
   dirty_ = 0;
   return resolved_;

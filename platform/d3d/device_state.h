@@ -28,6 +28,11 @@ struct ResolvedState {
   DepthCompare depthCompare = DepthCompare::LessEqual;
   bool addSpecular = false;
   bool lastPixel = true;
+  bool alphaTest = false;
+  AlphaCompare alphaFunc = AlphaCompare::Always;
+  uint8_t alphaRef = 0;
+  bool blend = false;
+  BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
 };
 
 class DeviceState {

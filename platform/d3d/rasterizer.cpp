@@ -83,7 +83,7 @@ bool Rasterizer::configure(const RasterConfig& config) {
   }
 
   walk_ = selectRowWalker();
-  textured_ = config.texturing && config.texturing->stageCount > 0 && !t.empty();
+  textured_ = config.texturing && config.texturing->needed() && !t.empty();
   if (textured_)
     for (int perspective = 0; perspective < 2; ++perspective)
       texturedKernels_[perspective] = selectTexturedSpanKernel(t.format, depth, perspective);

@@ -8,10 +8,11 @@
 // edge neither overlap nor leave gaps. Culling by screen winding happens here too, on the snapped
 // vertices. Everything outside the scissor rectangle is left alone.
 //
-// With texture stages in the configuration the textured kernels (textured_spans.h) fill the
-// spans instead, fed with the planes of the diffuse alpha and the texture coordinates as well.
+// With texture stages, the alpha test or blending in the configuration the textured kernels
+// (textured_spans.h) fill the spans instead, fed with the planes of the diffuse alpha and the
+// texture coordinates as well.
 //
-// It does not clip geometrically (the pipeline's Clipper does), blend or fog.
+// It does not clip geometrically (the pipeline's Clipper does) or fog.
 #pragma once
 
 #include <cstdint>

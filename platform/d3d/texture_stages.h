@@ -1,5 +1,6 @@
 // The texture stages as the rasterizer takes them: what each stage samples and how it combines
-// its arguments, resolved by the device from its stage states and textures once per draw.
+// its arguments, resolved by the device from its stage states and textures once per draw; and
+// what happens to the stages' result: the alpha test and blending with the target.
 //
 // Colours are worked in floats on the 0..255 scale, channel by channel. A stage with no texture
 // reads its TEXTURE argument as opaque white.
@@ -67,11 +68,47 @@ struct TextureStage {
   TextureSampler sampler;
 };
 
+// What a blend weighs the new colour (source) or the target's (destination) by. Targets hold no
+// alpha: their alpha reads as opaque.
+enum class BlendFactor : uint8_t {
+  Zero,
+  One,
+  SrcColor,
+  InvSrcColor,
+  SrcAlpha,
+  InvSrcAlpha,
+  DestAlpha,
+  InvDestAlpha,
+  DestColor,
+  InvDestColor,
+  SrcAlphaSat,
+};
+
+// How the alpha test compares a pixel's alpha with the reference.
+enum class AlphaCompare : uint8_t {
+  Never,
+  Less,
+  Equal,
+  LessEqual,
+  Greater,
+  NotEqual,
+  GreaterEqual,
+  Always
+};
+
 struct TexturingSetup {
-  // Stages that take part (0: the untextured kernels draw, every pixel its diffuse colour).
+  // Stages that take part (0: every pixel its diffuse colour).
   int32_t stageCount = 0;
   TextureStage stages[kTextureStages];
   uint32_t factor = 0xFFFFFFFFu;  // D3DRENDERSTATE_TEXTUREFACTOR, 0xAARRGGBB
+  bool alphaTest = false;         // a pixel whose alpha fails is not drawn (nor its depth)
+  AlphaCompare alphaFunc = AlphaCompare::Always;
+  uint8_t alphaRef = 0;
+  bool blend = false;  // colour = source * srcBlend + target * destBlend
+  BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
+
+  // Whether the textured kernels draw; otherwise the untextured kernels give the same pixels.
+  bool needed() const { return stageCount > 0 || alphaTest || blend; }
 };
 
 }  // namespace kestrova::d3d

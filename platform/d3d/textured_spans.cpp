@@ -32,9 +32,9 @@ inline uint8_t toByte(float v) {
   return static_cast<uint8_t>(std::nearbyint(clamp255(v)));
 }
 
+// Whether depth `fresh` (as stored) passes against the one stored at dp.
 template <DepthFormat D>
-inline bool testDepth(const SpanTargets& t, uint8_t* dp, float z) {
-  const uint32_t fresh = encodeDepth(D, z);
+inline bool depthPasses(const SpanTargets& t, const uint8_t* dp, uint32_t fresh) {
   uint32_t old;
   if constexpr (D == DepthFormat::D16) {
     uint16_t h;
@@ -44,17 +44,87 @@ inline bool testDepth(const SpanTargets& t, uint8_t* dp, float z) {
     std::memcpy(&old, dp, 4);
     if constexpr (D == DepthFormat::D24) old &= 0x00FFFFFFu;
   }
-  const bool pass = (fresh < old && t.passLess) || (fresh == old && t.passEqual) ||
-                    (fresh > old && t.passGreater);
-  if (pass && t.depthWriteMask) {
-    if constexpr (D == DepthFormat::D16) {
-      const auto h = static_cast<uint16_t>(fresh);
-      std::memcpy(dp, &h, 2);
-    } else {
-      std::memcpy(dp, &fresh, 4);
-    }
+  return (fresh < old && t.passLess) || (fresh == old && t.passEqual) ||
+         (fresh > old && t.passGreater);
+}
+
+template <DepthFormat D>
+inline void writeDepth(uint8_t* dp, uint32_t fresh) {
+  if constexpr (D == DepthFormat::D16) {
+    const auto h = static_cast<uint16_t>(fresh);
+    std::memcpy(dp, &h, 2);
+  } else {
+    std::memcpy(dp, &fresh, 4);
   }
-  return pass;
+}
+
+inline bool alphaPasses(AlphaCompare f, uint32_t a, uint32_t ref) {
+  switch (f) {
+    case AlphaCompare::Never:
+      return false;
+    case AlphaCompare::Less:
+      return a < ref;
+    case AlphaCompare::Equal:
+      return a == ref;
+    case AlphaCompare::LessEqual:
+      return a <= ref;
+    case AlphaCompare::Greater:
+      return a > ref;
+    case AlphaCompare::NotEqual:
+      return a != ref;
+    case AlphaCompare::GreaterEqual:
+      return a >= ref;
+    case AlphaCompare::Always:
+      return true;
+  }
+  return true;
+}
+
+// The target's pixel at cp on the 0..255 scale (565 widened as a display shows it), opaque.
+template <PixelFormat F>
+inline Rgba readPixel(const uint8_t* cp) {
+  if constexpr (F == PixelFormat::Rgb565) {
+    uint16_t v;
+    std::memcpy(&v, cp, 2);
+    return unpackArgb(0xFF000000u | widen565(v));
+  } else if constexpr (F == PixelFormat::Xrgb8888) {
+    uint32_t v;
+    std::memcpy(&v, cp, 4);
+    return unpackArgb(0xFF000000u | v);
+  } else {
+    return {static_cast<float>(cp[2]), static_cast<float>(cp[1]), static_cast<float>(cp[0]), 255};
+  }
+}
+
+// One channel's blend weight, 0..1, of `f` for a source s and destination d.
+inline float blendFactor(BlendFactor f, float s, float sa, float d) {
+  constexpr float k = 1.0f / 255.0f;
+  switch (f) {
+    case BlendFactor::Zero:
+    case BlendFactor::InvDestAlpha:  // the target is opaque
+    case BlendFactor::SrcAlphaSat:   // min(source alpha, 1 - target alpha)
+      return 0.0f;
+    case BlendFactor::One:
+    case BlendFactor::DestAlpha:
+      return 1.0f;
+    case BlendFactor::SrcColor:
+      return s * k;
+    case BlendFactor::InvSrcColor:
+      return 1.0f - s * k;
+    case BlendFactor::SrcAlpha:
+      return sa * k;
+    case BlendFactor::InvSrcAlpha:
+      return 1.0f - sa * k;
+    case BlendFactor::DestColor:
+      return d * k;
+    case BlendFactor::InvDestColor:
+      return 1.0f - d * k;
+  }
+  return 1.0f;
+}
+
+inline float blendChannel(const TexturingSetup& setup, float s, float sa, float d) {
+  return s * blendFactor(setup.srcBlend, s, sa, d) + d * blendFactor(setup.destBlend, s, sa, d);
 }
 
 template <PixelFormat F>
@@ -102,12 +172,13 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
                          : nullptr;
     for (int32_t x = row.x0; x < row.x1; ++x, cp += kBpp) {
       const double fx = x - p.ox;
+      uint8_t* const pixelDepth = dp;
+      uint32_t depth = 0;
       if constexpr (kDepth) {
-        const auto z =
-            static_cast<float>(at(p.base[kPlaneZ], p.ddx[kPlaneZ], p.ddy[kPlaneZ], fx, fy));
-        const bool pass = testDepth<D>(targets, dp, z);
         dp += kDepthBytes;
-        if (!pass) continue;
+        depth = encodeDepth(
+            D, static_cast<float>(at(p.base[kPlaneZ], p.ddx[kPlaneZ], p.ddy[kPlaneZ], fx, fy)));
+        if (!depthPasses<D>(targets, pixelDepth, depth)) continue;
       }
       double invW = 1.0;
       if constexpr (Persp) invW = 1.0 / at(p.base[kPlaneW], p.ddx[kPlaneW], p.ddy[kPlaneW], fx, fy);
@@ -138,10 +209,21 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
         }
         applyStage(stage, in);
       }
-      // Specular is added after the stages.
       const Rgba& c = in.current;
-      storePixel<F>(cp, toByte(c.r + in.specular.r * specular),
-                    toByte(c.g + in.specular.g * specular), toByte(c.b + in.specular.b * specular));
+      if (setup.alphaTest && !alphaPasses(setup.alphaFunc, toByte(c.a), setup.alphaRef)) continue;
+      if constexpr (kDepth)
+        if (targets.depthWriteMask) writeDepth<D>(pixelDepth, depth);
+      // Specular is added after the stages.
+      float r = clamp255(c.r + in.specular.r * specular);
+      float g = clamp255(c.g + in.specular.g * specular);
+      float b = clamp255(c.b + in.specular.b * specular);
+      if (setup.blend) {
+        const Rgba d = readPixel<F>(cp);
+        r = blendChannel(setup, r, c.a, d.r);
+        g = blendChannel(setup, g, c.a, d.g);
+        b = blendChannel(setup, b, c.a, d.b);
+      }
+      storePixel<F>(cp, toByte(r), toByte(g), toByte(b));
     }
   }
 }

@@ -1,4 +1,5 @@
-// The textured span kernels: fill runs of pixels whose colour goes through the texture stages.
+// The textured span kernels: fill runs of pixels whose colour goes through the texture stages,
+// the alpha test and blending.
 //
 // Chosen once per draw, like the untextured kernels (span_kernels.h), for the target format, the
 // depth format and whether attributes need perspective correction; the stage setup is read from

@@ -86,11 +86,11 @@ TEST_F(Device, RenderStatesAreValidated) {
 TEST_F(Device, StatesItDoesNotApplyAreKeptWithOneNote) {
   EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGENABLE, FALSE), D3D_OK);  // the default: silent
   EXPECT_EQ(machine().log.count("note"), 0u);
-  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
-  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
+  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_STENCILENABLE, TRUE), D3D_OK);
+  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_STENCILENABLE, TRUE), D3D_OK);
   EXPECT_EQ(machine().log.noteIds(), std::vector<std::string>{"render_state_not_applied"});
   DWORD v = 0;
-  ASSERT_EQ(dev->GetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, &v), D3D_OK);
+  ASSERT_EQ(dev->GetRenderState(D3DRENDERSTATE_STENCILENABLE, &v), D3D_OK);
   EXPECT_EQ(v, DWORD(TRUE));
 }
 

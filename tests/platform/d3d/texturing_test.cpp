@@ -356,6 +356,76 @@ TEST_F(Texturing, EveryVertexKindCarriesItsCoordinates) {
   }
 }
 
+// Blending a quad of diffuse (a 0x40, 0x80, 0x80, 0xFF) over a target cleared to 0x2040C0: each
+// expected channel is source * its factor + target * its factor, rounded.
+TEST_F(Texturing, BlendingWeighsTheNewColourAndTheTargets) {
+  ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
+  struct Case {
+    const char* name;
+    DWORD src, dest;
+    uint32_t expected;
+  } cases[] = {
+      // 0x80 * 64/255 + 0x20 * 191/255 = 32.1 + 24.0; 32.1 + 47.9; 64.0 + 143.8
+      {"source alpha", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x3850D0},
+      {"both source alpha", D3DBLEND_BOTHSRCALPHA, D3DBLEND_ZERO, 0x3850D0},
+      // 0x80 * 191/255 + 0x20 * 64/255 = 95.9 + 8.0; 95.9 + 16.1; 191.0 + 48.2
+      {"both inverse", D3DBLEND_BOTHINVSRCALPHA, D3DBLEND_ZERO, 0x6870EF},
+      {"add", D3DBLEND_ONE, D3DBLEND_ONE, 0xA0C0FF},
+      // 0x80 * 0x20/255 = 16.1; 0x80 * 0x40/255 = 32.1; 0xFF * 0xC0/255 = 192
+      {"modulate", D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 0x1020C0},
+      {"target only", D3DBLEND_ZERO, D3DBLEND_ONE, 0x2040C0},
+      {"target alpha is opaque", D3DBLEND_ZERO, D3DBLEND_INVDESTALPHA, 0x000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, c.src), D3D_OK);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, c.dest), D3D_OK);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0x2040C0, 0.0f, 0), D3D_OK);
+    quad(0, 0, 2, 2, 0, 0, 1, 1, 0x408080FF);
+    EXPECT_EQ(pixel(target, 1, 1), c.expected);
+  }
+  EXPECT_EQ(machine().log.count("note"), 0u) << "blending is applied, not just kept";
+}
+
+// The alpha test against a texture whose texels' alpha runs 0x00, 0x7F, 0x80, 0xFF: a pixel
+// that fails leaves colour and depth as they were, so what lies behind still draws there.
+TEST_F(Texturing, TheAlphaTestKeepsFailingPixelsOutOfColourAndDepth) {
+  attachDepth(target, 8, 8, 16);
+  EXPECT_EQ(dev->Release(), 0u);
+  dev = device(target);
+  ASSERT_EQ(dev->SetTexture(0, texture(4, 1, {0x00FF0000, 0x7FFF0000, 0x80FF0000, 0xFFFF0000})),
+            D3D_OK);
+  ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, TRUE), D3D_OK);
+  ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHAREF, 0x80), D3D_OK);
+  struct Case {
+    DWORD func;
+    std::vector<bool> drawn;
+  } cases[] = {
+      {D3DCMP_GREATEREQUAL, {false, false, true, true}},
+      {D3DCMP_LESS, {true, true, false, false}},
+      {D3DCMP_EQUAL, {false, false, true, false}},
+      {D3DCMP_NEVER, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.func);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, c.func), D3D_OK);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+    quad(0, 0, 4, 1, 0, 0.5f, 1, 0.5f);  // near (z 0.5), red where drawn
+    // Behind it (z 0.75), untextured and not tested: green shows where the red failed.
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(dev->SetTexture(0, nullptr), D3D_OK);
+    D3DTLVERTEX back[4] = {tl(-0.5f, -0.5f, 0xFF00FF00, 0.75f), tl(3.5f, -0.5f, 0xFF00FF00, 0.75f),
+                           tl(-0.5f, 0.5f, 0xFF00FF00, 0.75f), tl(3.5f, 0.5f, 0xFF00FF00, 0.75f)};
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, back, 4, 0), D3D_OK);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(pixel(target, x, 0), c.drawn[x] ? 0xFF0000u : 0x00FF00u) << x;
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(dev->SetTexture(0, surfaces.back()), D3D_OK);
+  }
+}
+
 TEST_F(Texturing, SetTextureHoldsTheTextureAndRefusesOtherSurfaces) {
   IDirectDrawSurface7* t = texture(2, 2, {0, 0, 0, 0});
   t->AddRef();
