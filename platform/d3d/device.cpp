@@ -416,6 +416,7 @@ HRESULT Device::resolveTexturing(TexCoordSources* texCoords) {
                                               info.pixels.height, info.pixels.pitch};
       level = info.nextLevel;
     }
+    sampler.firstLevel = std::min(sampler.firstLevel, sampler.levelCount - 1);
   }
   if (texturing_.stageCount > 0 && !setupNoted_) {
     if (HRESULT hr = validateStages()) {
@@ -473,13 +474,9 @@ HRESULT Device::ValidateDevice(LPDWORD passes) {
 }
 
 HRESULT Device::validateStages() const {
-  bool hasTexture[StageStates::kStages], hasMipmaps[StageStates::kStages];
-  for (uint32_t s = 0; s < StageStates::kStages; ++s) {
-    ddraw::SurfaceInfo info;
-    hasTexture[s] = textures_[s] != nullptr;
-    hasMipmaps[s] = hasTexture[s] && ddraw::describeSurface(textures_[s], &info) && info.nextLevel;
-  }
-  return stages_.validate(hasTexture, hasMipmaps);
+  bool hasTexture[StageStates::kStages];
+  for (uint32_t s = 0; s < StageStates::kStages; ++s) hasTexture[s] = textures_[s] != nullptr;
+  return stages_.validate(hasTexture);
 }
 
 HRESULT Device::BeginStateBlock() {

@@ -1,5 +1,9 @@
 #include "stage_states.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace kestrova::d3d {
 
 namespace {
@@ -175,7 +179,7 @@ uint32_t StageStates::activeStages() const {
   return n;
 }
 
-HRESULT StageStates::validate(const bool* hasTexture, const bool* hasMipmaps) const {
+HRESULT StageStates::validate(const bool* hasTexture) const {
   const uint32_t active = activeStages();
   if (active > kTextureStages) return D3DERR_TOOMANYOPERATIONS;
   for (uint32_t s = 0; s < active; ++s) {
@@ -187,8 +191,6 @@ HRESULT StageStates::validate(const bool* hasTexture, const bool* hasMipmaps) co
     if (!hasTexture[s]) continue;
     if (v[D3DTSS_MAGFILTER] > D3DTFG_LINEAR || v[D3DTSS_MINFILTER] > D3DTFN_LINEAR)
       return D3DERR_UNSUPPORTEDTEXTUREFILTER;
-    // Only the first level of a mipmap chain is sampled so far.
-    if (hasMipmaps[s] && v[D3DTSS_MIPFILTER] != D3DTFP_NONE) return D3DERR_UNSUPPORTEDTEXTUREFILTER;
     if ((v[D3DTSS_TEXCOORDINDEX] >> 16) != 0 || v[D3DTSS_TEXTURETRANSFORMFLAGS] != 0)
       return DDERR_UNSUPPORTED;
   }
@@ -225,6 +227,13 @@ void StageStates::resolve(const bool* hasTexture, TexturingSetup* out) const {
     ts.border = v[D3DTSS_BORDERCOLOR];
     ts.mag = v[D3DTSS_MAGFILTER] == D3DTFG_POINT ? TextureFilter::Point : TextureFilter::Linear;
     ts.min = v[D3DTSS_MINFILTER] == D3DTFN_POINT ? TextureFilter::Point : TextureFilter::Linear;
+    ts.mip = v[D3DTSS_MIPFILTER] == D3DTFP_POINT    ? MipFilter::Point
+             : v[D3DTSS_MIPFILTER] == D3DTFP_LINEAR ? MipFilter::Linear
+                                                    : MipFilter::None;
+    ts.firstLevel = static_cast<int32_t>(std::min<uint32_t>(v[D3DTSS_MAXMIPLEVEL], 64));
+    float bias = 0;
+    std::memcpy(&bias, &v[D3DTSS_MIPMAPLODBIAS], sizeof bias);
+    ts.lodBias = std::isfinite(bias) ? bias : 0.0f;
     if (!hasTexture[s]) ts.levelCount = 0;
   }
 }

@@ -28,8 +28,8 @@ class StageStates {
   // The stages that take part: from stage 0 up to the first whose colour operation is disabled.
   uint32_t activeStages() const;
   // D3D_OK when the rasterizer draws the setup as asked; otherwise the code ValidateDevice gives.
-  // hasMipmaps[i]: stage i's texture has more than one level.
-  HRESULT validate(const bool* hasTexture, const bool* hasMipmaps) const;
+  // hasTexture[i]: a texture is set on stage i.
+  HRESULT validate(const bool* hasTexture) const;
   // Fills the operations, arguments, addressing and filters of the active stages (not their
   // texture levels) and the stage count; 0 stages where every pixel would be its diffuse colour.
   // hasTexture[i]: a texture is set on stage i.

@@ -6,6 +6,7 @@
 // linear sample weighs the four texels whose centres surround it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,10 +96,37 @@ inline Rgba sampleLinear(const TextureSampler& s, const TextureLevel& l, float u
           mix(t00.b, t10.b, t01.b, t11.b), mix(t00.a, t10.a, t01.a, t11.a)};
 }
 
-// A sample of the first level with `filter`.
-inline Rgba sampleTexture(const TextureSampler& s, TextureFilter filter, float u, float v) {
-  const TextureLevel& l = s.levels[0];
+// A sample of level `level` with `filter`.
+inline Rgba sampleLevel(const TextureSampler& s, TextureFilter filter, int32_t level, float u,
+                        float v) {
+  const TextureLevel& l = s.levels[level];
   return filter == TextureFilter::Linear ? sampleLinear(s, l, u, v) : samplePoint(s, l, u, v);
+}
+
+// A sample at level of detail `lod` (log2 of the texels of the first level one pixel steps over,
+// bias included): magnified at or below 0, else minified, from the level the mipmap filter picks
+// (never more detailed than firstLevel).
+inline Rgba sampleTexture(const TextureSampler& s, float lod, float u, float v) {
+  const int32_t last = s.levelCount - 1;
+  if (!(lod > 0)) return sampleLevel(s, s.mag, s.firstLevel, u, v);  // NaN too
+  auto levelAt = [&](float l) {
+    const float clamped = std::fmin(l, static_cast<float>(last));
+    return std::max(s.firstLevel, static_cast<int32_t>(clamped));
+  };
+  switch (s.mip) {
+    case MipFilter::None:
+      return sampleLevel(s, s.min, s.firstLevel, u, v);
+    case MipFilter::Point:
+      return sampleLevel(s, s.min, levelAt(std::floor(lod + 0.5f)), u, v);
+    case MipFilter::Linear: {
+      const float whole = std::floor(lod), w = lod - whole;
+      const Rgba a = sampleLevel(s, s.min, levelAt(whole), u, v);
+      const Rgba b = sampleLevel(s, s.min, levelAt(whole + 1), u, v);
+      return {a.r + (b.r - a.r) * w, a.g + (b.g - a.g) * w, a.b + (b.b - a.b) * w,
+              a.a + (b.a - a.a) * w};
+    }
+  }
+  return sampleLevel(s, s.min, s.firstLevel, u, v);
 }
 
 }  // namespace kestrova::d3d

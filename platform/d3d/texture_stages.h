@@ -44,6 +44,9 @@ struct StageArg {
 
 enum class TextureAddress : uint8_t { Wrap, Mirror, Clamp, Border };
 enum class TextureFilter : uint8_t { Point, Linear };
+// Between the levels of a mipmap chain: none (the first level only), the nearest level, or a
+// blend of the two nearest.
+enum class MipFilter : uint8_t { None, Point, Linear };
 
 struct TextureLevel {
   const uint8_t* bits = nullptr;
@@ -57,6 +60,9 @@ struct TextureSampler {
   TextureAddress addressU = TextureAddress::Wrap, addressV = TextureAddress::Wrap;
   uint32_t border = 0;  // 0xAARRGGBB
   TextureFilter mag = TextureFilter::Point, min = TextureFilter::Point;
+  MipFilter mip = MipFilter::None;
+  int32_t firstLevel = 0;  // D3DTSS_MAXMIPLEVEL: the most detailed level used (below levelCount)
+  float lodBias = 0;       // D3DTSS_MIPMAPLODBIAS, in levels
 };
 
 struct TextureStage {

@@ -15,17 +15,18 @@ inline double at(double base, double ddx, double ddy, double fx, double fy) {
   return base + ddx * fx + ddy * fy;
 }
 
-// Whether the stage's texture is magnified at this pixel: one texel covers at least a pixel
-// (the larger of the texel steps along x and y is at most one). u = U / W with U and W linear on
-// the screen, so du/dx = (dU/dx - u dW/dx) / W.
-inline bool magnified(const TexturePlanes& t, const SpanPlanes& p, int ku, int kv, float u, float v,
-                      double invW, const TextureLevel& l) {
+// The level of detail of a stage's texture at this pixel: log2 of the larger of the steps, in
+// texels of the first level, that one pixel makes along x and along y. u = U / W with U and W
+// linear on the screen, so du/dx = (dU/dx - u dW/dx) / W.
+inline float levelOfDetail(const TexturePlanes& t, const SpanPlanes& p, int ku, int kv, float u,
+                           float v, double invW, const TextureLevel& l) {
   const double w = l.width, h = l.height;
   const double dudx = (t.ddx[ku] - u * p.ddx[kPlaneW]) * invW * w;
   const double dvdx = (t.ddx[kv] - v * p.ddx[kPlaneW]) * invW * h;
   const double dudy = (t.ddy[ku] - u * p.ddy[kPlaneW]) * invW * w;
   const double dvdy = (t.ddy[kv] - v * p.ddy[kPlaneW]) * invW * h;
-  return std::fmax(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy) <= 1.0;
+  const double step2 = std::fmax(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+  return static_cast<float>(0.5 * std::log2(step2));
 }
 
 inline uint8_t toByte(float v) {
@@ -150,11 +151,12 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
   constexpr int kDepthBytes = D == DepthFormat::D16 ? 2 : 4;
   constexpr bool kDepth = D != DepthFormat::None;
   const int kU[kTextureStages] = {kPlaneU0, kPlaneU1}, kV[kTextureStages] = {kPlaneV0, kPlaneV1};
-  // Per stage, resolved before the loop: whether the filter depends on the pixel.
-  bool filterPerPixel[kTextureStages];
+  // Per stage, resolved before the loop: whether the filter or level depends on the pixel.
+  bool lodPerPixel[kTextureStages];
   for (int s = 0; s < setup.stageCount; ++s) {
     const TextureSampler& ts = setup.stages[s].sampler;
-    filterPerPixel[s] = ts.levelCount > 0 && ts.mag != ts.min;
+    lodPerPixel[s] =
+        ts.levelCount > 0 && (ts.mag != ts.min || (ts.mip != MipFilter::None && ts.levelCount > 1));
   }
   StageInputs in;
   in.factor = unpackArgb(setup.factor);
@@ -202,10 +204,11 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
           in.texture = white;
         } else {
           const float u = texturePlane(kU[s]), v = texturePlane(kV[s]);
-          TextureFilter filter = ts.min;
-          if (filterPerPixel[s] && magnified(t, p, kU[s], kV[s], u, v, invW, ts.levels[0]))
-            filter = ts.mag;
-          in.texture = sampleTexture(ts, filter, u, v);
+          if (lodPerPixel[s])
+            in.texture = sampleTexture(
+                ts, levelOfDetail(t, p, kU[s], kV[s], u, v, invW, ts.levels[0]) + ts.lodBias, u, v);
+          else
+            in.texture = sampleLevel(ts, ts.min, ts.firstLevel, u, v);
         }
         applyStage(stage, in);
       }

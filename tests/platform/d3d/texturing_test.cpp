@@ -200,6 +200,70 @@ TEST_F(Texturing, MagnificationAndMinificationTakeTheirOwnFilters) {
   EXPECT_EQ(row(2, 2), (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF}));
 }
 
+// A 4 x 4 chain whose levels are red (4 x 4), green (2 x 2) and blue (1 x 1), drawn over 4, 2 and
+// 1 pixels: one pixel steps over 1, 2 and 4 texels of the first level, levels of detail 0, 1, 2.
+TEST_F(Texturing, MipmapFilteringPicksAndBlendsLevels) {
+  DDSURFACEDESC2 d;
+  std::memset(&d, 0, sizeof d);
+  d.dwSize = sizeof d;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY;
+  d.dwWidth = d.dwHeight = 4;
+  d.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+  d.ddpfPixelFormat.dwFlags = DDPF_RGB;
+  d.ddpfPixelFormat.dwRGBBitCount = 32;
+  IDirectDrawSurface7* chain = nullptr;
+  ASSERT_EQ(dd->CreateSurface(&d, &chain, nullptr), DD_OK);
+  surfaces.push_back(chain);
+  const uint32_t colours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  IDirectDrawSurface7* level = chain;
+  for (uint32_t colour : colours) {
+    DDSURFACEDESC2 lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.dwSize = sizeof lock;
+    ASSERT_EQ(level->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD y = 0; y < lock.dwHeight; ++y)
+      for (DWORD x = 0; x < lock.dwWidth; ++x)
+        std::memcpy(static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch + 4 * x, &colour, 4);
+    level->Unlock(nullptr);
+    DDSCAPS2 caps{DDSCAPS_MIPMAP, 0, 0, {0}};
+    IDirectDrawSurface7* next = nullptr;
+    if (level->GetAttachedSurface(&caps, &next) == DD_OK) next->Release();  // held by the chain
+    level = next;
+  }
+  ASSERT_EQ(dev->SetTexture(0, chain), D3D_OK);
+  auto drawSizes = [&] {
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0), D3D_OK);
+    quad(0, 0, 4, 4, 0, 0, 1, 1);
+    quad(4, 0, 6, 2, 0, 0, 1, 1);
+    quad(6, 0, 7, 1, 0, 0, 1, 1);
+  };
+  struct Case {
+    const char* name;
+    DWORD mip, maxLevel;
+    float bias;
+    uint32_t at4, at2, at1;  // the 4-, 2- and 1-pixel quads
+  } cases[] = {
+      {"no mipmapping", D3DTFP_NONE, 0, 0, 0xFF0000, 0xFF0000, 0xFF0000},
+      {"nearest level", D3DTFP_POINT, 0, 0, 0xFF0000, 0x00FF00, 0x0000FF},
+      {"most detailed level 1", D3DTFP_POINT, 1, 0, 0x00FF00, 0x00FF00, 0x0000FF},
+      // Levels of detail 0.5, 1.5, 2.5: halfway between two levels, or past the last one.
+      {"blended levels", D3DTFP_LINEAR, 0, 0.5f, 0x808000, 0x008080, 0x0000FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stage(0, D3DTSS_MIPFILTER, c.mip);
+    stage(0, D3DTSS_MAXMIPLEVEL, c.maxLevel);
+    DWORD bias;
+    std::memcpy(&bias, &c.bias, 4);
+    stage(0, D3DTSS_MIPMAPLODBIAS, bias);
+    drawSizes();
+    EXPECT_EQ(pixel(target, 1, 1), c.at4);
+    EXPECT_EQ(pixel(target, 5, 1), c.at2);
+    EXPECT_EQ(pixel(target, 6, 0), c.at1);
+  }
+}
+
 // A row whose right end is four times as far away (rhw 1 on the left, 0.25 on the right): the
 // texture coordinate at the screen fraction s is s q1 / ((1 - s) q0 + s q1), not s.
 TEST_F(Texturing, TextureCoordinatesArePerspectiveCorrect) {
@@ -503,8 +567,7 @@ TEST_F(Texturing, ValidateDeviceSaysWhatIsNotSupported) {
       {"bump alpha", 0, D3DTSS_ALPHAOP, D3DTOP_BUMPENVMAP, plain, D3DERR_UNSUPPORTEDALPHAOPERATION},
       {"anisotropic", 0, D3DTSS_MINFILTER, D3DTFN_ANISOTROPIC, plain,
        D3DERR_UNSUPPORTEDTEXTUREFILTER},
-      {"mip filter on a chain", 0, D3DTSS_MIPFILTER, D3DTFP_POINT, chain,
-       D3DERR_UNSUPPORTEDTEXTUREFILTER},
+      {"mip filter on a chain", 0, D3DTSS_MIPFILTER, D3DTFP_LINEAR, chain, D3D_OK},
       {"mip filter, one level", 0, D3DTSS_MIPFILTER, D3DTFP_POINT, plain, D3D_OK},
       {"three stages", 2, D3DTSS_COLOROP, D3DTOP_MODULATE, plain, D3DERR_TOOMANYOPERATIONS},
   };
@@ -561,7 +624,8 @@ TEST_F(Texturing, TheCapsSayWhatTheStagesDo) {
   EXPECT_TRUE(tri.dwTextureCaps & D3DPTEXTURECAPS_PERSPECTIVE);
   EXPECT_FALSE(tri.dwTextureCaps & D3DPTEXTURECAPS_POW2) << "any size is drawn";
   EXPECT_TRUE(tri.dwTextureFilterCaps & D3DPTFILTERCAPS_MAGFLINEAR);
-  EXPECT_FALSE(tri.dwTextureFilterCaps & D3DPTFILTERCAPS_MIPFPOINT) << "no mipmap filtering yet";
+  EXPECT_TRUE(tri.dwTextureFilterCaps & D3DPTFILTERCAPS_MIPFLINEAR);
+  EXPECT_FALSE(tri.dwTextureFilterCaps & D3DPTFILTERCAPS_MINFANISOTROPIC);
   EXPECT_EQ(tri.dwTextureAddressCaps & 0x1F, DWORD(0x1F));
 }
 
