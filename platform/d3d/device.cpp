@@ -398,6 +398,13 @@ HRESULT Device::resolveTexturing(TexCoordSources* texCoords) {
   texturing_.alphaFunc = rs.alphaFunc;
   texturing_.alphaRef = rs.alphaRef;
   texturing_.blend = rs.blend;
+  texturing_.fog = rs.fog;
+  texturing_.fogTable = rs.fogTable;
+  texturing_.fogOnW = rs.fogOnW;
+  texturing_.fogStart = rs.fogStart;
+  texturing_.fogEnd = rs.fogEnd;
+  texturing_.fogDensity = rs.fogDensity;
+  texturing_.fogColor = rs.fogColor;
   texturing_.srcBlend = rs.srcBlend;
   texturing_.destBlend = rs.destBlend;
   for (int s = 0; s < texturing_.stageCount; ++s) {

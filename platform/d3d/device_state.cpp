@@ -37,19 +37,19 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_NEVER, D3DCMP_ALWAYS, true},
     {D3DRENDERSTATE_DITHERENABLE, FALSE, 0, 1, true},  // dithering is optional: never dithered
     {D3DRENDERSTATE_ALPHABLENDENABLE, FALSE, 0, 1, true},
-    {D3DRENDERSTATE_FOGENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_FOGENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_SPECULARENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_ZVISIBLE, 0, 0, kAny, false},
     {D3DRENDERSTATE_STIPPLEDALPHA, FALSE, 0, 1, false},
-    {D3DRENDERSTATE_FOGCOLOR, 0, 0, kAny, false},
-    {D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, false},
-    {D3DRENDERSTATE_FOGSTART, 0x00000000u /* 0.0f */, 0, kAny, false},
-    {D3DRENDERSTATE_FOGEND, 0x3F800000u /* 1.0f */, 0, kAny, false},
-    {D3DRENDERSTATE_FOGDENSITY, 0x3F800000u /* 1.0f */, 0, kAny, false},
+    {D3DRENDERSTATE_FOGCOLOR, 0, 0, kAny, true},
+    {D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, true},
+    {D3DRENDERSTATE_FOGSTART, 0x00000000u /* 0.0f */, 0, kAny, true},
+    {D3DRENDERSTATE_FOGEND, 0x3F800000u /* 1.0f */, 0, kAny, true},
+    {D3DRENDERSTATE_FOGDENSITY, 0x3F800000u /* 1.0f */, 0, kAny, true},
     {D3DRENDERSTATE_EDGEANTIALIAS, FALSE, 0, 1, false},
     {D3DRENDERSTATE_COLORKEYENABLE, FALSE, 0, 1, false},
     {D3DRENDERSTATE_ZBIAS, 0, 0, 16, false},
-    {D3DRENDERSTATE_RANGEFOGENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_RANGEFOGENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_STENCILENABLE, FALSE, 0, 1, false},
     {D3DRENDERSTATE_STENCILFAIL, D3DSTENCILOP_KEEP, D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR, false},
     {D3DRENDERSTATE_STENCILZFAIL, D3DSTENCILOP_KEEP, D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR, false},
@@ -73,7 +73,7 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_LIGHTING, TRUE, 0, 1, true},
     {D3DRENDERSTATE_EXTENTS, FALSE, 0, 1, false},
     {D3DRENDERSTATE_AMBIENT, 0, 0, kAny, true},
-    {D3DRENDERSTATE_FOGVERTEXMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, false},
+    {D3DRENDERSTATE_FOGVERTEXMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, true},
     {D3DRENDERSTATE_COLORVERTEX, TRUE, 0, 1, true},
     {D3DRENDERSTATE_LOCALVIEWER, TRUE, 0, 1, true},
     {D3DRENDERSTATE_NORMALIZENORMALS, FALSE, 0, 1, true},
@@ -241,6 +241,8 @@ const ResolvedState& DeviceState::resolve() {
     vc.worldView = toMat4(transforms_[D3DTRANSFORMSTATE_WORLD]) * view;
     vc.worldViewProjection = vc.worldView * toMat4(transforms_[D3DTRANSFORMSTATE_PROJECTION]);
     vc.normalTransform = normalMatrix(vc.worldView);
+    // A projection that puts the eye-space depth in w lets table fog work on w.
+    resolved_.fogOnW = transforms_[D3DTRANSFORMSTATE_PROJECTION]._34 == 1.0f;
     dirty_ |= kDirtyLights;  // lights live in camera space
   }
   if (dirty_ & kDirtyLights) {
@@ -331,6 +333,25 @@ const ResolvedState& DeviceState::resolve() {
     resolved_.depthCompare = static_cast<DepthCompare>(rs[D3DRENDERSTATE_ZFUNC] - D3DCMP_NEVER);
     resolved_.addSpecular = rs[D3DRENDERSTATE_SPECULARENABLE] != 0;
     resolved_.lastPixel = rs[D3DRENDERSTATE_LASTPIXEL] != 0;
+    auto asFloat = [&](uint32_t state) {
+      float f;
+      std::memcpy(&f, &rs[state], sizeof f);
+      return f;
+    };
+    const bool fog = rs[D3DRENDERSTATE_FOGENABLE] != 0;
+    const auto table = static_cast<FogMode>(rs[D3DRENDERSTATE_FOGTABLEMODE]);
+    resolved_.fog = !fog                     ? TexturingSetup::FogSource::None
+                    : table != FogMode::None ? TexturingSetup::FogSource::Table
+                                             : TexturingSetup::FogSource::Vertex;
+    resolved_.fogTable = table;
+    resolved_.fogStart = vc.fogStart = asFloat(D3DRENDERSTATE_FOGSTART);
+    resolved_.fogEnd = vc.fogEnd = asFloat(D3DRENDERSTATE_FOGEND);
+    resolved_.fogDensity = vc.fogDensity = asFloat(D3DRENDERSTATE_FOGDENSITY);
+    resolved_.fogColor = rs[D3DRENDERSTATE_FOGCOLOR] & 0xFFFFFF;
+    vc.fogMode = resolved_.fog == TexturingSetup::FogSource::Vertex
+                     ? static_cast<FogMode>(rs[D3DRENDERSTATE_FOGVERTEXMODE])
+                     : FogMode::None;
+    vc.rangeFog = rs[D3DRENDERSTATE_RANGEFOGENABLE] != 0;
     resolved_.alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
     resolved_.alphaFunc = static_cast<AlphaCompare>(rs[D3DRENDERSTATE_ALPHAFUNC] - D3DCMP_NEVER);
     resolved_.alphaRef = static_cast<uint8_t>(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);

@@ -31,6 +31,12 @@ struct ResolvedState {
   bool alphaTest = false;
   AlphaCompare alphaFunc = AlphaCompare::Always;
   uint8_t alphaRef = 0;
+  // Fog as the rasterizer applies it (the vertex side lives in `vertex`).
+  TexturingSetup::FogSource fog = TexturingSetup::FogSource::None;
+  FogMode fogTable = FogMode::None;
+  bool fogOnW = true;
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+  uint32_t fogColor = 0;
   bool blend = false;
   BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
 };

@@ -20,6 +20,7 @@ struct ScreenVertex {
   float r = 0, g = 0, b = 0, a = 0;  // diffuse
   float sr = 0, sg = 0, sb = 0;      // specular
   float tu[kTextureStages] = {}, tv[kTextureStages] = {};  // what each texture stage reads
+  float fog = 255;  // the vertex's fog factor, 0 (all fog) .. 255 (none)
 };
 
 enum class DepthCompare : uint8_t {

@@ -326,6 +326,9 @@ void setUpTexturePlanes(const SnappedTriangle& t, bool perspective, TexturePlane
     basis.fit(a0 * q0, a1 * q1, a2 * q2, planes.base[k], planes.ddx[k], planes.ddy[k]);
   };
   plane(kPlaneA, v[0]->a, v[1]->a, v[2]->a);
+  plane(kPlaneFog, v[0]->fog, v[1]->fog, v[2]->fog);
+  const float rhw = v[0]->rhw;
+  planes.w = std::isfinite(rhw) && rhw > 0 ? 1.0 / rhw : 1.0;
   for (int s = 0; s < kTextureStages; ++s) {
     plane(kPlaneU0 + 2 * s, v[0]->tu[s], v[1]->tu[s], v[2]->tu[s]);
     plane(kPlaneV0 + 2 * s, v[0]->tv[s], v[1]->tv[s], v[2]->tv[s]);
@@ -413,6 +416,8 @@ void Rasterizer::fillConstant(const ScreenVertex& v, int32_t x, int32_t y) {
   if (textured_) {
     TexturePlanes texture{};
     texture.base[kPlaneA] = v.a;
+    texture.base[kPlaneFog] = v.fog;
+    texture.w = std::isfinite(v.rhw) && v.rhw > 0 ? 1.0 / v.rhw : 1.0;
     for (int s = 0; s < kTextureStages; ++s) {
       texture.base[kPlaneU0 + 2 * s] = v.tu[s];
       texture.base[kPlaneV0 + 2 * s] = v.tv[s];
@@ -459,6 +464,7 @@ void Rasterizer::drawLine(const ScreenVertex& a, const ScreenVertex& b) {
     p.sb = a.sb + (b.sb - a.sb) * t;
     p.z = a.z + (b.z - a.z) * t;
     p.a = a.a + (b.a - a.a) * t;
+    p.fog = a.fog + (b.fog - a.fog) * t;
     for (int s = 0; s < kTextureStages; ++s) {
       p.tu[s] = a.tu[s] + (b.tu[s] - a.tu[s]) * t;
       p.tv[s] = a.tv[s] + (b.tv[s] - a.tv[s]) * t;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "../machine/pixels.h"
+#include "fog.h"
 
 namespace kestrova::d3d {
 
@@ -110,11 +111,19 @@ struct TexturingSetup {
   bool alphaTest = false;         // a pixel whose alpha fails is not drawn (nor its depth)
   AlphaCompare alphaFunc = AlphaCompare::Always;
   uint8_t alphaRef = 0;
-  bool blend = false;  // colour = source * srcBlend + target * destBlend
+  // Fog, after specular and before blending: from each vertex's fog factor (ScreenVertex::fog),
+  // or per pixel from its distance: w (the eye-space depth) where the projection gives one, else
+  // the depth z.
+  enum class FogSource : uint8_t { None, Vertex, Table } fog = FogSource::None;
+  FogMode fogTable = FogMode::None;
+  bool fogOnW = true;
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+  uint32_t fogColor = 0;  // 0xRRGGBB
+  bool blend = false;     // colour = source * srcBlend + target * destBlend
   BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
 
   // Whether the textured kernels draw; otherwise the untextured kernels give the same pixels.
-  bool needed() const { return stageCount > 0 || alphaTest || blend; }
+  bool needed() const { return stageCount > 0 || alphaTest || blend || fog != FogSource::None; }
 };
 
 }  // namespace kestrova::d3d

@@ -160,6 +160,7 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
   }
   StageInputs in;
   in.factor = unpackArgb(setup.factor);
+  const Rgba fog = unpackArgb(setup.fogColor);
   const Rgba white{255, 255, 255, 255};
 
   for (int32_t i = 0; i < count; ++i) {
@@ -220,6 +221,21 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
       float r = clamp255(c.r + in.specular.r * specular);
       float g = clamp255(c.g + in.specular.g * specular);
       float b = clamp255(c.b + in.specular.b * specular);
+      if (setup.fog != TexturingSetup::FogSource::None) {
+        float f;
+        if (setup.fog == TexturingSetup::FogSource::Vertex) {
+          f = clamp255(texturePlane(kPlaneFog)) * (1.0f / 255.0f);
+        } else {
+          const double distance = setup.fogOnW
+                                      ? (Persp ? invW : t.w)
+                                      : at(p.base[kPlaneZ], p.ddx[kPlaneZ], p.ddy[kPlaneZ], fx, fy);
+          f = fogFactor(setup.fogTable, static_cast<float>(distance), setup.fogStart, setup.fogEnd,
+                        setup.fogDensity);
+        }
+        r = r * f + fog.r * (1.0f - f);
+        g = g * f + fog.g * (1.0f - f);
+        b = b * f + fog.b * (1.0f - f);
+      }
       if (setup.blend) {
         const Rgba d = readPixel<F>(cp);
         r = blendChannel(setup, r, c.a, d.r);

@@ -18,13 +18,22 @@
 
 namespace kestrova::d3d {
 
-enum TexturePlane : int { kPlaneA, kPlaneU0, kPlaneV0, kPlaneU1, kPlaneV1, kTexturePlaneCount };
+enum TexturePlane : int {
+  kPlaneA,
+  kPlaneU0,
+  kPlaneV0,
+  kPlaneU1,
+  kPlaneV1,
+  kPlaneFog,
+  kTexturePlaneCount
+};
 
 // Left uninitialised by default, as SpanPlanes.
 struct TexturePlanes {
   double base[kTexturePlaneCount];
   double ddx[kTexturePlaneCount];
   double ddy[kTexturePlaneCount];
+  double w;  // 1 / rhw where the planes are not perspective (every vertex has the same rhw)
 };
 
 using TexturedSpanKernel = void (*)(const SpanPlanes& planes, const TexturePlanes& texture,

@@ -156,6 +156,7 @@ void processVertices(const VertexConfig& c, const VertexLayout& layout, const ui
       o.screen.z = p[2];
       o.screen.rhw = p[3];
       setColors(o.screen, diffuse, specular);
+      o.screen.fog = layout.specular >= 0 ? static_cast<float>(specular >> 24) : 255.0f;
       // Back to clip space through the viewport, only so that the clipper can cut the vertex to
       // the viewport; the given screen position is what gets drawn when nothing is cut.
       const float w = (std::isfinite(p[3]) && p[3] > 0) ? 1.0f / p[3] : 1.0f;
@@ -175,6 +176,15 @@ void processVertices(const VertexConfig& c, const VertexLayout& layout, const ui
       light(c, layout, v, o.screen, position);
     else
       setColors(o.screen, diffuse, specular);
+    if (c.fogMode != FogMode::None) {
+      const Vec3 eye = transformDirection(c.worldView, position) +
+                       Vec3{c.worldView.m[3][0], c.worldView.m[3][1], c.worldView.m[3][2]};
+      const float distance = c.rangeFog ? length(eye) : eye.z;
+      o.screen.fog = 255.0f * fogFactor(c.fogMode, distance, c.fogStart, c.fogEnd, c.fogDensity);
+    } else {
+      o.screen.fog =
+          !c.lighting && layout.specular >= 0 ? static_cast<float>(specular >> 24) : 255.0f;
+    }
     o.projected = false;
     if (insideGuardBand(o.clip)) projectVertex(vp, o);
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "clip_vertex.h"
+#include "fog.h"
 #include "config.h"
 #include "vector_math.h"
 #include "vertex_format.h"
@@ -66,6 +67,13 @@ struct VertexConfig {
   ColorSource emissiveSource = ColorSource::Material;
   LightSetup lights[kMaxLights];
   uint32_t lightCount = 0;
+
+  // Vertex fog of untransformed vertices, on their camera-space depth (or distance with
+  // rangeFog); FogMode::None takes the fog factor from the specular alpha where the vertex has a
+  // specular colour and is not lit, and leaves the colour unfogged otherwise.
+  FogMode fogMode = FogMode::None;
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+  bool rangeFog = false;
 };
 
 // The texture coordinate set each texture stage reads; -1 where no stage samples a texture (the

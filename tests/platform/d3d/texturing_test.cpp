@@ -490,6 +490,95 @@ TEST_F(Texturing, TheAlphaTestKeepsFailingPixelsOutOfColourAndDepth) {
   }
 }
 
+// Fog on a white quad: table fog from the depth z (the projection leaves w alone) or from w
+// (a projection that puts the eye depth in w), and vertex fog from the specular alpha of
+// pre-transformed vertices or from the eye-space depth (or distance) of untransformed ones.
+TEST_F(Texturing, FogMixesInTheFogColourByDistance) {
+  auto asDword = [](float f) {
+    DWORD d;
+    std::memcpy(&d, &f, 4);
+    return d;
+  };
+  auto fogStates = [&](DWORD table, DWORD vertex, float start, float end, float density) {
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, table), D3D_OK);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGVERTEXMODE, vertex), D3D_OK);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGSTART, asDword(start)), D3D_OK);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGEND, asDword(end)), D3D_OK);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGDENSITY, asDword(density)), D3D_OK);
+  };
+  auto flatQuad = [&](float z, float rhw, D3DCOLOR specular) {
+    D3DTLVERTEX q[4] = {tl(-0.5f, -0.5f, 0xFFFFFFFF, z, rhw), tl(1.5f, -0.5f, 0xFFFFFFFF, z, rhw),
+                        tl(-0.5f, 1.5f, 0xFFFFFFFF, z, rhw), tl(1.5f, 1.5f, 0xFFFFFFFF, z, rhw)};
+    for (D3DTLVERTEX& v : q) v.specular = specular;
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0), D3D_OK);
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, 0), D3D_OK);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+  };
+  ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0xFF0000), D3D_OK);
+  // White with red fog: red stays 255, green and blue are 255 f.
+  struct Case {
+    const char* name;
+    DWORD table;
+    float start, end, density, z, rhw;
+    uint32_t expected;
+  } zCases[] = {
+      {"linear on z", D3DFOG_LINEAR, 0, 1, 1, 0.25f, 1, 0xFFBFBF},          // f 0.75
+      {"exp on z", D3DFOG_EXP, 0, 1, 2, 0.5f, 1, 0xFF5E5E},                 // exp(-1)
+      {"exp2 on z", D3DFOG_EXP2, 0, 1, 1, 0.5f, 1, 0xFFC7C7},               // exp(-0.25)
+      {"before the start", D3DFOG_LINEAR, 0.5f, 1, 1, 0.25f, 1, 0xFFFFFF},  // f clamped to 1
+  };
+  for (const Case& c : zCases) {
+    SCOPED_TRACE(c.name);
+    fogStates(c.table, D3DFOG_NONE, c.start, c.end, c.density);
+    flatQuad(c.z, c.rhw, 0);
+    EXPECT_EQ(pixel(target, 1, 1), c.expected);
+  }
+
+  // On w: rhw 0.5 is w 2, a quarter of the way from 1 to 5.
+  D3DMATRIX projection = demoProjection();
+  ASSERT_EQ(dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection), D3D_OK);
+  fogStates(D3DFOG_LINEAR, D3DFOG_NONE, 1, 5, 1);
+  flatQuad(0.5f, 0.5f, 0);
+  EXPECT_EQ(pixel(target, 1, 1), 0xFFBFBFu);
+  // w from 1 on the left to 4 on the right, perspective-correct: 1 / ((1 - s) + s / 4).
+  fogStates(D3DFOG_LINEAR, D3DFOG_NONE, 0, 8, 1);
+  ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0), D3D_OK);
+  quad(0, 0, 8, 1, 0, 0, 1, 1, 0xFFFFFFFF, 1.0f, 0.25f);
+  for (int x = 0; x < 8; ++x) {
+    const double s = (x + 0.5) / 8, w = 1 / ((1 - s) + s * 0.25);
+    const auto g = static_cast<uint32_t>(std::nearbyint(255 * (1 - w / 8)));
+    EXPECT_EQ(pixel(target, x, 0), 0xFF0000u | g << 8 | g) << x;
+  }
+
+  // Vertex fog from the specular alpha (0x40 of 255).
+  fogStates(D3DFOG_NONE, D3DFOG_NONE, 0, 1, 1);
+  flatQuad(0.5f, 1, 0x40000000);
+  EXPECT_EQ(pixel(target, 1, 1), 0xFF4040u);
+
+  // Vertex fog of untransformed vertices: a point at (0.6, 0, 3) lands on pixel (6, 4); linear
+  // from 1 to 5 on its eye depth 3 leaves half (127.5, to even: 128), on its distance
+  // sqrt(9.36) = 3.0594 it leaves 0.4851 (123.7).
+  ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
+  D3DLVERTEX p;
+  std::memset(&p, 0, sizeof p);
+  p.x = 0.6f;
+  p.z = 3;
+  p.color = 0xFFFFFFFF;
+  for (DWORD range : {FALSE, TRUE}) {
+    SCOPED_TRACE(range ? "range" : "depth");
+    fogStates(D3DFOG_NONE, D3DFOG_LINEAR, 1, 5, 1);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_RANGEFOGENABLE, range), D3D_OK);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0), D3D_OK);
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    ASSERT_EQ(dev->DrawPrimitive(D3DPT_POINTLIST, D3DFVF_LVERTEX, &p, 1, 0), D3D_OK);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    EXPECT_EQ(pixel(target, 6, 4), range ? 0xFF7C7Cu : 0xFF8080u);
+  }
+  EXPECT_EQ(machine().log.count("note"), 0u) << "fog is applied, not just kept";
+}
+
 TEST_F(Texturing, SetTextureHoldsTheTextureAndRefusesOtherSurfaces) {
   IDirectDrawSurface7* t = texture(2, 2, {0, 0, 0, 0});
   t->AddRef();
