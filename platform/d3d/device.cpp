@@ -424,6 +424,15 @@ HRESULT Device::resolveTexturing(TexCoordSources* texCoords) {
       level = info.nextLevel;
     }
     sampler.firstLevel = std::min(sampler.firstLevel, sampler.levelCount - 1);
+    // The first level's key stands for the chain's.
+    ddraw::describeSurface(textures_[s], &info);
+    sampler.colorKey = rs.colorKey && info.hasSourceKey;
+    if (sampler.colorKey) {
+      const DDPIXELFORMAT pf = ddraw::describeFormat(sampler.format);
+      sampler.keyLow = info.sourceKeyLow;
+      sampler.keyHigh = info.sourceKeyHigh;
+      sampler.keyMask = pf.dwRBitMask | pf.dwGBitMask | pf.dwBBitMask;
+    }
   }
   if (texturing_.stageCount > 0 && !setupNoted_) {
     if (HRESULT hr = validateStages()) {

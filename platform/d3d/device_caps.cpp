@@ -70,7 +70,8 @@ D3DDEVICEDESC7 describeDevice(const DeviceProfile& device) {
                   D3DPSHADECAPS_SPECULARFLATRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB;
   // Textures: perspective-correct, any size, alpha in the stages; point and bilinear filtering,
   // nearest or blended mipmap levels; all four address modes, set apart for u and v.
-  p.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA;
+  p.dwTextureCaps =
+      D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_TRANSPARENCY;
   p.dwTextureFilterCaps =
       D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR | D3DPTFILTERCAPS_MINFPOINT |
       D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR |

@@ -47,7 +47,7 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_FOGEND, 0x3F800000u /* 1.0f */, 0, kAny, true},
     {D3DRENDERSTATE_FOGDENSITY, 0x3F800000u /* 1.0f */, 0, kAny, true},
     {D3DRENDERSTATE_EDGEANTIALIAS, FALSE, 0, 1, false},
-    {D3DRENDERSTATE_COLORKEYENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_COLORKEYENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_ZBIAS, 0, 0, 16, false},
     {D3DRENDERSTATE_RANGEFOGENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_STENCILENABLE, FALSE, 0, 1, false},
@@ -352,6 +352,7 @@ const ResolvedState& DeviceState::resolve() {
                      ? static_cast<FogMode>(rs[D3DRENDERSTATE_FOGVERTEXMODE])
                      : FogMode::None;
     vc.rangeFog = rs[D3DRENDERSTATE_RANGEFOGENABLE] != 0;
+    resolved_.colorKey = rs[D3DRENDERSTATE_COLORKEYENABLE] != 0;
     resolved_.alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
     resolved_.alphaFunc = static_cast<AlphaCompare>(rs[D3DRENDERSTATE_ALPHAFUNC] - D3DCMP_NEVER);
     resolved_.alphaRef = static_cast<uint8_t>(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);

@@ -28,6 +28,7 @@ struct ResolvedState {
   DepthCompare depthCompare = DepthCompare::LessEqual;
   bool addSpecular = false;
   bool lastPixel = true;
+  bool colorKey = false;  // textures' source colour keys are applied
   bool alphaTest = false;
   AlphaCompare alphaFunc = AlphaCompare::Always;
   uint8_t alphaRef = 0;

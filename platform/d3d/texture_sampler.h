@@ -52,18 +52,29 @@ inline int32_t addressTexel(int32_t i, int32_t n, TextureAddress mode) {
   return 0;
 }
 
-// The texel at (x, y) of a level, -1 in either standing for the border colour.
-inline Rgba fetchTexel(const TextureSampler& s, const TextureLevel& l, int32_t x, int32_t y) {
-  if (x < 0 || y < 0) return unpackArgb(s.border);
+// The stored value of texel (x, y) of a level (both inside it).
+inline uint32_t rawTexel(const TextureSampler& s, const TextureLevel& l, int32_t x, int32_t y) {
   const uint8_t* p = l.bits + static_cast<intptr_t>(y) * l.pitch;
-  uint32_t v = 0;
   if (bytesPerPixel(s.format) == 2) {
     uint16_t h;
     std::memcpy(&h, p + static_cast<intptr_t>(x) * 2, 2);
-    v = h;
-  } else {
-    std::memcpy(&v, p + static_cast<intptr_t>(x) * 4, 4);
+    return h;
   }
+  uint32_t v;
+  std::memcpy(&v, p + static_cast<intptr_t>(x) * 4, 4);
+  return v;
+}
+
+inline bool keyed(const TextureSampler& s, uint32_t raw) {
+  const uint32_t c = raw & s.keyMask;
+  return s.colorKey && c >= (s.keyLow & s.keyMask) && c <= (s.keyHigh & s.keyMask);
+}
+
+// The texel at (x, y) of a level, -1 in either standing for the border colour.
+inline Rgba fetchTexel(const TextureSampler& s, const TextureLevel& l, int32_t x, int32_t y) {
+  if (x < 0 || y < 0) return unpackArgb(s.border);
+  const uint32_t v = rawTexel(s, l, x, y);
+  if (keyed(s, v)) return {};
   return unpackArgb(widenArgb(s.format, v));
 }
 
@@ -73,6 +84,16 @@ inline Rgba samplePoint(const TextureSampler& s, const TextureLevel& l, float u,
   const int32_t y =
       addressTexel(floorToTexel(v * static_cast<float>(l.height)), l.height, s.addressV);
   return fetchTexel(s, l, x, y);
+}
+
+// Whether the texel a point sample of `level` takes at (u, v) is keyed out.
+inline bool keyedAt(const TextureSampler& s, int32_t level, float u, float v) {
+  const TextureLevel& l = s.levels[level];
+  const int32_t x =
+      addressTexel(floorToTexel(u * static_cast<float>(l.width)), l.width, s.addressU);
+  const int32_t y =
+      addressTexel(floorToTexel(v * static_cast<float>(l.height)), l.height, s.addressV);
+  return x >= 0 && y >= 0 && keyed(s, rawTexel(s, l, x, y));
 }
 
 inline Rgba sampleLinear(const TextureSampler& s, const TextureLevel& l, float u, float v) {

@@ -64,6 +64,11 @@ struct TextureSampler {
   MipFilter mip = MipFilter::None;
   int32_t firstLevel = 0;  // D3DTSS_MAXMIPLEVEL: the most detailed level used (below levelCount)
   float lodBias = 0;       // D3DTSS_MIPMAPLODBIAS, in levels
+  // The texture's source colour key under D3DRENDERSTATE_COLORKEYENABLE: texels whose colour
+  // bits (keyMask) lie in keyLow..keyHigh are transparent black, and a pixel whose nearest texel
+  // (in the most detailed level used) is one of them is not drawn.
+  bool colorKey = false;
+  uint32_t keyLow = 0, keyHigh = 0, keyMask = 0;
 };
 
 struct TextureStage {

@@ -198,6 +198,7 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
         in.specular = {clamp255(plane(kPlaneSR)), clamp255(plane(kPlaneSG)),
                        clamp255(plane(kPlaneSB)), 255};
       in.current = in.diffuse;
+      bool keyedOut = false;
       for (int s = 0; s < setup.stageCount; ++s) {
         const TextureStage& stage = setup.stages[s];
         const TextureSampler& ts = stage.sampler;
@@ -205,6 +206,10 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
           in.texture = white;
         } else {
           const float u = texturePlane(kU[s]), v = texturePlane(kV[s]);
+          if (ts.colorKey && keyedAt(ts, ts.firstLevel, u, v)) {
+            keyedOut = true;
+            break;
+          }
           if (lodPerPixel[s])
             in.texture = sampleTexture(
                 ts, levelOfDetail(t, p, kU[s], kV[s], u, v, invW, ts.levels[0]) + ts.lodBias, u, v);
@@ -213,6 +218,7 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
         }
         applyStage(stage, in);
       }
+      if (keyedOut) continue;
       const Rgba& c = in.current;
       if (setup.alphaTest && !alphaPasses(setup.alphaFunc, toByte(c.a), setup.alphaRef)) continue;
       if constexpr (kDepth)

@@ -380,6 +380,14 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
     for (const Surface* l = nextLevel_; l; l = l->nextLevel_) ++desc->dwMipMapCount;
   }
   desc->ddpfPixelFormat = describeFormat(format_);
+  if (hasSourceKey_) {
+    desc->dwFlags |= DDSD_CKSRCBLT;
+    desc->ddckCKSrcBlt = sourceKey_;
+  }
+  if (hasDestKey_) {
+    desc->dwFlags |= DDSD_CKDESTBLT;
+    desc->ddckCKDestBlt = destKey_;
+  }
   desc->ddsCaps.dwCaps = caps_;
   desc->ddsCaps.dwCaps2 = caps2_;
   return DD_OK;
@@ -479,8 +487,18 @@ HRESULT Surface::EnumAttachedSurfaces(LPVOID, LPDDENUMSURFACESCALLBACK7) {
 HRESULT Surface::EnumOverlayZOrders(DWORD, LPVOID, LPDDENUMSURFACESCALLBACK7) {
   return unsupported("IDirectDrawSurface7::EnumOverlayZOrders");
 }
-HRESULT Surface::GetColorKey(DWORD, LPDDCOLORKEY) {
-  return unsupported("IDirectDrawSurface7::GetColorKey");
+HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key) {
+  if (HRESULT hr = check("IDirectDrawSurface7::GetColorKey")) return hr;
+  if (!key) return DDERR_INVALIDPARAMS;
+  if (!alive()) return DDERR_INVALIDOBJECT;
+  if (flags == DDCKEY_SRCBLT || flags == DDCKEY_DESTBLT) {
+    const bool source = flags == DDCKEY_SRCBLT;
+    if (!(source ? hasSourceKey_ : hasDestKey_)) return DDERR_NOCOLORKEY;
+    *key = source ? sourceKey_ : destKey_;
+    return DD_OK;
+  }
+  if (flags == DDCKEY_SRCOVERLAY || flags == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
+  return DDERR_INVALIDPARAMS;
 }
 HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) {
   return unsupported("IDirectDrawSurface7::GetOverlayPosition");
@@ -488,8 +506,24 @@ HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) {
 HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE*) {
   return unsupported("IDirectDrawSurface7::GetPalette");
 }
-HRESULT Surface::SetColorKey(DWORD, LPDDCOLORKEY) {
-  return unsupported("IDirectDrawSurface7::SetColorKey");
+HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
+  if (HRESULT hr = check("IDirectDrawSurface7::SetColorKey")) return hr;
+  if (!alive()) return DDERR_INVALIDOBJECT;
+  const DWORD which = flags & ~DWORD(DDCKEY_COLORSPACE);
+  if (which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
+  if (which != DDCKEY_SRCBLT && which != DDCKEY_DESTBLT) return DDERR_INVALIDPARAMS;
+  bool& has = which == DDCKEY_SRCBLT ? hasSourceKey_ : hasDestKey_;
+  DDCOLORKEY& stored = which == DDCKEY_SRCBLT ? sourceKey_ : destKey_;
+  if (!key) {  // removes the key
+    has = false;
+    return DD_OK;
+  }
+  stored = *key;
+  // Without DDCKEY_COLORSPACE the key is one colour.
+  if (!(flags & DDCKEY_COLORSPACE)) stored.dwColorSpaceHighValue = stored.dwColorSpaceLowValue;
+  if (stored.dwColorSpaceHighValue < stored.dwColorSpaceLowValue) return DDERR_INVALIDPARAMS;
+  has = true;
+  return DD_OK;
 }
 HRESULT Surface::SetOverlayPosition(LONG, LONG) {
   return unsupported("IDirectDrawSurface7::SetOverlayPosition");

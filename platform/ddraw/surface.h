@@ -10,8 +10,9 @@
 //
 // Memory: flip-chain members and off-screen surfaces own their pixels; a plain primary surface is
 // a view of the display memory (screen.h). Flip swaps the memory of front and back buffers and
-// bumps `generation`, as does Restore. Deliberately not here: palettes, overlays, colour keys,
-// private data (answered as unsupported).
+// bumps `generation`, as does Restore. Colour keys for blits are kept (Direct3D reads a texture's
+// source key); Blt itself does not use them. Deliberately not here: palettes, overlays, overlay
+// keys, private data (answered as unsupported).
 #pragma once
 
 #include <ddraw.h>
@@ -91,6 +92,12 @@ class Surface final : public IDirectDrawSurface7 {
   HRESULT restore();
   // Owner going away or root dying: gives back attachments, memory and the DirectDraw link.
   void kill();
+  // The source blit colour key (DDCKEY_SRCBLT), if one is set.
+  const DDCOLORKEY* sourceKey() const { return hasSourceKey_ ? &sourceKey_ : nullptr; }
+  void setSourceKey(const DDCOLORKEY& key) {
+    sourceKey_ = key;
+    hasSourceKey_ = true;
+  }
   // Mipmap chains: the next smaller level (null on the last level and on other surfaces); set up
   // by the creator on every level but the last.
   Surface* nextLevel() const { return nextLevel_; }
@@ -185,7 +192,10 @@ class Surface final : public IDirectDrawSurface7 {
   bool lost_ = false;
   bool dcOut_ = false;
   bool locked_ = false;
-  bool gdiMemory_ = false;  // holds the memory GDI draws the desktop into (chain front at creation)
+  bool gdiMemory_ = false;
+  bool hasSourceKey_ = false, hasDestKey_ = false;
+  DDCOLORKEY sourceKey_{},
+      destKey_{};  // holds the memory GDI draws the desktop into (chain front at creation)
   uint32_t generation_ = 1;
   uint64_t charged_ = 0;
   DisplayMode createdIn_;

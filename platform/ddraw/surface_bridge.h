@@ -22,6 +22,8 @@ struct SurfaceInfo {
   IDirectDrawSurface7* depth = nullptr;      // z-buffer attached with AddAttachedSurface (borrowed)
   size_t driverIndex = 0;                    // the profile driver whose DirectDraw object made it
   IDirectDrawSurface7* nextLevel = nullptr;  // a mipmap chain's next smaller level (borrowed)
+  bool hasSourceKey = false;                 // a DDCKEY_SRCBLT colour key is set:
+  uint32_t sourceKeyLow = 0, sourceKeyHigh = 0;  // the pixel values it covers
 };
 
 // False when `surface` is null or not a surface of this DirectDraw. Allocates nothing.

@@ -121,6 +121,9 @@ HRESULT DirectDraw::createTexture(const DDSURFACEDESC2& desc, Surface** out) {
     root->Release();
     return DDERR_OUTOFMEMORY;
   }
+  // A source key given at creation is every level's.
+  if (desc.dwFlags & DDSD_CKSRCBLT)
+    for (Surface* l = root; l; l = l->nextLevel()) l->setSourceKey(desc.ddckCKSrcBlt);
   *out = root;
   return DD_OK;
 }

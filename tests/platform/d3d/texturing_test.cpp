@@ -579,6 +579,36 @@ TEST_F(Texturing, FogMixesInTheFogColourByDistance) {
   EXPECT_EQ(machine().log.count("note"), 0u) << "fog is applied, not just kept";
 }
 
+// A texture of magenta, red, magenta, green with magenta as its source colour key, over four
+// pixels of a target cleared to blue: with COLORKEYENABLE the keyed texels leave the target as
+// it was; without it they are drawn. The key compares colour bits only (not alpha).
+TEST_F(Texturing, ColourKeyedTexelsAreNotDrawn) {
+  IDirectDrawSurface7* t = texture(4, 1, {0xFFFF00FF, 0xFFFF0000, 0x00FF00FF, 0xFF00FF00});
+  DDCOLORKEY key{0xFF00FF, 0xFF00FF};
+  ASSERT_EQ(t->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  ASSERT_EQ(dev->SetTexture(0, t), D3D_OK);
+  const uint32_t B = 0x0000FF, M = 0xFF00FF, R = 0xFF0000, G = 0x00FF00;
+  for (DWORD enable : {TRUE, FALSE}) {
+    SCOPED_TRACE(enable);
+    ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, enable), D3D_OK);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, B, 0.0f, 0), D3D_OK);
+    quad(0, 0, 4, 1, 0, 0.5f, 1, 0.5f);
+    EXPECT_EQ(row(0, 4),
+              enable ? (std::vector<uint32_t>{B, R, B, G}) : (std::vector<uint32_t>{M, R, M, G}));
+  }
+  // Filtered, a keyed texel weighs in as transparent black: between red and a keyed texel,
+  // half red; the pixel whose nearest texel is keyed is not drawn.
+  ASSERT_EQ(dev->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, TRUE), D3D_OK);
+  stage(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+  stage(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+  ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, B, 0.0f, 0), D3D_OK);
+  quad(0, 0, 8, 1, 0, 0.5f, 1, 0.5f);  // pixel x samples texel (x + 0.5) / 2 - 0.5
+  EXPECT_EQ(row(0)[1], B) << "nearest texel 0, keyed";
+  EXPECT_EQ(row(0)[2], 0xBF0000u) << "0.75 of red, 0.25 of the keyed texel 0";
+  EXPECT_EQ(row(0)[3], 0xBF0000u) << "0.75 of red, 0.25 of the keyed texel 2";
+  EXPECT_EQ(row(0)[4], B) << "nearest texel 2, keyed";
+}
+
 TEST_F(Texturing, SetTextureHoldsTheTextureAndRefusesOtherSurfaces) {
   IDirectDrawSurface7* t = texture(2, 2, {0, 0, 0, 0});
   t->AddRef();

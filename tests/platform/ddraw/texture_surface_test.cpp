@@ -137,6 +137,45 @@ TEST_F(TextureSurfaces, FormatsThatAreNotTextureFormatsAreRefused) {
   }
 }
 
+// Blit colour keys are kept and reported; a key given at creation is on every level of a chain.
+TEST_F(TextureSurfaces, ColourKeysAreKeptAndReported) {
+  DDSURFACEDESC2 d = textureDesc(4, 4, k565, DDSCAPS_MIPMAP | DDSCAPS_COMPLEX);
+  d.dwFlags |= DDSD_CKSRCBLT;
+  d.ddckCKSrcBlt = {0xF81F, 0xF81F};
+  IDirectDrawSurface7* t = nullptr;
+  ASSERT_EQ(dd->CreateSurface(&d, &t, nullptr), DD_OK);
+  DDSCAPS2 caps = capsOf(DDSCAPS_MIPMAP);
+  IDirectDrawSurface7* second = nullptr;
+  ASSERT_EQ(t->GetAttachedSurface(&caps, &second), DD_OK);
+  for (IDirectDrawSurface7* level : {t, second}) {
+    DDCOLORKEY key{};
+    ASSERT_EQ(level->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    EXPECT_EQ(key.dwColorSpaceLowValue, 0xF81Fu);
+    EXPECT_EQ(key.dwColorSpaceHighValue, 0xF81Fu);
+    DDSURFACEDESC2 got = describe(level);
+    EXPECT_TRUE(got.dwFlags & DDSD_CKSRCBLT);
+    EXPECT_EQ(got.ddckCKSrcBlt.dwColorSpaceLowValue, 0xF81Fu);
+  }
+  DDCOLORKEY key{};
+  EXPECT_EQ(t->GetColorKey(DDCKEY_DESTBLT, &key), DDERR_NOCOLORKEY);
+  DDCOLORKEY range{0x0010, 0x0020};
+  ASSERT_EQ(t->SetColorKey(DDCKEY_DESTBLT | DDCKEY_COLORSPACE, &range), DD_OK);
+  ASSERT_EQ(t->GetColorKey(DDCKEY_DESTBLT, &key), DD_OK);
+  EXPECT_EQ(key.dwColorSpaceHighValue, 0x0020u);
+  DDCOLORKEY one{0x0030, 0x0999};  // without COLORSPACE: one colour
+  ASSERT_EQ(t->SetColorKey(DDCKEY_SRCBLT, &one), DD_OK);
+  ASSERT_EQ(t->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  EXPECT_EQ(key.dwColorSpaceHighValue, 0x0030u);
+  ASSERT_EQ(t->SetColorKey(DDCKEY_SRCBLT, nullptr), DD_OK);
+  EXPECT_EQ(t->GetColorKey(DDCKEY_SRCBLT, &key), DDERR_NOCOLORKEY);
+  EXPECT_EQ(t->SetColorKey(DDCKEY_SRCOVERLAY, &one), DDERR_NOOVERLAYHW);
+  EXPECT_EQ(t->SetColorKey(DDCKEY_SRCBLT | DDCKEY_DESTBLT, &one), DDERR_INVALIDPARAMS);
+  DDCOLORKEY backwards{0x20, 0x10};
+  EXPECT_EQ(t->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &backwards), DDERR_INVALIDPARAMS);
+  second->Release();
+  t->Release();
+}
+
 // A full chain of an 8 x 2 texture has 4 levels: 8x2, 4x1, 2x1, 1x1.
 TEST_F(TextureSurfaces, AMipmapChainIsWalkedLevelByLevel) {
   DDSURFACEDESC2 d = textureDesc(8, 2, k565, DDSCAPS_MIPMAP | DDSCAPS_COMPLEX);
