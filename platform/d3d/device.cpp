@@ -394,19 +394,7 @@ HRESULT Device::resolveTexturing(TexCoordSources* texCoords) {
   state_.getRenderState(D3DRENDERSTATE_TEXTUREFACTOR, &factor);
   texturing_.factor = factor;
   const ResolvedState& rs = state_.resolve();
-  texturing_.alphaTest = rs.alphaTest;
-  texturing_.alphaFunc = rs.alphaFunc;
-  texturing_.alphaRef = rs.alphaRef;
-  texturing_.blend = rs.blend;
-  texturing_.fog = rs.fog;
-  texturing_.fogTable = rs.fogTable;
-  texturing_.fogOnW = rs.fogOnW;
-  texturing_.fogStart = rs.fogStart;
-  texturing_.fogEnd = rs.fogEnd;
-  texturing_.fogDensity = rs.fogDensity;
-  texturing_.fogColor = rs.fogColor;
-  texturing_.srcBlend = rs.srcBlend;
-  texturing_.destBlend = rs.destBlend;
+  texturing_.ops = rs.pixel;
   for (int s = 0; s < texturing_.stageCount; ++s) {
     TextureSampler& sampler = texturing_.stages[s].sampler;
     sampler.levelCount = 0;

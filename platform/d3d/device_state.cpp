@@ -242,7 +242,7 @@ const ResolvedState& DeviceState::resolve() {
     vc.worldViewProjection = vc.worldView * toMat4(transforms_[D3DTRANSFORMSTATE_PROJECTION]);
     vc.normalTransform = normalMatrix(vc.worldView);
     // A projection that puts the eye-space depth in w lets table fog work on w.
-    resolved_.fogOnW = transforms_[D3DTRANSFORMSTATE_PROJECTION]._34 == 1.0f;
+    resolved_.pixel.fogOnW = transforms_[D3DTRANSFORMSTATE_PROJECTION]._34 == 1.0f;
     dirty_ |= kDirtyLights;  // lights live in camera space
   }
   if (dirty_ & kDirtyLights) {
@@ -340,33 +340,34 @@ const ResolvedState& DeviceState::resolve() {
     };
     const bool fog = rs[D3DRENDERSTATE_FOGENABLE] != 0;
     const auto table = static_cast<FogMode>(rs[D3DRENDERSTATE_FOGTABLEMODE]);
-    resolved_.fog = !fog                     ? TexturingSetup::FogSource::None
-                    : table != FogMode::None ? TexturingSetup::FogSource::Table
-                                             : TexturingSetup::FogSource::Vertex;
-    resolved_.fogTable = table;
-    resolved_.fogStart = vc.fogStart = asFloat(D3DRENDERSTATE_FOGSTART);
-    resolved_.fogEnd = vc.fogEnd = asFloat(D3DRENDERSTATE_FOGEND);
-    resolved_.fogDensity = vc.fogDensity = asFloat(D3DRENDERSTATE_FOGDENSITY);
-    resolved_.fogColor = rs[D3DRENDERSTATE_FOGCOLOR] & 0xFFFFFF;
-    vc.fogMode = resolved_.fog == TexturingSetup::FogSource::Vertex
+    resolved_.pixel.fog = !fog                     ? FogSource::None
+                          : table != FogMode::None ? FogSource::Table
+                                                   : FogSource::Vertex;
+    resolved_.pixel.fogTable = table;
+    resolved_.pixel.fogStart = vc.fogStart = asFloat(D3DRENDERSTATE_FOGSTART);
+    resolved_.pixel.fogEnd = vc.fogEnd = asFloat(D3DRENDERSTATE_FOGEND);
+    resolved_.pixel.fogDensity = vc.fogDensity = asFloat(D3DRENDERSTATE_FOGDENSITY);
+    resolved_.pixel.fogColor = rs[D3DRENDERSTATE_FOGCOLOR] & 0xFFFFFF;
+    vc.fogMode = resolved_.pixel.fog == FogSource::Vertex
                      ? static_cast<FogMode>(rs[D3DRENDERSTATE_FOGVERTEXMODE])
                      : FogMode::None;
     vc.rangeFog = rs[D3DRENDERSTATE_RANGEFOGENABLE] != 0;
     resolved_.colorKey = rs[D3DRENDERSTATE_COLORKEYENABLE] != 0;
-    resolved_.alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
-    resolved_.alphaFunc = static_cast<AlphaCompare>(rs[D3DRENDERSTATE_ALPHAFUNC] - D3DCMP_NEVER);
-    resolved_.alphaRef = static_cast<uint8_t>(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);
-    resolved_.blend = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    resolved_.pixel.alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
+    resolved_.pixel.alphaFunc =
+        static_cast<CompareFunction>(rs[D3DRENDERSTATE_ALPHAFUNC] - D3DCMP_NEVER);
+    resolved_.pixel.alphaRef = static_cast<uint8_t>(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);
+    resolved_.pixel.blend = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
     // BOTHSRCALPHA as a source blend sets both: source alpha, and its inverse for the target;
     // BOTHINVSRCALPHA the other way round. The destination blend's own value is then ignored.
     const uint32_t src = rs[D3DRENDERSTATE_SRCBLEND], dest = rs[D3DRENDERSTATE_DESTBLEND];
     if (src == D3DBLEND_BOTHSRCALPHA || src == D3DBLEND_BOTHINVSRCALPHA) {
       const bool inverse = src == D3DBLEND_BOTHINVSRCALPHA;
-      resolved_.srcBlend = inverse ? BlendFactor::InvSrcAlpha : BlendFactor::SrcAlpha;
-      resolved_.destBlend = inverse ? BlendFactor::SrcAlpha : BlendFactor::InvSrcAlpha;
+      resolved_.pixel.srcBlend = inverse ? BlendFactor::InvSrcAlpha : BlendFactor::SrcAlpha;
+      resolved_.pixel.destBlend = inverse ? BlendFactor::SrcAlpha : BlendFactor::InvSrcAlpha;
     } else {
-      resolved_.srcBlend = blendOf(src);
-      resolved_.destBlend = dest >= D3DBLEND_BOTHSRCALPHA ? BlendFactor::Zero : blendOf(dest);
+      resolved_.pixel.srcBlend = blendOf(src);
+      resolved_.pixel.destBlend = dest >= D3DBLEND_BOTHSRCALPHA ? BlendFactor::Zero : blendOf(dest);
     }
   }
   dirty_ = 0;

@@ -29,17 +29,7 @@ struct ResolvedState {
   bool addSpecular = false;
   bool lastPixel = true;
   bool colorKey = false;  // textures' source colour keys are applied
-  bool alphaTest = false;
-  AlphaCompare alphaFunc = AlphaCompare::Always;
-  uint8_t alphaRef = 0;
-  // Fog as the rasterizer applies it (the vertex side lives in `vertex`).
-  TexturingSetup::FogSource fog = TexturingSetup::FogSource::None;
-  FogMode fogTable = FogMode::None;
-  bool fogOnW = true;
-  float fogStart = 0, fogEnd = 1, fogDensity = 1;
-  uint32_t fogColor = 0;
-  bool blend = false;
-  BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
+  PixelOps pixel;         // the vertex side of fog lives in `vertex`
 };
 
 class DeviceState {

@@ -23,16 +23,7 @@ struct ScreenVertex {
   float fog = 255;  // the vertex's fog factor, 0 (all fog) .. 255 (none)
 };
 
-enum class DepthCompare : uint8_t {
-  Never,
-  Less,
-  Equal,
-  LessEqual,
-  Greater,
-  NotEqual,
-  GreaterEqual,
-  Always
-};
+using DepthCompare = CompareFunction;
 
 // Which screen windings are dropped. The signed area (x1-x0)*(y2-y0) - (x2-x0)*(y1-y0) is positive
 // for triangles that run clockwise on a screen whose y axis points down.

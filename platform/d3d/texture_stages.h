@@ -96,8 +96,8 @@ enum class BlendFactor : uint8_t {
   SrcAlphaSat,
 };
 
-// How the alpha test compares a pixel's alpha with the reference.
-enum class AlphaCompare : uint8_t {
+// How a test (depth, alpha) compares a new value with the one it is tested against.
+enum class CompareFunction : uint8_t {
   Never,
   Less,
   Equal,
@@ -108,18 +108,17 @@ enum class AlphaCompare : uint8_t {
   Always
 };
 
-struct TexturingSetup {
-  // Stages that take part (0: every pixel its diffuse colour).
-  int32_t stageCount = 0;
-  TextureStage stages[kTextureStages];
-  uint32_t factor = 0xFFFFFFFFu;  // D3DRENDERSTATE_TEXTUREFACTOR, 0xAARRGGBB
-  bool alphaTest = false;         // a pixel whose alpha fails is not drawn (nor its depth)
-  AlphaCompare alphaFunc = AlphaCompare::Always;
+enum class FogSource : uint8_t { None, Vertex, Table };
+
+// What happens to the stages' result: the alpha test, fog, blending with the target.
+struct PixelOps {
+  bool alphaTest = false;  // a pixel whose alpha fails is not drawn (nor its depth)
+  CompareFunction alphaFunc = CompareFunction::Always;
   uint8_t alphaRef = 0;
   // Fog, after specular and before blending: from each vertex's fog factor (ScreenVertex::fog),
   // or per pixel from its distance: w (the eye-space depth) where the projection gives one, else
   // the depth z.
-  enum class FogSource : uint8_t { None, Vertex, Table } fog = FogSource::None;
+  FogSource fog = FogSource::None;
   FogMode fogTable = FogMode::None;
   bool fogOnW = true;
   float fogStart = 0, fogEnd = 1, fogDensity = 1;
@@ -127,8 +126,18 @@ struct TexturingSetup {
   bool blend = false;     // colour = source * srcBlend + target * destBlend
   BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
 
+  bool any() const { return alphaTest || blend || fog != FogSource::None; }
+};
+
+struct TexturingSetup {
+  // Stages that take part (0: every pixel its diffuse colour).
+  int32_t stageCount = 0;
+  TextureStage stages[kTextureStages];
+  uint32_t factor = 0xFFFFFFFFu;  // D3DRENDERSTATE_TEXTUREFACTOR, 0xAARRGGBB
+  PixelOps ops;
+
   // Whether the textured kernels draw; otherwise the untextured kernels give the same pixels.
-  bool needed() const { return stageCount > 0 || alphaTest || blend || fog != FogSource::None; }
+  bool needed() const { return stageCount > 0 || ops.any(); }
 };
 
 }  // namespace kestrova::d3d

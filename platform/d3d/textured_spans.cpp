@@ -59,23 +59,23 @@ inline void writeDepth(uint8_t* dp, uint32_t fresh) {
   }
 }
 
-inline bool alphaPasses(AlphaCompare f, uint32_t a, uint32_t ref) {
+inline bool alphaPasses(CompareFunction f, uint32_t a, uint32_t ref) {
   switch (f) {
-    case AlphaCompare::Never:
+    case CompareFunction::Never:
       return false;
-    case AlphaCompare::Less:
+    case CompareFunction::Less:
       return a < ref;
-    case AlphaCompare::Equal:
+    case CompareFunction::Equal:
       return a == ref;
-    case AlphaCompare::LessEqual:
+    case CompareFunction::LessEqual:
       return a <= ref;
-    case AlphaCompare::Greater:
+    case CompareFunction::Greater:
       return a > ref;
-    case AlphaCompare::NotEqual:
+    case CompareFunction::NotEqual:
       return a != ref;
-    case AlphaCompare::GreaterEqual:
+    case CompareFunction::GreaterEqual:
       return a >= ref;
-    case AlphaCompare::Always:
+    case CompareFunction::Always:
       return true;
   }
   return true;
@@ -125,7 +125,8 @@ inline float blendFactor(BlendFactor f, float s, float sa, float d) {
 }
 
 inline float blendChannel(const TexturingSetup& setup, float s, float sa, float d) {
-  return s * blendFactor(setup.srcBlend, s, sa, d) + d * blendFactor(setup.destBlend, s, sa, d);
+  return s * blendFactor(setup.ops.srcBlend, s, sa, d) +
+         d * blendFactor(setup.ops.destBlend, s, sa, d);
 }
 
 template <PixelFormat F>
@@ -160,7 +161,7 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
   }
   StageInputs in;
   in.factor = unpackArgb(setup.factor);
-  const Rgba fog = unpackArgb(setup.fogColor);
+  const Rgba fog = unpackArgb(setup.ops.fogColor);
   const Rgba white{255, 255, 255, 255};
 
   for (int32_t i = 0; i < count; ++i) {
@@ -220,29 +221,30 @@ void fillTexturedRows(const SpanPlanes& p, const TexturePlanes& t, const SpanTar
       }
       if (keyedOut) continue;
       const Rgba& c = in.current;
-      if (setup.alphaTest && !alphaPasses(setup.alphaFunc, toByte(c.a), setup.alphaRef)) continue;
+      if (setup.ops.alphaTest && !alphaPasses(setup.ops.alphaFunc, toByte(c.a), setup.ops.alphaRef))
+        continue;
       if constexpr (kDepth)
         if (targets.depthWriteMask) writeDepth<D>(pixelDepth, depth);
       // Specular is added after the stages.
       float r = clamp255(c.r + in.specular.r * specular);
       float g = clamp255(c.g + in.specular.g * specular);
       float b = clamp255(c.b + in.specular.b * specular);
-      if (setup.fog != TexturingSetup::FogSource::None) {
+      if (setup.ops.fog != FogSource::None) {
         float f;
-        if (setup.fog == TexturingSetup::FogSource::Vertex) {
+        if (setup.ops.fog == FogSource::Vertex) {
           f = clamp255(texturePlane(kPlaneFog)) * (1.0f / 255.0f);
         } else {
-          const double distance = setup.fogOnW
+          const double distance = setup.ops.fogOnW
                                       ? (Persp ? invW : t.w)
                                       : at(p.base[kPlaneZ], p.ddx[kPlaneZ], p.ddy[kPlaneZ], fx, fy);
-          f = fogFactor(setup.fogTable, static_cast<float>(distance), setup.fogStart, setup.fogEnd,
-                        setup.fogDensity);
+          f = fogFactor(setup.ops.fogTable, static_cast<float>(distance), setup.ops.fogStart,
+                        setup.ops.fogEnd, setup.ops.fogDensity);
         }
         r = r * f + fog.r * (1.0f - f);
         g = g * f + fog.g * (1.0f - f);
         b = b * f + fog.b * (1.0f - f);
       }
-      if (setup.blend) {
+      if (setup.ops.blend) {
         const Rgba d = readPixel<F>(cp);
         r = blendChannel(setup, r, c.a, d.r);
         g = blendChannel(setup, g, c.a, d.g);
