@@ -42,9 +42,9 @@ inline Rgba readArg(const StageArg& arg, const StageInputs& in) {
   return v;
 }
 
+// v kept to 0..255; NaN becomes 0 (every comparison with it is false).
 inline float clamp255(float v) {
-  // max() first: it turns NaN into 0.
-  return std::min(std::max(v, 0.0f), 255.0f);
+  return v > 0.0f ? (v < 255.0f ? v : 255.0f) : 0.0f;
 }
 
 // One channel of `op` on x (first argument) and y (second); `weight` is the alpha, 0..1, that the

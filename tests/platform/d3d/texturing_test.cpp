@@ -4,6 +4,8 @@
 // their arguments, the coordinate sets the stages read, coordinates cut by the clipper, and the
 // device's answers (SetTexture, the stage states, ValidateDevice, the caps).
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "d3d_test_support.h"
 #include "platform/ddraw/screen_actions.h"
@@ -607,6 +609,38 @@ TEST_F(Texturing, ColourKeyedTexelsAreNotDrawn) {
   EXPECT_EQ(row(0)[2], 0xBF0000u) << "0.75 of red, 0.25 of the keyed texel 0";
   EXPECT_EQ(row(0)[3], 0xBF0000u) << "0.75 of red, 0.25 of the keyed texel 2";
   EXPECT_EQ(row(0)[4], B) << "nearest texel 2, keyed";
+}
+
+// Coordinates that are not numbers, infinite or huge, and w of every sign, under every filter,
+// address mode and mipmap filter: drawn without a crash, only inside the target, and a pixel
+// whose coordinates are not numbers takes a colour of the texture (never garbage).
+TEST_F(Texturing, BrokenCoordinatesDrawOnlyTexels) {
+  IDirectDrawSurface7* t = texture(2, 1, {0xFFFF0000, 0xFF00FF00});
+  ASSERT_EQ(dev->SetTexture(0, t), D3D_OK);
+  const float nan = std::numeric_limits<float>::quiet_NaN(),
+              inf = std::numeric_limits<float>::infinity();
+  const float values[] = {nan, inf, -inf, 1e30f, -1e30f, 3e9f, 0.5f, -7.25f};
+  std::mt19937 random(37);
+  auto pick = [&] { return values[random() % std::size(values)]; };
+  for (int round = 0; round < 200; ++round) {
+    stage(0, D3DTSS_ADDRESS, D3DTADDRESS_WRAP + random() % 4);
+    stage(0, D3DTSS_MAGFILTER, D3DTFG_POINT + random() % 2);
+    stage(0, D3DTSS_MINFILTER, D3DTFN_POINT + random() % 2);
+    stage(0, D3DTSS_MIPFILTER, D3DTFP_NONE + random() % 3);
+    D3DTLVERTEX v[3] = {tl(0, 0, 0xFFFFFFFF, 0.5f, 1), tl(8, 0, 0xFFFFFFFF, 0.5f, pick()),
+                        tl(0, 8, 0xFFFFFFFF, 0.5f, 0.5f)};
+    for (D3DTLVERTEX& p : v) p.tu = pick(), p.tv = pick();
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0), D3D_OK);
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, 0), D3D_OK);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const uint32_t c = pixel(target, x, y);
+        // Red, green, the border (black) or a mix of the two texels' channels.
+        ASSERT_EQ(c & 0x0000FF, 0u) << round << ": " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(Texturing, SetTextureHoldsTheTextureAndRefusesOtherSurfaces) {
