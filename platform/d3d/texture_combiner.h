@@ -18,7 +18,7 @@ struct StageInputs {
   Rgba diffuse, current, texture, factor, specular;
 };
 
-inline Rgba readArg(const StageArg& arg, const StageInputs& in) {
+[[gnu::always_inline]] inline Rgba readArg(const StageArg& arg, const StageInputs& in) {
   Rgba v;
   switch (arg.source) {
     case ArgSource::Diffuse:
@@ -40,6 +40,29 @@ inline Rgba readArg(const StageArg& arg, const StageInputs& in) {
   if (arg.complement) v = {255 - v.r, 255 - v.g, 255 - v.b, 255 - v.a};
   if (arg.alphaReplicate) v.r = v.g = v.b = v.a;
   return v;
+}
+
+// An argument's alpha alone (what the alpha operations read; replication changes nothing there).
+[[gnu::always_inline]] inline float readAlpha(const StageArg& arg, const StageInputs& in) {
+  float a = 0;
+  switch (arg.source) {
+    case ArgSource::Diffuse:
+      a = in.diffuse.a;
+      break;
+    case ArgSource::Current:
+      a = in.current.a;
+      break;
+    case ArgSource::Texture:
+      a = in.texture.a;
+      break;
+    case ArgSource::Factor:
+      a = in.factor.a;
+      break;
+    case ArgSource::Specular:
+      a = in.specular.a;
+      break;
+  }
+  return arg.complement ? 255 - a : a;
 }
 
 // v kept to 0..255; NaN becomes 0 (every comparison with it is false).
@@ -97,15 +120,15 @@ inline float blendWeight(TextureOp op, const StageInputs& in) {
 }
 
 // One stage: in.current becomes its result.
-inline void applyStage(const TextureStage& stage, StageInputs& in) {
+[[gnu::always_inline]] inline void applyStage(const TextureStage& stage, StageInputs& in) {
   const Rgba c1 = readArg(stage.color1, in), c2 = readArg(stage.color2, in);
-  const Rgba a1 = readArg(stage.alpha1, in), a2 = readArg(stage.alpha2, in);
+  const float a1 = readAlpha(stage.alpha1, in), a2 = readAlpha(stage.alpha2, in);
   const float cw = blendWeight(stage.colorOp, in), aw = blendWeight(stage.alphaOp, in);
   Rgba out;
   out.r = clamp255(combineChannel(stage.colorOp, c1.r, c2.r, cw));
   out.g = clamp255(combineChannel(stage.colorOp, c1.g, c2.g, cw));
   out.b = clamp255(combineChannel(stage.colorOp, c1.b, c2.b, cw));
-  out.a = clamp255(combineChannel(stage.alphaOp, a1.a, a2.a, aw));
+  out.a = clamp255(combineChannel(stage.alphaOp, a1, a2, aw));
   in.current = out;
 }
 

@@ -27,9 +27,11 @@ inline Rgba unpackArgb(uint32_t argb) {
 
 // floor(v) as an integer, kept far inside the int32 range (NaN gives 0): coordinates that large
 // are meaningless, and the addressing below must never overflow.
+// Without a call: the conversion truncates towards zero, one less below zero where it cut.
 inline int32_t floorToTexel(float v) {
   if (!(v > -1e9f && v < 1e9f)) return 0;
-  return static_cast<int32_t>(std::floor(v));
+  const auto i = static_cast<int32_t>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
 }
 
 // Texel i of a row or column of n as `mode` addresses it; -1 for the border.
@@ -100,9 +102,12 @@ inline Rgba sampleLinear(const TextureSampler& s, const TextureLevel& l, float u
   const float fu = u * static_cast<float>(l.width) - 0.5f;
   const float fv = v * static_cast<float>(l.height) - 0.5f;
   const int32_t iu = floorToTexel(fu), iv = floorToTexel(fv);
-  // The weights of the right and lower texels (0 where the coordinate is unusable).
-  const float wu = std::isfinite(fu) ? fu - std::floor(fu) : 0.0f;
-  const float wv = std::isfinite(fv) ? fv - std::floor(fv) : 0.0f;
+  // The weights of the right and lower texels (0 where the coordinate is unusable; beyond 2^24
+  // every float is whole, and so is its weight 0).
+  auto weight = [](float f, int32_t i) {
+    return f > -1e9f && f < 1e9f ? f - static_cast<float>(i) : 0.0f;
+  };
+  const float wu = weight(fu, iu), wv = weight(fv, iv);
   const int32_t x0 = addressTexel(iu, l.width, s.addressU);
   const int32_t x1 = addressTexel(iu + 1, l.width, s.addressU);
   const int32_t y0 = addressTexel(iv, l.height, s.addressV);

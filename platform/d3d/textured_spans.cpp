@@ -1,5 +1,7 @@
 #include "textured_spans.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -29,8 +31,10 @@ inline float levelOfDetail(const TexturePlanes& t, const SpanPlanes& p, int ku, 
   return static_cast<float>(0.5 * std::log2(step2));
 }
 
+// Rounded to nearest, ties to even, by the conversion instruction (as the untextured kernels
+// round) rather than a call.
 inline uint8_t toByte(float v) {
-  return static_cast<uint8_t>(std::nearbyint(clamp255(v)));
+  return static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_cvtps_epi32(_mm_set_ss(clamp255(v)))));
 }
 
 // Whether depth `fresh` (as stored) passes against the one stored at dp.
