@@ -40,6 +40,11 @@ ClipVertex intersect(const ClipVertex& in, const ClipVertex& out, float din, flo
   v.screen.sr = lerp(a.sr, b.sr, t);
   v.screen.sg = lerp(a.sg, b.sg, t);
   v.screen.sb = lerp(a.sb, b.sb, t);
+  v.screen.fog = lerp(a.fog, b.fog, t);
+  for (int k = 0; k < kTextureStages; ++k) {
+    v.screen.tu[k] = lerp(a.tu[k], b.tu[k], t);
+    v.screen.tv[k] = lerp(a.tv[k], b.tv[k], t);
+  }
   v.outcode = outcodeOf(v.clip);
   v.projected = false;
   return v;

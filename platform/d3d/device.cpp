@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "../ddraw/pixel_format.h"
 #include "../machine/machine.h"
 #include "device_caps.h"
 #include "direct3d.h"
@@ -78,6 +79,8 @@ Device::Device(Direct3D* parent, const DeviceProfile& profile, IDirectDrawSurfac
 }
 
 Device::~Device() {
+  for (IDirectDrawSurface7* t : textures_)
+    if (t) t->Release();
   target_->Release();
   parent_->Release();
 }
@@ -132,8 +135,14 @@ HRESULT Device::GetCaps(LPD3DDEVICEDESC7 desc) {
   return D3D_OK;
 }
 
-HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK, LPVOID) {
-  return unsupported("IDirect3DDevice7::EnumTextureFormats");
+HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context) {
+  if (HRESULT hr = fault("IDirect3DDevice7::EnumTextureFormats")) return hr;
+  if (!callback) return DDERR_INVALIDPARAMS;
+  for (PixelFormat format : ddraw::kTextureFormats) {
+    DDPIXELFORMAT pf = ddraw::describeFormat(format);
+    if (callback(&pf, context) == D3DENUMRET_CANCEL) break;
+  }
+  return D3D_OK;
 }
 
 HRESULT Device::BeginScene() {
@@ -350,6 +359,8 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWO
   rc.addSpecular = rs.addSpecular;
   rc.cull = rs.cull;
   rc.lastPixel = rs.lastPixel;
+  if (HRESULT hr = resolveTexturing(&call.texCoords)) return hr;
+  rc.texturing = &texturing_;
   if (!rasterizer_.configure(rc)) return DDERR_INVALIDPIXELFORMAT;
 
   call.vertices = static_cast<const uint8_t*>(vertices);
@@ -375,26 +386,101 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID ve
   return draw(type, fvf, vertices, vertexCount, indices, indexCount);
 }
 
+HRESULT Device::resolveTexturing(TexCoordSources* texCoords) {
+  bool hasTexture[kTextureStages];
+  for (int s = 0; s < kTextureStages; ++s) hasTexture[s] = textures_[s] != nullptr;
+  stages_.resolve(hasTexture, &texturing_);
+  uint32_t factor = 0xFFFFFFFFu;
+  state_.getRenderState(D3DRENDERSTATE_TEXTUREFACTOR, &factor);
+  texturing_.factor = factor;
+  const ResolvedState& rs = state_.resolve();
+  texturing_.ops = rs.pixel;
+  for (int s = 0; s < texturing_.stageCount; ++s) {
+    TextureSampler& sampler = texturing_.stages[s].sampler;
+    sampler.levelCount = 0;
+    if (!textures_[s]) continue;
+    texCoords->set[s] = static_cast<int32_t>(stages_.texCoordSet(static_cast<uint32_t>(s)));
+    ddraw::SurfaceInfo info;
+    IDirectDrawSurface7* level = textures_[s];
+    while (level && sampler.levelCount < kMaxTextureLevels) {
+      if (!ddraw::describeSurface(level, &info)) return DDERR_INVALIDOBJECT;
+      if (info.lost) return DDERR_SURFACELOST;
+      if (info.pixels.empty()) return DDERR_INVALIDOBJECT;
+      sampler.format = info.pixels.format;
+      sampler.levels[sampler.levelCount++] = {info.pixels.bits, info.pixels.width,
+                                              info.pixels.height, info.pixels.pitch};
+      level = info.nextLevel;
+    }
+    sampler.firstLevel = std::min(sampler.firstLevel, sampler.levelCount - 1);
+    // The first level's key stands for the chain's.
+    ddraw::describeSurface(textures_[s], &info);
+    sampler.colorKey = rs.colorKey && info.hasSourceKey;
+    if (sampler.colorKey) {
+      const DDPIXELFORMAT pf = ddraw::describeFormat(sampler.format);
+      sampler.keyLow = info.sourceKeyLow;
+      sampler.keyHigh = info.sourceKeyHigh;
+      sampler.keyMask = pf.dwRBitMask | pf.dwGBitMask | pf.dwBBitMask;
+    }
+  }
+  if (texturing_.stageCount > 0 && !setupNoted_) {
+    if (HRESULT hr = validateStages()) {
+      setupNoted_ = true;
+      machine().note(Note::texture_setup_not_supported, {uint32_t(hr)});
+    }
+  }
+  return D3D_OK;
+}
+
 HRESULT Device::SetTexture(DWORD stage, LPDIRECTDRAWSURFACE7 texture) {
   if (HRESULT hr = fault("IDirect3DDevice7::SetTexture")) return hr;
-  if (stage >= 8) return DDERR_INVALIDPARAMS;
-  if (!texture) return D3D_OK;  // no texture is what every stage has
-  machine().note(Note::texturing_not_implemented);
-  return DDERR_UNSUPPORTED;
+  if (stage >= StageStates::kStages) return DDERR_INVALIDPARAMS;
+  if (texture) {
+    ddraw::SurfaceInfo info;
+    if (!ddraw::describeSurface(texture, &info) || !(info.caps & DDSCAPS_TEXTURE) ||
+        info.driverIndex != parent_->driverIndex())
+      return DDERR_INVALIDPARAMS;
+    texture->AddRef();
+  }
+  if (textures_[stage]) textures_[stage]->Release();
+  textures_[stage] = texture;
+  return D3D_OK;
 }
 
 HRESULT Device::GetTexture(DWORD stage, LPDIRECTDRAWSURFACE7* texture) {
   if (HRESULT hr = fault("IDirect3DDevice7::GetTexture")) return hr;
-  if (stage >= 8 || !texture) return DDERR_INVALIDPARAMS;
-  *texture = nullptr;
+  if (stage >= StageStates::kStages || !texture) return DDERR_INVALIDPARAMS;
+  *texture = textures_[stage];
+  if (*texture) (*texture)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, LPDWORD value) {
+  if (HRESULT hr = fault("IDirect3DDevice7::GetTextureStageState")) return hr;
+  uint32_t v = 0;
+  if (!value || !stages_.get(stage, static_cast<uint32_t>(state), &v)) return DDERR_INVALIDPARAMS;
+  *value = v;
+  return D3D_OK;
+}
+
+HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+  if (HRESULT hr = fault("IDirect3DDevice7::SetTextureStageState")) return hr;
+  if (!stages_.set(stage, static_cast<uint32_t>(state), value)) return DDERR_INVALIDPARAMS;
   return D3D_OK;
 }
 
 HRESULT Device::ValidateDevice(LPDWORD passes) {
   if (HRESULT hr = fault("IDirect3DDevice7::ValidateDevice")) return hr;
   if (!passes) return DDERR_INVALIDPARAMS;
+  *passes = 0;
+  if (HRESULT hr = validateStages()) return hr;
   *passes = 1;
   return D3D_OK;
+}
+
+HRESULT Device::validateStages() const {
+  bool hasTexture[StageStates::kStages];
+  for (uint32_t s = 0; s < StageStates::kStages; ++s) hasTexture[s] = textures_[s] != nullptr;
+  return stages_.validate(hasTexture);
 }
 
 HRESULT Device::BeginStateBlock() {
@@ -429,12 +515,6 @@ HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, LPDIRECT3DVERTEXBUFFER7
 }
 HRESULT Device::ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) {
   return unsupported("IDirect3DDevice7::ComputeSphereVisibility");
-}
-HRESULT Device::GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, LPDWORD) {
-  return unsupported("IDirect3DDevice7::GetTextureStageState");
-}
-HRESULT Device::SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) {
-  return unsupported("IDirect3DDevice7::SetTextureStageState");
 }
 HRESULT Device::ApplyStateBlock(DWORD) {
   return unsupported("IDirect3DDevice7::ApplyStateBlock");

@@ -8,11 +8,12 @@
 // one attached to the render target at the time of the draw.
 //
 // Implemented: the methods the program relies on (caps, scene, render target, clear, transforms,
-// viewport, material, lights, render states, DrawPrimitive, DrawIndexedPrimitive). Texturing,
-// vertex buffers, strided drawing, state blocks, clip planes and clip status are not: they note
-// it in the machine's log and fail with DDERR_UNSUPPORTED. Render states the rasterizer does not
-// act on (alpha blending, fog, stencil, ...) are stored and reported, with a note the first time
-// one is set to something other than its default.
+// viewport, material, lights, render states, DrawPrimitive, DrawIndexedPrimitive) and texturing
+// (EnumTextureFormats, SetTexture, the texture stage states, ValidateDevice). The device holds a
+// reference on each texture set on it. Vertex buffers, strided drawing, state blocks, clip planes
+// and clip status are not: they note it in the machine's log and fail with DDERR_UNSUPPORTED.
+// Render states the rasterizer does not act on (alpha blending, fog, stencil, ...) are stored and
+// reported, with a note the first time one is set to something other than its default.
 #pragma once
 
 #include <d3d.h>
@@ -25,6 +26,7 @@
 #include "device_state.h"
 #include "pipeline.h"
 #include "rasterizer.h"
+#include "stage_states.h"
 
 namespace kestrova::d3d {
 
@@ -114,6 +116,11 @@ class Device final : public IDirect3DDevice7 {
   HRESULT unsupported(const char* call);
   // Reads the target's (and its depth surface's) current memory.
   HRESULT readTargets(ddraw::SurfaceInfo* color, ddraw::SurfaceInfo* depth, bool* hasDepth);
+  // The textures of the first stages as the rasterizer reads them (texturing_), and the
+  // coordinate sets they read; fails for a texture that is lost or gone.
+  HRESULT resolveTexturing(TexCoordSources* texCoords);
+  // What ValidateDevice answers for the stage setup and textures.
+  HRESULT validateStages() const;
   HRESULT draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
                const WORD* indices, DWORD indexCount);
 
@@ -125,6 +132,10 @@ class Device final : public IDirect3DDevice7 {
   bool inScene_ = false;
   bool depthAttachedAtStart_ = false;
   std::bitset<DeviceState::kRenderStateCount> noted_;
+  StageStates stages_;
+  IDirectDrawSurface7* textures_[StageStates::kStages] = {};
+  TexturingSetup texturing_;
+  bool setupNoted_ = false;
   Pipeline pipeline_;
   Rasterizer rasterizer_;
 };

@@ -1,7 +1,8 @@
 // The D3DDEVICEDESC7 of a profile device: what EnumDevices reports and GetCaps fills.
 //
 // The caps tell the truth about this rasterizer: Gouraud and flat shading, every depth compare,
-// culling both ways, no texturing, no alpha blending. Hardware devices add
+// culling both ways, two texture stages with the operations, filters and address modes it
+// carries out, alpha test and blending. Hardware devices add
 // D3DDEVCAPS_HWRASTERIZATION, the T&L HAL device D3DDEVCAPS_HWTRANSFORMANDLIGHT, and a device the
 // profile marks so reports D3DPRASTERCAPS_ZBUFFERLESSHSR.
 #pragma once

@@ -27,29 +27,29 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD, D3DSHADE_FLAT, D3DSHADE_PHONG, true},
     {D3DRENDERSTATE_LINEPATTERN, 0, 0, kAny, false},
     {D3DRENDERSTATE_ZWRITEENABLE, TRUE, 0, 1, true},
-    {D3DRENDERSTATE_ALPHATESTENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_ALPHATESTENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_LASTPIXEL, TRUE, 0, 1, true},
-    {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, false},
-    {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, false},
+    {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, true},
+    {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA, true},
     {D3DRENDERSTATE_CULLMODE, D3DCULL_CCW, D3DCULL_NONE, D3DCULL_CCW, true},
     {D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL, D3DCMP_NEVER, D3DCMP_ALWAYS, true},
-    {D3DRENDERSTATE_ALPHAREF, 0, 0, kAny, false},
-    {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_NEVER, D3DCMP_ALWAYS, false},
+    {D3DRENDERSTATE_ALPHAREF, 0, 0, kAny, true},
+    {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_NEVER, D3DCMP_ALWAYS, true},
     {D3DRENDERSTATE_DITHERENABLE, FALSE, 0, 1, true},  // dithering is optional: never dithered
-    {D3DRENDERSTATE_ALPHABLENDENABLE, FALSE, 0, 1, false},
-    {D3DRENDERSTATE_FOGENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_ALPHABLENDENABLE, FALSE, 0, 1, true},
+    {D3DRENDERSTATE_FOGENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_SPECULARENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_ZVISIBLE, 0, 0, kAny, false},
     {D3DRENDERSTATE_STIPPLEDALPHA, FALSE, 0, 1, false},
-    {D3DRENDERSTATE_FOGCOLOR, 0, 0, kAny, false},
-    {D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, false},
-    {D3DRENDERSTATE_FOGSTART, 0x00000000u /* 0.0f */, 0, kAny, false},
-    {D3DRENDERSTATE_FOGEND, 0x3F800000u /* 1.0f */, 0, kAny, false},
-    {D3DRENDERSTATE_FOGDENSITY, 0x3F800000u /* 1.0f */, 0, kAny, false},
+    {D3DRENDERSTATE_FOGCOLOR, 0, 0, kAny, true},
+    {D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, true},
+    {D3DRENDERSTATE_FOGSTART, 0x00000000u /* 0.0f */, 0, kAny, true},
+    {D3DRENDERSTATE_FOGEND, 0x3F800000u /* 1.0f */, 0, kAny, true},
+    {D3DRENDERSTATE_FOGDENSITY, 0x3F800000u /* 1.0f */, 0, kAny, true},
     {D3DRENDERSTATE_EDGEANTIALIAS, FALSE, 0, 1, false},
-    {D3DRENDERSTATE_COLORKEYENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_COLORKEYENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_ZBIAS, 0, 0, 16, false},
-    {D3DRENDERSTATE_RANGEFOGENABLE, FALSE, 0, 1, false},
+    {D3DRENDERSTATE_RANGEFOGENABLE, FALSE, 0, 1, true},
     {D3DRENDERSTATE_STENCILENABLE, FALSE, 0, 1, false},
     {D3DRENDERSTATE_STENCILFAIL, D3DSTENCILOP_KEEP, D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR, false},
     {D3DRENDERSTATE_STENCILZFAIL, D3DSTENCILOP_KEEP, D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR, false},
@@ -58,7 +58,7 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_STENCILREF, 0, 0, kAny, false},
     {D3DRENDERSTATE_STENCILMASK, 0xFFFFFFFFu, 0, kAny, false},
     {D3DRENDERSTATE_STENCILWRITEMASK, 0xFFFFFFFFu, 0, kAny, false},
-    {D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFFu, 0, kAny, false},
+    {D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFFu, 0, kAny, true},
     {D3DRENDERSTATE_WRAP0, 0, 0, 15, false},
     {D3DRENDERSTATE_WRAP1, 0, 0, 15, false},
     {D3DRENDERSTATE_WRAP2, 0, 0, 15, false},
@@ -73,7 +73,7 @@ const StateRow kStates[] = {
     {D3DRENDERSTATE_LIGHTING, TRUE, 0, 1, true},
     {D3DRENDERSTATE_EXTENTS, FALSE, 0, 1, false},
     {D3DRENDERSTATE_AMBIENT, 0, 0, kAny, true},
-    {D3DRENDERSTATE_FOGVERTEXMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, false},
+    {D3DRENDERSTATE_FOGVERTEXMODE, D3DFOG_NONE, D3DFOG_NONE, D3DFOG_LINEAR, true},
     {D3DRENDERSTATE_COLORVERTEX, TRUE, 0, 1, true},
     {D3DRENDERSTATE_LOCALVIEWER, TRUE, 0, 1, true},
     {D3DRENDERSTATE_NORMALIZENORMALS, FALSE, 0, 1, true},
@@ -100,6 +100,11 @@ Mat4 toMat4(const D3DMATRIX& d) {
 
 Color4 toColor(const D3DCOLORVALUE& c) {
   return {c.r, c.g, c.b, c.a};
+}
+
+// D3DBLEND_ZERO .. SRCALPHASAT in order (BOTHSRCALPHA and BOTHINVSRCALPHA are resolved apart).
+BlendFactor blendOf(uint32_t value) {
+  return static_cast<BlendFactor>(value - D3DBLEND_ZERO);
 }
 
 ColorSource sourceOf(uint32_t value) {
@@ -236,6 +241,8 @@ const ResolvedState& DeviceState::resolve() {
     vc.worldView = toMat4(transforms_[D3DTRANSFORMSTATE_WORLD]) * view;
     vc.worldViewProjection = vc.worldView * toMat4(transforms_[D3DTRANSFORMSTATE_PROJECTION]);
     vc.normalTransform = normalMatrix(vc.worldView);
+    // A projection that puts the eye-space depth in w lets table fog work on w.
+    resolved_.pixel.fogOnW = transforms_[D3DTRANSFORMSTATE_PROJECTION]._34 == 1.0f;
     dirty_ |= kDirtyLights;  // lights live in camera space
   }
   if (dirty_ & kDirtyLights) {
@@ -326,6 +333,42 @@ const ResolvedState& DeviceState::resolve() {
     resolved_.depthCompare = static_cast<DepthCompare>(rs[D3DRENDERSTATE_ZFUNC] - D3DCMP_NEVER);
     resolved_.addSpecular = rs[D3DRENDERSTATE_SPECULARENABLE] != 0;
     resolved_.lastPixel = rs[D3DRENDERSTATE_LASTPIXEL] != 0;
+    auto asFloat = [&](uint32_t state) {
+      float f;
+      std::memcpy(&f, &rs[state], sizeof f);
+      return f;
+    };
+    const bool fog = rs[D3DRENDERSTATE_FOGENABLE] != 0;
+    const auto table = static_cast<FogMode>(rs[D3DRENDERSTATE_FOGTABLEMODE]);
+    resolved_.pixel.fog = !fog                     ? FogSource::None
+                          : table != FogMode::None ? FogSource::Table
+                                                   : FogSource::Vertex;
+    resolved_.pixel.fogTable = table;
+    resolved_.pixel.fogStart = vc.fogStart = asFloat(D3DRENDERSTATE_FOGSTART);
+    resolved_.pixel.fogEnd = vc.fogEnd = asFloat(D3DRENDERSTATE_FOGEND);
+    resolved_.pixel.fogDensity = vc.fogDensity = asFloat(D3DRENDERSTATE_FOGDENSITY);
+    resolved_.pixel.fogColor = rs[D3DRENDERSTATE_FOGCOLOR] & 0xFFFFFF;
+    vc.fogMode = resolved_.pixel.fog == FogSource::Vertex
+                     ? static_cast<FogMode>(rs[D3DRENDERSTATE_FOGVERTEXMODE])
+                     : FogMode::None;
+    vc.rangeFog = rs[D3DRENDERSTATE_RANGEFOGENABLE] != 0;
+    resolved_.colorKey = rs[D3DRENDERSTATE_COLORKEYENABLE] != 0;
+    resolved_.pixel.alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
+    resolved_.pixel.alphaFunc =
+        static_cast<CompareFunction>(rs[D3DRENDERSTATE_ALPHAFUNC] - D3DCMP_NEVER);
+    resolved_.pixel.alphaRef = static_cast<uint8_t>(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);
+    resolved_.pixel.blend = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    // BOTHSRCALPHA as a source blend sets both: source alpha, and its inverse for the target;
+    // BOTHINVSRCALPHA the other way round. The destination blend's own value is then ignored.
+    const uint32_t src = rs[D3DRENDERSTATE_SRCBLEND], dest = rs[D3DRENDERSTATE_DESTBLEND];
+    if (src == D3DBLEND_BOTHSRCALPHA || src == D3DBLEND_BOTHINVSRCALPHA) {
+      const bool inverse = src == D3DBLEND_BOTHINVSRCALPHA;
+      resolved_.pixel.srcBlend = inverse ? BlendFactor::InvSrcAlpha : BlendFactor::SrcAlpha;
+      resolved_.pixel.destBlend = inverse ? BlendFactor::SrcAlpha : BlendFactor::InvSrcAlpha;
+    } else {
+      resolved_.pixel.srcBlend = blendOf(src);
+      resolved_.pixel.destBlend = dest >= D3DBLEND_BOTHSRCALPHA ? BlendFactor::Zero : blendOf(dest);
+    }
   }
   dirty_ = 0;
   return resolved_;

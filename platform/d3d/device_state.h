@@ -28,6 +28,8 @@ struct ResolvedState {
   DepthCompare depthCompare = DepthCompare::LessEqual;
   bool addSpecular = false;
   bool lastPixel = true;
+  bool colorKey = false;  // textures' source colour keys are applied
+  PixelOps pixel;         // the vertex side of fog lives in `vertex`
 };
 
 class DeviceState {

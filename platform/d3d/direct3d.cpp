@@ -130,7 +130,7 @@ HRESULT Direct3D::EnumZBufferFormats(REFCLSID riidDevice, LPD3DENUMPIXELFORMATSC
 
 HRESULT Direct3D::EvictManagedTextures() {
   if (HRESULT hr = machine().faults.check("IDirect3D7::EvictManagedTextures")) return hr;
-  return D3D_OK;  // there are no managed textures to evict
+  return D3D_OK;  // managed textures live in system memory here: nothing to evict
 }
 
 }  // namespace kestrova::d3d

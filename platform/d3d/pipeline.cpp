@@ -15,7 +15,8 @@ void Pipeline::draw(const DrawCall& call, const VertexConfig& config, Rasterizer
   config_ = &config;
   flat_ = call.flat;
   fill_ = call.fill;
-  processVertices(config, call.layout, call.vertices, call.vertexCount, vertices_.data());
+  processVertices(config, call.layout, call.vertices, call.vertexCount, vertices_.data(),
+                  call.texCoords);
 
   const uint32_t n = call.indices ? call.indexCount : call.vertexCount;
   auto at = [&](uint32_t k) -> uint32_t { return call.indices ? call.indices[k] : k; };

@@ -42,6 +42,7 @@ struct DrawCall {
   uint32_t indexCount = 0;
   bool flat = false;
   FillMode fill = FillMode::Solid;
+  TexCoordSources texCoords;
 };
 
 class Pipeline {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "../machine/pixels.h"
+#include "texture_stages.h"
 
 namespace kestrova::d3d {
 
@@ -18,18 +19,11 @@ struct ScreenVertex {
   float rhw = 1;                     // 1/w: attributes are interpolated as a*rhw and divided back
   float r = 0, g = 0, b = 0, a = 0;  // diffuse
   float sr = 0, sg = 0, sb = 0;      // specular
+  float tu[kTextureStages] = {}, tv[kTextureStages] = {};  // what each texture stage reads
+  float fog = 255;  // the vertex's fog factor, 0 (all fog) .. 255 (none)
 };
 
-enum class DepthCompare : uint8_t {
-  Never,
-  Less,
-  Equal,
-  LessEqual,
-  Greater,
-  NotEqual,
-  GreaterEqual,
-  Always
-};
+using DepthCompare = CompareFunction;
 
 // Which screen windings are dropped. The signed area (x1-x0)*(y2-y0) - (x2-x0)*(y1-y0) is positive
 // for triangles that run clockwise on a screen whose y axis points down.
@@ -45,6 +39,8 @@ struct RasterConfig {
   bool addSpecular = false;
   CullWinding cull = CullWinding::Negative;
   bool lastPixel = false;  // lines include their last pixel
+  // The texture stages (borrowed for the draw); null or no stage: untextured.
+  const TexturingSetup* texturing = nullptr;
 };
 
 }  // namespace kestrova::d3d

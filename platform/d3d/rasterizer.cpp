@@ -83,6 +83,10 @@ bool Rasterizer::configure(const RasterConfig& config) {
   }
 
   walk_ = selectRowWalker();
+  textured_ = config.texturing && config.texturing->needed() && !t.empty();
+  if (textured_)
+    for (int perspective = 0; perspective < 2; ++perspective)
+      texturedKernels_[perspective] = selectTexturedSpanKernel(t.format, depth, perspective);
   for (int perspective = 0; perspective < 2; ++perspective)
     for (int inRange = 0; inRange < 2; ++inRange)
       kernels_[perspective][inRange] =
@@ -115,7 +119,7 @@ bool Rasterizer::configure(const RasterConfig& config) {
     targets_.passGreater = gt ? -1 : 0;
     targets_.depthWriteMask = config.depthWrite ? -1 : 0;
   }
-  return kernels_[0][0] != nullptr;
+  return kernels_[0][0] != nullptr && (!textured_ || texturedKernels_[0] != nullptr);
 }
 
 // The rows a triangle covers and the edges that bound them.
@@ -260,27 +264,35 @@ bool setUpEdges(const SnappedTriangle& t, const IntRect& s, TriangleEdges& e) {
   return setUpSteppers(t, edges, e);
 }
 
+// The edges of a snapped triangle from vertex 0, in pixels: what fits a plane through it.
+struct PlaneBasis {
+  double ex1, ey1, ex2, ey2, inverseArea;
+
+  explicit PlaneBasis(const SnappedTriangle& t)
+      : ex1(static_cast<double>(t.X[1] - t.X[0]) / kSubPixelScale),
+        ey1(static_cast<double>(t.Y[1] - t.Y[0]) / kSubPixelScale),
+        ex2(static_cast<double>(t.X[2] - t.X[0]) / kSubPixelScale),
+        ey2(static_cast<double>(t.Y[2] - t.Y[0]) / kSubPixelScale),
+        inverseArea(1.0 / (ex1 * ey2 - ex2 * ey1)) {}
+
+  // The plane through values a0, a1, a2 at the three vertices.
+  void fit(double a0, double a1, double a2, double& base, double& ddx, double& ddy) const {
+    const double d1 = a1 - a0, d2 = a2 - a0;
+    base = a0;
+    ddx = (d1 * ey2 - d2 * ey1) * inverseArea;
+    ddy = (d2 * ex1 - d1 * ex2) * inverseArea;
+  }
+};
+
 // The attribute planes through the snapped vertices, relative to vertex 0. perspective: whether
 // the colour planes hold colour * rhw (the vertices' rhw are usable and differ).
 void setUpPlanes(const SnappedTriangle& t, bool specular, SpanPlanes& planes, bool& perspective) {
-  const int64_t* X = t.X;
-  const int64_t* Y = t.Y;
   const ScreenVertex* const* v = t.v;
-  const double x0 = static_cast<double>(X[0]) / kSubPixelScale;
-  const double y0 = static_cast<double>(Y[0]) / kSubPixelScale;
-  const double ex1 = static_cast<double>(X[1] - X[0]) / kSubPixelScale;
-  const double ey1 = static_cast<double>(Y[1] - Y[0]) / kSubPixelScale;
-  const double ex2 = static_cast<double>(X[2] - X[0]) / kSubPixelScale;
-  const double ey2 = static_cast<double>(Y[2] - Y[0]) / kSubPixelScale;
-  const double inverseArea = 1.0 / (ex1 * ey2 - ex2 * ey1);
-
-  planes.ox = x0;
-  planes.oy = y0;
+  const PlaneBasis basis(t);
+  planes.ox = static_cast<double>(t.X[0]) / kSubPixelScale;
+  planes.oy = static_cast<double>(t.Y[0]) / kSubPixelScale;
   auto plane = [&](int k, double a0, double a1, double a2) {
-    const double d1 = a1 - a0, d2 = a2 - a0;
-    planes.base[k] = a0;
-    planes.ddx[k] = (d1 * ey2 - d2 * ey1) * inverseArea;
-    planes.ddy[k] = (d2 * ex1 - d1 * ex2) * inverseArea;
+    basis.fit(a0, a1, a2, planes.base[k], planes.ddx[k], planes.ddy[k]);
   };
 
   const float w0 = v[0]->rhw, w1 = v[1]->rhw, w2 = v[2]->rhw;
@@ -301,6 +313,26 @@ void setUpPlanes(const SnappedTriangle& t, bool specular, SpanPlanes& planes, bo
   }
   plane(kPlaneW, q0, q1, q2);
   plane(kPlaneZ, v[0]->z, v[1]->z, v[2]->z);
+}
+
+// The planes of the diffuse alpha and of each stage's texture coordinates, times rhw where the
+// colour planes are.
+void setUpTexturePlanes(const SnappedTriangle& t, bool perspective, TexturePlanes& planes) {
+  const ScreenVertex* const* v = t.v;
+  const PlaneBasis basis(t);
+  const double q0 = perspective ? v[0]->rhw : 1.0, q1 = perspective ? v[1]->rhw : 1.0,
+               q2 = perspective ? v[2]->rhw : 1.0;
+  auto plane = [&](int k, float a0, float a1, float a2) {
+    basis.fit(a0 * q0, a1 * q1, a2 * q2, planes.base[k], planes.ddx[k], planes.ddy[k]);
+  };
+  plane(kPlaneA, v[0]->a, v[1]->a, v[2]->a);
+  plane(kPlaneFog, v[0]->fog, v[1]->fog, v[2]->fog);
+  const float rhw = v[0]->rhw;
+  planes.w = std::isfinite(rhw) && rhw > 0 ? 1.0 / rhw : 1.0;
+  for (int s = 0; s < kTextureStages; ++s) {
+    plane(kPlaneU0 + 2 * s, v[0]->tu[s], v[1]->tu[s], v[2]->tu[s]);
+    plane(kPlaneV0 + 2 * s, v[0]->tv[s], v[1]->tv[s], v[2]->tv[s]);
+  }
 }
 
 // Whether every vertex colour lies inside 0..255 (false for NaN).
@@ -330,10 +362,23 @@ void Rasterizer::drawTriangle(const ScreenVertex& v0, const ScreenVertex& v1,
   SpanPlanes planes;
   bool perspective = false;
   setUpPlanes(t, config_.addSpecular, planes, perspective);
-  fillRows(edges, planes, kernels_[perspective][coloursInRange(t)]);
+  if (textured_) {
+    TexturePlanes texture;
+    setUpTexturePlanes(t, perspective, texture);
+    const TexturedSpanKernel kernel = texturedKernels_[perspective];
+    fillRows(edges, [&](int32_t y, const SpanRow* rows, int32_t n) {
+      kernel(planes, texture, targets_, *config_.texturing, config_.addSpecular, y, rows, n);
+    });
+    return;
+  }
+  const SpanKernel kernel = kernels_[perspective][coloursInRange(t)];
+  fillRows(edges, [&](int32_t y, const SpanRow* rows, int32_t n) {
+    kernel(planes, targets_, y, rows, n);
+  });
 }
 
-void Rasterizer::fillRows(TriangleEdges& e, const SpanPlanes& planes, SpanKernel kernel) {
+template <typename Fill>
+void Rasterizer::fillRows(TriangleEdges& e, Fill&& fill) {
   const IntRect& s = config_.scissor;
   int32_t count = 0;
   int64_t firstRow = e.rowStart;
@@ -346,7 +391,7 @@ void Rasterizer::fillRows(TriangleEdges& e, const SpanPlanes& planes, SpanKernel
     count += n;
     py += n;
     if (count == kRowsPerCall || py > e.rowEnd) {
-      kernel(planes, targets_, static_cast<int32_t>(firstRow), rows_, count);
+      fill(static_cast<int32_t>(firstRow), rows_, count);
       firstRow = py;
       count = 0;
     }
@@ -368,6 +413,19 @@ void Rasterizer::fillConstant(const ScreenVertex& v, int32_t x, int32_t y) {
   planes.base[kPlaneW] = 1;
   planes.base[kPlaneZ] = v.z;
   const SpanRow row{x, x + 1};
+  if (textured_) {
+    TexturePlanes texture{};
+    texture.base[kPlaneA] = v.a;
+    texture.base[kPlaneFog] = v.fog;
+    texture.w = std::isfinite(v.rhw) && v.rhw > 0 ? 1.0 / v.rhw : 1.0;
+    for (int s = 0; s < kTextureStages; ++s) {
+      texture.base[kPlaneU0 + 2 * s] = v.tu[s];
+      texture.base[kPlaneV0 + 2 * s] = v.tv[s];
+    }
+    texturedKernels_[0](planes, texture, targets_, *config_.texturing, config_.addSpecular, y, &row,
+                        1);
+    return;
+  }
   kernels_[0][0](planes, targets_, y, &row, 1);
 }
 
@@ -405,6 +463,12 @@ void Rasterizer::drawLine(const ScreenVertex& a, const ScreenVertex& b) {
     p.sg = a.sg + (b.sg - a.sg) * t;
     p.sb = a.sb + (b.sb - a.sb) * t;
     p.z = a.z + (b.z - a.z) * t;
+    p.a = a.a + (b.a - a.a) * t;
+    p.fog = a.fog + (b.fog - a.fog) * t;
+    for (int s = 0; s < kTextureStages; ++s) {
+      p.tu[s] = a.tu[s] + (b.tu[s] - a.tu[s]) * t;
+      p.tv[s] = a.tv[s] + (b.tv[s] - a.tv[s]) * t;
+    }
     fillConstant(p, static_cast<int32_t>(xMajor ? m : n), static_cast<int32_t>(xMajor ? n : m));
   }
 }

@@ -8,7 +8,11 @@
 // edge neither overlap nor leave gaps. Culling by screen winding happens here too, on the snapped
 // vertices. Everything outside the scissor rectangle is left alone.
 //
-// It does not clip geometrically (the pipeline's Clipper does), blend, fog or texture.
+// With texture stages, the alpha test or blending in the configuration the textured kernels
+// (textured_spans.h) fill the spans instead, fed with the planes of the diffuse alpha and the
+// texture coordinates as well.
+//
+// It does not clip geometrically (the pipeline's Clipper does) or fog.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include "edge_walk.h"
 #include "raster_types.h"
 #include "span_kernels.h"
+#include "textured_spans.h"
 
 namespace kestrova::d3d {
 
@@ -38,8 +43,10 @@ class Rasterizer {
 
  private:
   void fillConstant(const ScreenVertex& v, int32_t x, int32_t y);
-  // Walks the triangle's rows and hands their runs to the kernel, kRowsPerCall at a time.
-  void fillRows(TriangleEdges& edges, const SpanPlanes& planes, SpanKernel kernel);
+  // Walks the triangle's rows and hands their runs to `fill(firstRow, rows, count)`,
+  // kRowsPerCall at a time.
+  template <typename Fill>
+  void fillRows(TriangleEdges& edges, Fill&& fill);
 
   // The runs of the rows a kernel is handed at once (a taller triangle takes several calls).
   static constexpr int32_t kRowsPerCall = 256;
@@ -48,6 +55,9 @@ class Rasterizer {
   SpanTargets targets_;
   // [perspective][colours in range]
   SpanKernel kernels_[2][2] = {};
+  // [perspective]; used instead of kernels_ when `textured_`.
+  TexturedSpanKernel texturedKernels_[2] = {};
+  bool textured_ = false;
   RowWalker walk_ = walkRows;
   SpanRow rows_[kRowsPerCall];
 };

@@ -37,7 +37,10 @@ bool decodeVertexFormat(uint32_t fvf, VertexLayout* out) {
   if (layout.textureSets > 8) return false;
   for (uint32_t i = 0; i < layout.textureSets; ++i) {
     static const uint32_t floatsOfFormat[4] = {2, 3, 4, 1};  // D3DFVF_TEXTUREFORMAT2, 3, 4, 1
-    offset += 4 * floatsOfFormat[(fvf >> (16 + 2 * i)) & 3];
+    const uint32_t floats = floatsOfFormat[(fvf >> (16 + 2 * i)) & 3];
+    layout.texCoord[i] = static_cast<int32_t>(offset);
+    layout.texCoordFloats[i] = static_cast<uint8_t>(floats);
+    offset += 4 * floats;
   }
   // Size bits of sets that the count does not include must be clear.
   const uint32_t usedSizeBits =

@@ -17,6 +17,8 @@ struct VertexLayout {
   int32_t diffuse = -1;
   int32_t specular = -1;
   uint32_t textureSets = 0;
+  int32_t texCoord[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // byte offset of each set
+  uint8_t texCoordFloats[8] = {};                          // floats in each set (1 to 4)
 };
 
 // False for a code the pipeline does not accept.

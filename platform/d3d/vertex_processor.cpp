@@ -124,12 +124,28 @@ void projectVertex(const ViewportMapping& vp, ClipVertex& v) {
   v.projected = true;
 }
 
+// The coordinates each stage reads, from the set it names.
+static void readTexCoords(const VertexLayout& layout, const TexCoordSources& sources,
+                          const uint8_t* v, ScreenVertex& s) {
+  for (int k = 0; k < kTextureStages; ++k) {
+    const int32_t set = sources.set[k];
+    if (set < 0) continue;
+    float uv[2] = {0, 0};
+    if (layout.texCoord[set] >= 0)
+      std::memcpy(uv, v + layout.texCoord[set], layout.texCoordFloats[set] >= 2 ? 8 : 4);
+    s.tu[k] = uv[0];
+    s.tv[k] = uv[1];
+  }
+}
+
 void processVertices(const VertexConfig& c, const VertexLayout& layout, const uint8_t* data,
-                     uint32_t count, ClipVertex* out) {
+                     uint32_t count, ClipVertex* out, const TexCoordSources& texCoords) {
   const ViewportMapping& vp = c.viewport;
+  const bool textured = texCoords.set[0] >= 0 || texCoords.set[1] >= 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* v = data + static_cast<size_t>(i) * layout.stride;
     ClipVertex& o = out[i];
+    if (textured) readTexCoords(layout, texCoords, v, o.screen);
     const uint32_t diffuse = layout.diffuse >= 0 ? readColor(v + layout.diffuse) : 0xFFFFFFFFu;
     const uint32_t specular = layout.specular >= 0 ? readColor(v + layout.specular) : 0u;
     if (layout.pretransformed) {
@@ -140,6 +156,7 @@ void processVertices(const VertexConfig& c, const VertexLayout& layout, const ui
       o.screen.z = p[2];
       o.screen.rhw = p[3];
       setColors(o.screen, diffuse, specular);
+      o.screen.fog = layout.specular >= 0 ? static_cast<float>(specular >> 24) : 255.0f;
       // Back to clip space through the viewport, only so that the clipper can cut the vertex to
       // the viewport; the given screen position is what gets drawn when nothing is cut.
       const float w = (std::isfinite(p[3]) && p[3] > 0) ? 1.0f / p[3] : 1.0f;
@@ -159,6 +176,15 @@ void processVertices(const VertexConfig& c, const VertexLayout& layout, const ui
       light(c, layout, v, o.screen, position);
     else
       setColors(o.screen, diffuse, specular);
+    if (c.fogMode != FogMode::None) {
+      const Vec3 eye = transformDirection(c.worldView, position) +
+                       Vec3{c.worldView.m[3][0], c.worldView.m[3][1], c.worldView.m[3][2]};
+      const float distance = c.rangeFog ? length(eye) : eye.z;
+      o.screen.fog = 255.0f * fogFactor(c.fogMode, distance, c.fogStart, c.fogEnd, c.fogDensity);
+    } else {
+      o.screen.fog =
+          !c.lighting && layout.specular >= 0 ? static_cast<float>(specular >> 24) : 255.0f;
+    }
     o.projected = false;
     if (insideGuardBand(o.clip)) projectVertex(vp, o);
   }

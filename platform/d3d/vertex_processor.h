@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "clip_vertex.h"
+#include "fog.h"
 #include "config.h"
 #include "vector_math.h"
 #include "vertex_format.h"
@@ -66,11 +67,25 @@ struct VertexConfig {
   ColorSource emissiveSource = ColorSource::Material;
   LightSetup lights[kMaxLights];
   uint32_t lightCount = 0;
+
+  // Vertex fog of untransformed vertices, on their camera-space depth (or distance with
+  // rangeFog); FogMode::None takes the fog factor from the specular alpha where the vertex has a
+  // specular colour and is not lit, and leaves the colour unfogged otherwise.
+  FogMode fogMode = FogMode::None;
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+  bool rangeFog = false;
 };
 
-// Fills out[0..count) from `count` vertices of `layout` at `data`.
+// The texture coordinate set each texture stage reads; -1 where no stage samples a texture (the
+// coordinates are then left as they are).
+struct TexCoordSources {
+  int32_t set[kTextureStages] = {-1, -1};
+};
+
+// Fills out[0..count) from `count` vertices of `layout` at `data`. A stage whose set the vertices
+// do not have reads (0, 0).
 void processVertices(const VertexConfig& config, const VertexLayout& layout, const uint8_t* data,
-                     uint32_t count, ClipVertex* out);
+                     uint32_t count, ClipVertex* out, const TexCoordSources& texCoords = {});
 
 // Maps a clip-space vertex through the viewport (sets its screen position and `projected`).
 void projectVertex(const ViewportMapping& viewport, ClipVertex& v);

@@ -267,7 +267,8 @@ void DirectDraw::fillCaps(DDCAPS& caps, bool emulation) const {
       std::any_of(d->modes.begin(), d->modes.end(), [](const ModeProfile& m) { return m.stereo; });
   DWORD surfaceCaps = DDSCAPS_3DDEVICE | DDSCAPS_BACKBUFFER | DDSCAPS_COMPLEX | DDSCAPS_FLIP |
                       DDSCAPS_FRONTBUFFER | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_PRIMARYSURFACE |
-                      DDSCAPS_SYSTEMMEMORY | DDSCAPS_ZBUFFER | DDSCAPS_TEXTURE | DDSCAPS_VISIBLE;
+                      DDSCAPS_SYSTEMMEMORY | DDSCAPS_ZBUFFER | DDSCAPS_TEXTURE | DDSCAPS_MIPMAP |
+                      DDSCAPS_VISIBLE;
   DWORD blits = DDCAPS_BLT | DDCAPS_BLTCOLORFILL | DDCAPS_BLTDEPTHFILL | DDCAPS_BLTSTRETCH |
                 DDCAPS_CANBLTSYSMEM | DDCAPS_CANCLIP | DDCAPS_CANCLIPSTRETCHED | DDCAPS_ZBLTS;
   if (emulation) {

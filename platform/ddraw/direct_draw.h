@@ -77,6 +77,7 @@ class DirectDraw final : public IDirectDraw7 {
   HRESULT createPrimary(const DDSURFACEDESC2& desc, Surface** out);
   HRESULT createFlipChain(const DDSURFACEDESC2& desc, Surface** out);
   HRESULT createOffscreen(const DDSURFACEDESC2& desc, bool depth, Surface** out);
+  HRESULT createTexture(const DDSURFACEDESC2& desc, Surface** out);
   void leaveExclusive();
   void fillCaps(DDCAPS& caps, bool emulation) const;
 

@@ -61,6 +61,34 @@ DDPIXELFORMAT describeFormat(PixelFormat format) {
       pf.dwGBitMask = 0x00FF00;
       pf.dwBBitMask = 0x0000FF;
       break;
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555:
+      pf.dwFlags = DDPF_RGB;
+      pf.dwRGBBitCount = 16;
+      pf.dwRBitMask = 0x7C00;
+      pf.dwGBitMask = 0x03E0;
+      pf.dwBBitMask = 0x001F;
+      if (format == PixelFormat::Argb1555) {
+        pf.dwFlags |= DDPF_ALPHAPIXELS;
+        pf.dwRGBAlphaBitMask = 0x8000;
+      }
+      break;
+    case PixelFormat::Argb4444:
+      pf.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+      pf.dwRGBBitCount = 16;
+      pf.dwRBitMask = 0x0F00;
+      pf.dwGBitMask = 0x00F0;
+      pf.dwBBitMask = 0x000F;
+      pf.dwRGBAlphaBitMask = 0xF000;
+      break;
+    case PixelFormat::Argb8888:
+      pf.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+      pf.dwRGBBitCount = 32;
+      pf.dwRBitMask = 0xFF0000;
+      pf.dwGBitMask = 0x00FF00;
+      pf.dwBBitMask = 0x0000FF;
+      pf.dwRGBAlphaBitMask = 0xFF000000;
+      break;
     case PixelFormat::Depth16:
       pf.dwFlags = DDPF_ZBUFFER;
       pf.dwZBufferBitDepth = 16;
@@ -99,6 +127,31 @@ std::optional<PixelFormat> formatFromDescription(const DDPIXELFORMAT& pf) {
                      pf.dwBBitMask != expected.dwBBitMask))
     return std::nullopt;
   return format;
+}
+
+const PixelFormat kTextureFormats[kTextureFormatCount] = {
+    PixelFormat::Rgb565,   PixelFormat::Xrgb1555, PixelFormat::Argb1555,
+    PixelFormat::Argb4444, PixelFormat::Xrgb8888, PixelFormat::Argb8888,
+};
+
+std::optional<PixelFormat> textureFormatFromDescription(const DDPIXELFORMAT& pf) {
+  if ((pf.dwFlags & ~(DDPF_RGB | DDPF_ALPHAPIXELS)) || !(pf.dwFlags & DDPF_RGB))
+    return std::nullopt;
+  const bool alpha = pf.dwFlags & DDPF_ALPHAPIXELS;
+  for (PixelFormat f : kTextureFormats) {
+    const DDPIXELFORMAT d = describeFormat(f);
+    if (d.dwRGBBitCount != pf.dwRGBBitCount || bool(d.dwFlags & DDPF_ALPHAPIXELS) != alpha)
+      continue;
+    if (d.dwRBitMask == pf.dwRBitMask && d.dwGBitMask == pf.dwGBitMask &&
+        d.dwBBitMask == pf.dwBBitMask && (!alpha || d.dwRGBAlphaBitMask == pf.dwRGBAlphaBitMask))
+      return f;
+  }
+  // Masks left at zero mean the usual format of the depth: 565 or XRGB without alpha, 8888 with.
+  if (!pf.dwRBitMask && !pf.dwGBitMask && !pf.dwBBitMask && !pf.dwRGBAlphaBitMask) {
+    if (pf.dwRGBBitCount == 16 && !alpha) return PixelFormat::Rgb565;
+    if (pf.dwRGBBitCount == 32) return alpha ? PixelFormat::Argb8888 : PixelFormat::Xrgb8888;
+  }
+  return std::nullopt;
 }
 
 int32_t pitchFor(PixelFormat format, int32_t width) {

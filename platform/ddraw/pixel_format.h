@@ -28,6 +28,14 @@ std::optional<PixelFormat> formatFromDescription(const DDPIXELFORMAT& pf);
 
 bool isDepthFormat(PixelFormat format);
 
+// The formats a texture surface can have, in the order Direct3D enumerates them: 565, X1R5G5B5,
+// A1R5G5B5, A4R4G4B4, X8R8G8B8, A8R8G8B8.
+inline constexpr int kTextureFormatCount = 6;
+extern const PixelFormat kTextureFormats[kTextureFormatCount];
+// The texture format a DDPIXELFORMAT asks for (its masks must be those of one of ours, or all
+// zero for the usual format of the depth); nullopt otherwise.
+std::optional<PixelFormat> textureFormatFromDescription(const DDPIXELFORMAT& pf);
+
 // Bytes from one row to the next: whole pixels, rounded up to 4 bytes.
 int32_t pitchFor(PixelFormat format, int32_t width);
 

@@ -26,6 +26,8 @@ const char* surfaceKindName(SurfaceRole role) {
       return "zbuffer";
     case SurfaceRole::Offscreen:
       return "offscreen";
+    case SurfaceRole::Texture:
+      return "texture";
   }
   return "offscreen";
 }
@@ -125,15 +127,19 @@ HRESULT Surface::restore() {
   Surface* members[] = {this, back_, frontLeft_, backLeft_};
   bool anyLost = false;
   for (Surface* m : members) anyLost |= m && m->lost_;
+  for (Surface* l = nextLevel_; l; l = l->nextLevel_) anyLost |= l->lost_;
   if (!anyLost) return DD_OK;
   const ScreenState& s = state();
   if (s.otherHolds) return owner_->exclusive() ? DDERR_NOEXCLUSIVEMODE : DDERR_WRONGMODE;
   if (!s.current.sameAs(createdIn_)) return DDERR_WRONGMODE;
-  for (Surface* m : members)
+  auto bringBack = [](Surface* m) {
     if (m && m->lost_) {
       m->lost_ = false;
       ++m->generation_;
     }
+  };
+  for (Surface* m : members) bringBack(m);
+  for (Surface* l = nextLevel_; l; l = l->nextLevel_) bringBack(l);
   return DD_OK;
 }
 
@@ -164,11 +170,20 @@ void Surface::destroyRoot() {
   DirectDraw* owner = owner_;
   Surface* members[] = {back_, frontLeft_, backLeft_};
   back_ = frontLeft_ = backLeft_ = nullptr;
-  for (Surface* m : members) {
-    if (!m) continue;
+  // A member the program still holds stays behind, dead, until its last Release.
+  auto end = [](Surface* m) {
     m->kill();
-    // A member the program still holds stays behind, dead, until its last Release.
     if (m->refs_ == 0) delete m;
+  };
+  for (Surface* m : members)
+    if (m) end(m);
+  Surface* level = nextLevel_;
+  nextLevel_ = nullptr;
+  while (level) {
+    Surface* next = level->nextLevel_;
+    level->nextLevel_ = nullptr;
+    end(level);
+    level = next;
   }
   if (owner->primary() == this) owner->setPrimary(nullptr);
   kill();
@@ -254,6 +269,9 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* out) 
     case SurfaceRole::ChainBack:
       candidates[0] = root_->backLeft_;
       candidates[1] = root_;
+      break;
+    case SurfaceRole::Texture:
+      candidates[0] = nextLevel_;
       break;
     default:
       break;
@@ -356,7 +374,20 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
     desc->dwFlags |= DDSD_BACKBUFFERCOUNT;
     desc->dwBackBufferCount = 1;
   }
+  if (caps_ & DDSCAPS_MIPMAP) {
+    desc->dwFlags |= DDSD_MIPMAPCOUNT;
+    desc->dwMipMapCount = 1;
+    for (const Surface* l = nextLevel_; l; l = l->nextLevel_) ++desc->dwMipMapCount;
+  }
   desc->ddpfPixelFormat = describeFormat(format_);
+  if (hasSourceKey_) {
+    desc->dwFlags |= DDSD_CKSRCBLT;
+    desc->ddckCKSrcBlt = sourceKey_;
+  }
+  if (hasDestKey_) {
+    desc->dwFlags |= DDSD_CKDESTBLT;
+    desc->ddckCKDestBlt = destKey_;
+  }
   desc->ddsCaps.dwCaps = caps_;
   desc->ddsCaps.dwCaps2 = caps2_;
   return DD_OK;
@@ -456,8 +487,18 @@ HRESULT Surface::EnumAttachedSurfaces(LPVOID, LPDDENUMSURFACESCALLBACK7) {
 HRESULT Surface::EnumOverlayZOrders(DWORD, LPVOID, LPDDENUMSURFACESCALLBACK7) {
   return unsupported("IDirectDrawSurface7::EnumOverlayZOrders");
 }
-HRESULT Surface::GetColorKey(DWORD, LPDDCOLORKEY) {
-  return unsupported("IDirectDrawSurface7::GetColorKey");
+HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key) {
+  if (HRESULT hr = check("IDirectDrawSurface7::GetColorKey")) return hr;
+  if (!key) return DDERR_INVALIDPARAMS;
+  if (!alive()) return DDERR_INVALIDOBJECT;
+  if (flags == DDCKEY_SRCBLT || flags == DDCKEY_DESTBLT) {
+    const bool source = flags == DDCKEY_SRCBLT;
+    if (!(source ? hasSourceKey_ : hasDestKey_)) return DDERR_NOCOLORKEY;
+    *key = source ? sourceKey_ : destKey_;
+    return DD_OK;
+  }
+  if (flags == DDCKEY_SRCOVERLAY || flags == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
+  return DDERR_INVALIDPARAMS;
 }
 HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) {
   return unsupported("IDirectDrawSurface7::GetOverlayPosition");
@@ -465,8 +506,24 @@ HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) {
 HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE*) {
   return unsupported("IDirectDrawSurface7::GetPalette");
 }
-HRESULT Surface::SetColorKey(DWORD, LPDDCOLORKEY) {
-  return unsupported("IDirectDrawSurface7::SetColorKey");
+HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
+  if (HRESULT hr = check("IDirectDrawSurface7::SetColorKey")) return hr;
+  if (!alive()) return DDERR_INVALIDOBJECT;
+  const DWORD which = flags & ~DWORD(DDCKEY_COLORSPACE);
+  if (which == DDCKEY_SRCOVERLAY || which == DDCKEY_DESTOVERLAY) return DDERR_NOOVERLAYHW;
+  if (which != DDCKEY_SRCBLT && which != DDCKEY_DESTBLT) return DDERR_INVALIDPARAMS;
+  bool& has = which == DDCKEY_SRCBLT ? hasSourceKey_ : hasDestKey_;
+  DDCOLORKEY& stored = which == DDCKEY_SRCBLT ? sourceKey_ : destKey_;
+  if (!key) {  // removes the key
+    has = false;
+    return DD_OK;
+  }
+  stored = *key;
+  // Without DDCKEY_COLORSPACE the key is one colour.
+  if (!(flags & DDCKEY_COLORSPACE)) stored.dwColorSpaceHighValue = stored.dwColorSpaceLowValue;
+  if (stored.dwColorSpaceHighValue < stored.dwColorSpaceLowValue) return DDERR_INVALIDPARAMS;
+  has = true;
+  return DD_OK;
 }
 HRESULT Surface::SetOverlayPosition(LONG, LONG) {
   return unsupported("IDirectDrawSurface7::SetOverlayPosition");

@@ -1,7 +1,8 @@
 // IDirectDrawSurface7: a DirectDraw surface, its memory and its attachments.
 //
 // A surface is created explicitly by IDirectDraw7::CreateSurface (a "root") or implicitly as a
-// member of a full-screen flip chain (back buffer, left-eye buffers). Roots live while they are
+// member of a full-screen flip chain (back buffer, left-eye buffers) or of a texture's mipmap
+// chain (every level below the first). Roots live while they are
 // referenced; implicit members die with their root (when the program still holds a reference to
 // one, it stays behind as a dead object that answers DDERR_INVALIDOBJECT until released, so that no
 // pointer is ever left dangling). AddAttachedSurface (a z-buffer) and SetClipper hold a reference
@@ -9,8 +10,9 @@
 //
 // Memory: flip-chain members and off-screen surfaces own their pixels; a plain primary surface is
 // a view of the display memory (screen.h). Flip swaps the memory of front and back buffers and
-// bumps `generation`, as does Restore. Deliberately not here: palettes, overlays, colour keys,
-// private data (answered as unsupported).
+// bumps `generation`, as does Restore. Colour keys for blits are kept (Direct3D reads a texture's
+// source key); Blt itself does not use them. Deliberately not here: palettes, overlays, overlay
+// keys, private data (answered as unsupported).
 #pragma once
 
 #include <ddraw.h>
@@ -36,6 +38,7 @@ enum class SurfaceRole : uint8_t {
   Offscreen3D,  // off-screen plain surface a device renders into
   ZBuffer,
   Offscreen,
+  Texture,  // a texture surface, or one level of a mipmap chain
 };
 
 // The kind a fault rule matches on for this surface's methods.
@@ -89,6 +92,16 @@ class Surface final : public IDirectDrawSurface7 {
   HRESULT restore();
   // Owner going away or root dying: gives back attachments, memory and the DirectDraw link.
   void kill();
+  // The source blit colour key (DDCKEY_SRCBLT), if one is set.
+  const DDCOLORKEY* sourceKey() const { return hasSourceKey_ ? &sourceKey_ : nullptr; }
+  void setSourceKey(const DDCOLORKEY& key) {
+    sourceKey_ = key;
+    hasSourceKey_ = true;
+  }
+  // Mipmap chains: the next smaller level (null on the last level and on other surfaces); set up
+  // by the creator on every level but the last.
+  Surface* nextLevel() const { return nextLevel_; }
+  void setNextLevel(Surface* level) { nextLevel_ = level; }
   Surface* chainBack() const { return back_; }
   Surface* chainBackLeft() const { return backLeft_; }
   Surface* chainFrontLeft() const { return frontLeft_; }
@@ -166,6 +179,7 @@ class Surface final : public IDirectDrawSurface7 {
   Surface* back_ = nullptr;
   Surface* frontLeft_ = nullptr;
   Surface* backLeft_ = nullptr;
+  Surface* nextLevel_ = nullptr;
   Surface* depth_ = nullptr;
   Clipper* clipper_ = nullptr;
   ULONG refs_;
@@ -178,7 +192,10 @@ class Surface final : public IDirectDrawSurface7 {
   bool lost_ = false;
   bool dcOut_ = false;
   bool locked_ = false;
-  bool gdiMemory_ = false;  // holds the memory GDI draws the desktop into (chain front at creation)
+  bool gdiMemory_ = false;
+  bool hasSourceKey_ = false, hasDestKey_ = false;
+  DDCOLORKEY sourceKey_{},
+      destKey_{};  // holds the memory GDI draws the desktop into (chain front at creation)
   uint32_t generation_ = 1;
   uint64_t charged_ = 0;
   DisplayMode createdIn_;

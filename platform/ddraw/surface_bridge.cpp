@@ -14,6 +14,11 @@ bool describeSurface(IDirectDrawSurface7* surface, SurfaceInfo* out) {
   out->lost = s->lost();
   out->depth = s->depth();
   out->driverIndex = s->owner()->driverIndex();
+  out->nextLevel = s->nextLevel();
+  const DDCOLORKEY* key = s->sourceKey();
+  out->hasSourceKey = key != nullptr;
+  out->sourceKeyLow = key ? key->dwColorSpaceLowValue : 0;
+  out->sourceKeyHigh = key ? key->dwColorSpaceHighValue : 0;
   return true;
 }
 

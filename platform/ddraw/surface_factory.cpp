@@ -3,7 +3,8 @@
 //
 // Kinds (also the fault match): "primary" (the plain primary, the whole display), "flipchain"
 // (a full-screen primary with one back buffer, and left-eye buffers in a stereo mode),
-// "backbuffer" (an off-screen 3D surface), "zbuffer", "offscreen". A surface that names no memory
+// "backbuffer" (an off-screen 3D surface), "zbuffer", "texture" (texture_factory.cpp),
+// "offscreen". A surface that names no memory
 // goes to video memory when it fits and to system memory otherwise; one that asks for video memory
 // fails with DDERR_OUTOFVIDEOMEMORY when it does not fit. Primaries always live in video memory.
 #include <cstring>
@@ -27,6 +28,7 @@ const char* classify(const DDSURFACEDESC2* desc) {
   if (caps & DDSCAPS_PRIMARYSURFACE)
     return (caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX)) ? "flipchain" : "primary";
   if (caps & DDSCAPS_ZBUFFER) return "zbuffer";
+  if (caps & DDSCAPS_TEXTURE) return "texture";
   if (caps & DDSCAPS_3DDEVICE) return "backbuffer";
   return "offscreen";
 }
@@ -65,6 +67,8 @@ HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* o
     hr = createPrimary(*desc, &made);
   else if (k == "flipchain")
     hr = createFlipChain(*desc, &made);
+  else if (k == "texture")
+    hr = createTexture(*desc, &made);
   else
     hr = createOffscreen(*desc, k == "zbuffer", &made);
   if (hr < 0) return hr;
@@ -196,9 +200,8 @@ HRESULT DirectDraw::createOffscreen(const DDSURFACEDESC2& desc, bool depth, Surf
       p.format = *format;
     }
     p.role = (caps & DDSCAPS_3DDEVICE) ? SurfaceRole::Offscreen3D : SurfaceRole::Offscreen;
-    p.caps =
-        caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_TEXTURE | DDSCAPS_WRITEONLY);
-    if (!(p.caps & (DDSCAPS_TEXTURE))) p.caps |= DDSCAPS_OFFSCREENPLAIN;
+    p.caps = caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_WRITEONLY);
+    p.caps |= DDSCAPS_OFFSCREENPLAIN;
   }
   p.caps2 = desc.ddsCaps.dwCaps2 & (DDSCAPS2_HINTDYNAMIC | DDSCAPS2_HINTSTATIC | DDSCAPS2_OPAQUE);
 

@@ -18,7 +18,9 @@
   X(render_state_not_applied,                                                                      \
     "IDirect3DDevice7::SetRenderState: render state {} is kept but not applied by this "           \
     "rasterizer")                                                                                  \
-  X(texturing_not_implemented, "IDirect3DDevice7::SetTexture: texturing is not implemented")       \
+  X(texture_setup_not_supported,                                                                   \
+    "IDirect3DDevice7: the texture stage setup is not supported (ValidateDevice answers {}); "     \
+    "unsupported operations take their first argument")                                            \
   /* Resources. */                                                                                 \
   X(module_has_no_resources, "{}: module handle is not the executable's; it has no resources")     \
   X(no_dialog_template, "DialogBoxParamA: no dialog template {}")                                  \

@@ -74,6 +74,37 @@ void fillRows(const PixelBuffer& b, const IntRect& r, T value) {
 
 }  // namespace
 
+uint32_t widenArgb(PixelFormat format, uint32_t v) {
+  // A channel of `bits` bits widened to 8 by repeating its top bits.
+  auto widen = [](uint32_t c, int bits) {
+    uint32_t out = c << (8 - bits);
+    for (int filled = bits; filled < 8; filled += bits) out |= out >> filled;
+    return out & 0xFF;
+  };
+  auto argb = [](uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+  };
+  switch (format) {
+    case PixelFormat::Palette8:
+      return 0xFF000000u | (v & 0xFF) * 0x010101u;
+    case PixelFormat::Rgb565:
+      return 0xFF000000u | widen565(static_cast<uint16_t>(v));
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555:
+      return argb(format == PixelFormat::Argb1555 && !(v & 0x8000) ? 0 : 0xFF,
+                  widen((v >> 10) & 31, 5), widen((v >> 5) & 31, 5), widen(v & 31, 5));
+    case PixelFormat::Argb4444:
+      return argb(((v >> 12) & 15) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
+    case PixelFormat::Argb8888:
+      return v;
+    case PixelFormat::Rgb888:
+    case PixelFormat::Xrgb8888:
+      return 0xFF000000u | (v & 0xFFFFFFu);
+    default:
+      return 0;
+  }
+}
+
 uint32_t readRgb(const PixelBuffer& b, int32_t x, int32_t y) {
   const uint8_t* p = b.row(y) + x * bytesPerPixel(b.format);
   switch (b.format) {
@@ -86,6 +117,13 @@ uint32_t readRgb(const PixelBuffer& b, int32_t x, int32_t y) {
     }
     case PixelFormat::Rgb888:
       return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555:
+    case PixelFormat::Argb4444: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return widenArgb(b.format, v) & 0xFFFFFFu;
+    }
     default: {
       uint32_t v;
       std::memcpy(&v, p, 4);
@@ -103,6 +141,14 @@ uint32_t packRgb(PixelFormat format, uint32_t r, uint32_t g, uint32_t b, GreyRou
     case PixelFormat::Rgb888:
     case PixelFormat::Xrgb8888:
       return (r << 16) | (g << 8) | b;
+    case PixelFormat::Argb8888:
+      return 0xFF000000u | (r << 16) | (g << 8) | b;
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555:
+      return (format == PixelFormat::Argb1555 ? 0x8000u : 0u) | ((r >> 3) << 10) | ((g >> 3) << 5) |
+             (b >> 3);
+    case PixelFormat::Argb4444:
+      return 0xF000u | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
     default:
       return 0;
   }

@@ -16,6 +16,11 @@ enum class PixelFormat : uint8_t {
   Depth16,
   Depth24,  // stored in 32 bits
   Depth32,
+  // Texture formats (texture surfaces only; never a display or render target format).
+  Xrgb1555,  // 16 bits, the top bit unused
+  Argb1555,  // 16 bits, one bit of alpha on top
+  Argb4444,  // 16 bits
+  Argb8888,  // 32 bits, blue in the lowest byte
 };
 
 constexpr int bytesPerPixel(PixelFormat f) {
@@ -23,8 +28,10 @@ constexpr int bytesPerPixel(PixelFormat f) {
     case PixelFormat::Palette8:
       return 1;
     case PixelFormat::Rgb565:
-      return 2;
     case PixelFormat::Depth16:
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555:
+    case PixelFormat::Argb4444:
       return 2;
     case PixelFormat::Rgb888:
       return 3;
@@ -38,8 +45,10 @@ constexpr int bitsPerPixel(PixelFormat f) {
     case PixelFormat::Palette8:
       return 8;
     case PixelFormat::Rgb565:
-      return 16;
     case PixelFormat::Depth16:
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555:
+    case PixelFormat::Argb4444:
       return 16;
     case PixelFormat::Rgb888:
       return 24;
@@ -77,6 +86,10 @@ inline uint32_t widen565(uint16_t v) {
 // Reads one pixel as 0xRRGGBB, whatever the format (tests and captures use this).
 uint32_t readRgb(const PixelBuffer& buffer, int32_t x, int32_t y);
 
+// A pixel value of a colour format as 0xAARRGGBB, each channel widened to 8 bits by repeating its
+// top bits; formats without alpha read as opaque (0xFF).
+uint32_t widenArgb(PixelFormat format, uint32_t value);
+
 // How an 8-bit (palettised) pixel's grey level is taken from the weighted sum
 // (77 R + 150 G + 29 B) / 256: GDI and DirectDraw's colour conversions round it to the nearest
 // level, Direct3D's Clear rounds it down. The two are kept apart so that every picture stays as
@@ -84,8 +97,8 @@ uint32_t readRgb(const PixelBuffer& buffer, int32_t x, int32_t y);
 enum class GreyRounding : uint8_t { Nearest, Down };
 
 // The pixel value of the colour (r, g, b), each 0..255, in `format`: 565 keeps the top 5, 6 and 5
-// bits (in the low half), 24 and 32 bits store 0xRRGGBB, 8 bits the grey level; 0 for a depth
-// format.
+// bits (in the low half), 24 and 32 bits store 0xRRGGBB, 8 bits the grey level, the texture
+// formats keep the top bits of each channel with alpha opaque; 0 for a depth format.
 uint32_t packRgb(PixelFormat format, uint32_t r, uint32_t g, uint32_t b, GreyRounding grey);
 
 // A COLORREF (0x00BBGGRR) as a pixel value of `format`, as GDI and DirectDraw store it.

@@ -30,13 +30,62 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace kestrova::d3dtest {
 namespace {
 
-using Allocation = D3DTest;
+class Allocation : public D3DTest {
+ protected:
+  // Draws a frame 100 times after a warm-up, counting allocations; with `textured`, through a
+  // managed mipmap chain with every per-pixel step on (bilinear, blended levels, two stages,
+  // colour key, alpha test, fog, blending).
+  void drawFrames(bool textured);
+};
 
 TEST_F(Allocation, DrawingAFrameAllocatesNothing) {
+  drawFrames(false);
+}
+
+TEST_F(Allocation, DrawingATexturedFrameAllocatesNothing) {
+  drawFrames(true);
+}
+
+void Allocation::drawFrames(bool textured) {
   IDirectDrawSurface7* target = surface(320, 240, 16);
   attachDepth(target, 320, 240, 16);
   IDirect3DDevice7* dev = device(target);
   ASSERT_NE(dev, nullptr);
+  if (textured) {
+    DDSURFACEDESC2 d;
+    std::memset(&d, 0, sizeof d);
+    d.dwSize = sizeof d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_CKSRCBLT;
+    d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
+    d.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+    d.dwWidth = d.dwHeight = 32;
+    d.ddckCKSrcBlt = {0x1234, 0x1234};
+    IDirectDrawSurface7* chain = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&d, &chain, nullptr), DD_OK);
+    surfaces.push_back(chain);
+    ASSERT_EQ(dev->SetTexture(0, chain), D3D_OK);
+    ASSERT_EQ(dev->SetTexture(1, chain), D3D_OK);
+    const std::pair<D3DTEXTURESTAGESTATETYPE, DWORD> states[] = {
+        {D3DTSS_MAGFILTER, D3DTFG_LINEAR},
+        {D3DTSS_MINFILTER, D3DTFN_LINEAR},
+        {D3DTSS_MIPFILTER, D3DTFP_LINEAR},
+        {D3DTSS_ADDRESS, D3DTADDRESS_MIRROR}};
+    for (DWORD s = 0; s < 2; ++s)
+      for (const auto& [state, value] : states)
+        ASSERT_EQ(dev->SetTextureStageState(s, state, value), D3D_OK);
+    ASSERT_EQ(dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADDSIGNED), D3D_OK);
+    const std::pair<D3DRENDERSTATETYPE, DWORD> renderStates[] = {
+        {D3DRENDERSTATE_COLORKEYENABLE, TRUE},
+        {D3DRENDERSTATE_ALPHATESTENABLE, TRUE},
+        {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATEREQUAL},
+        {D3DRENDERSTATE_ALPHAREF, 0x80},
+        {D3DRENDERSTATE_FOGENABLE, TRUE},
+        {D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_EXP},
+        {D3DRENDERSTATE_ALPHABLENDENABLE, TRUE},
+        {D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA}};
+    for (const auto& [state, value] : renderStates)
+      ASSERT_EQ(dev->SetRenderState(state, value), D3D_OK);
+  }
   D3DMATRIX proj = demoProjection(), view = identity();
   view._43 = 3;
   ASSERT_EQ(dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj), D3D_OK);

@@ -86,11 +86,11 @@ TEST_F(Device, RenderStatesAreValidated) {
 TEST_F(Device, StatesItDoesNotApplyAreKeptWithOneNote) {
   EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_FOGENABLE, FALSE), D3D_OK);  // the default: silent
   EXPECT_EQ(machine().log.count("note"), 0u);
-  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
-  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
+  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_STENCILENABLE, TRUE), D3D_OK);
+  EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_STENCILENABLE, TRUE), D3D_OK);
   EXPECT_EQ(machine().log.noteIds(), std::vector<std::string>{"render_state_not_applied"});
   DWORD v = 0;
-  ASSERT_EQ(dev->GetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, &v), D3D_OK);
+  ASSERT_EQ(dev->GetRenderState(D3DRENDERSTATE_STENCILENABLE, &v), D3D_OK);
   EXPECT_EQ(v, DWORD(TRUE));
 }
 
@@ -268,10 +268,60 @@ TEST_F(Device, InjectedFaultsNameTheDevice) {
   EXPECT_EQ(machine().faults.callCount("IDirect3DDevice7::BeginScene"), 2u);
 }
 
+// The six texture formats, in order, each a format a texture surface can be made in; the callback
+// stops the enumeration by answering D3DENUMRET_CANCEL.
+TEST_F(Device, EnumTextureFormatsListsTheTextureFormats) {
+  struct Seen {
+    std::vector<DDPIXELFORMAT> formats;
+    size_t stopAfter = 100;
+  };
+  auto callback = [](LPDDPIXELFORMAT pf, LPVOID context) -> HRESULT {
+    auto* seen = static_cast<Seen*>(context);
+    seen->formats.push_back(*pf);
+    return seen->formats.size() >= seen->stopAfter ? D3DENUMRET_CANCEL : D3DENUMRET_OK;
+  };
+  Seen all;
+  ASSERT_EQ(dev->EnumTextureFormats(callback, &all), D3D_OK);
+  struct Expected {
+    DWORD bits, r, g, b, a;
+  } expected[] = {
+      {16, 0xF800, 0x07E0, 0x001F, 0},       {16, 0x7C00, 0x03E0, 0x001F, 0},
+      {16, 0x7C00, 0x03E0, 0x001F, 0x8000},  {16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+      {32, 0xFF0000, 0x00FF00, 0x0000FF, 0}, {32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000},
+  };
+  ASSERT_EQ(all.formats.size(), std::size(expected));
+  for (size_t i = 0; i < all.formats.size(); ++i) {
+    const DDPIXELFORMAT& pf = all.formats[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pf.dwSize, sizeof(DDPIXELFORMAT));
+    EXPECT_EQ(pf.dwFlags, DWORD(DDPF_RGB | (expected[i].a ? DDPF_ALPHAPIXELS : 0)));
+    EXPECT_EQ(pf.dwRGBBitCount, expected[i].bits);
+    EXPECT_EQ(pf.dwRBitMask, expected[i].r);
+    EXPECT_EQ(pf.dwGBitMask, expected[i].g);
+    EXPECT_EQ(pf.dwBBitMask, expected[i].b);
+    EXPECT_EQ(pf.dwRGBAlphaBitMask, expected[i].a);
+    DDSURFACEDESC2 d;
+    std::memset(&d, 0, sizeof d);
+    d.dwSize = sizeof d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+    d.dwWidth = d.dwHeight = 8;
+    d.ddpfPixelFormat = pf;
+    IDirectDrawSurface7* t = nullptr;
+    EXPECT_EQ(dd->CreateSurface(&d, &t, nullptr), DD_OK);
+    if (t) t->Release();
+  }
+  Seen two;
+  two.stopAfter = 2;
+  ASSERT_EQ(dev->EnumTextureFormats(callback, &two), D3D_OK);
+  EXPECT_EQ(two.formats.size(), 2u);
+  EXPECT_EQ(dev->EnumTextureFormats(nullptr, nullptr), DDERR_INVALIDPARAMS);
+}
+
 TEST_F(Device, UnimplementedCallsSaySo) {
   DWORD handle = 0;
   EXPECT_EQ(dev->CreateStateBlock(D3DSBT_ALL, &handle), DDERR_UNSUPPORTED);
-  EXPECT_EQ(dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), DDERR_UNSUPPORTED);
+  EXPECT_EQ(dev->SetClipPlane(0, nullptr), DDERR_UNSUPPORTED);
   EXPECT_EQ(machine().log.noteIds(),
             (std::vector<std::string>{"not_implemented", "not_implemented"}));
   EXPECT_EQ(dev->SetTexture(0, nullptr), D3D_OK);  // no texture is what every stage has
