@@ -8,8 +8,8 @@
 namespace appshell_test {
 
 using kestrova::UserAction;
-using kestrova::headless::Script;
-using kestrova::headless::ScriptStep;
+using kestrova::Script;
+using kestrova::ScriptStep;
 
 namespace {
 

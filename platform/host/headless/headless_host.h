@@ -21,8 +21,8 @@
 
 #include "../../machine/host.h"
 #include "../../machine/profile.h"
-#include "script.h"
-#include "script_player.h"
+#include "../common/script.h"
+#include "../common/script_player.h"
 
 namespace kestrova::headless {
 
