@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "../../machine/capture.h"
+#include "../../capture/capture.h"
 #include "../../machine/json_reader.h"
 #include "../../machine/machine.h"
 #include "../../win32/user_input.h"
