@@ -171,7 +171,7 @@ void HeadlessHost::checkLog() {
 
 int32_t HeadlessHost::messageBox(const std::string&, const std::string&, uint32_t type) {
   if (auto answer = player_.messageBoxAnswer()) return *answer;
-  return machine().nullHost.messageBox("", "", type);
+  return firstMessageBoxButton(type);
 }
 
 void HeadlessHost::modalOpened(uintptr_t) {
