@@ -5,7 +5,7 @@
 #include "platform/capture/capture.h"
 #include "platform/gdi/gdi_font.h"
 
-#include "ddraw_test_support.h"
+#include "platform/ddraw/ddraw_test_support.h"
 
 namespace kestrova::ddtest {
 namespace {
