@@ -89,8 +89,8 @@ class HeadlessHost : public Host {
 // Runs `entry` (the program's WinMain, or a test's own) on a headless host with these options:
 // checks the outputs against the inputs, reads the profile and the script, resets the machine
 // with the profile, opens the outputs, applies the start-up steps, runs, logs the exit event and
-// prints the summary. Returns the program's exit code, or one of the hosts' own (exit_codes.h): every
-// refusal and every failed write is printed once, naming the file.
+// prints the summary. Returns the program's exit code, or one of the hosts' own (exit_codes.h):
+// every refusal and every failed write is printed once, naming the file.
 int run(const Options& options, const std::function<int()>& entry);
 // The same with a script and profile given directly (tests): opens the outputs and runs.
 int run(const Options& options, Script script, const Profile& profile,
