@@ -7,9 +7,9 @@
 
 namespace appshell_test {
 
-using kestrova::UserAction;
 using kestrova::Script;
 using kestrova::ScriptStep;
+using kestrova::UserAction;
 
 namespace {
 

@@ -13,8 +13,7 @@ namespace {
 
 class SamplingHost : public kestrova::headless::HeadlessHost {
  public:
-  SamplingHost(kestrova::headless::Options options, kestrova::Script script,
-               FrameHook hook)
+  SamplingHost(kestrova::headless::Options options, kestrova::Script script, FrameHook hook)
       : HeadlessHost(std::move(options), std::move(script)), hook_(std::move(hook)) {}
 
   void framePresented(const kestrova::PresentedFrame& frame) override {
@@ -46,8 +45,7 @@ int runDemo(const RunSettings& settings, std::function<int()> entry) {
   m.reset(settings.profile);
   m.clock.set(settings.options.clockStart);
   m.log.recordFrames = true;
-  kestrova::Script script =
-      kestrova::Script::fromJsonText(settings.script, "test script");
+  kestrova::Script script = kestrova::Script::fromJsonText(settings.script, "test script");
   if (settings.frames > 0) {
     kestrova::ScriptStep close;
     close.when = kestrova::ScriptStep::When::Frame;

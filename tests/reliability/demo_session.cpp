@@ -30,8 +30,7 @@ int runWinMain() {
 
 class ObservingHost : public kestrova::headless::HeadlessHost {
  public:
-  ObservingHost(kestrova::headless::Options options, kestrova::Script script,
-                Observer& observer)
+  ObservingHost(kestrova::headless::Options options, kestrova::Script script, Observer& observer)
       : HeadlessHost(std::move(options), std::move(script)), observer_(observer) {}
 
   void pump(bool wait) override {
