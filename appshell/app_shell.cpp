@@ -23,7 +23,7 @@ constexpr int kInitialWindowSize = 300;
 // dropped by the linker.
 struct ComStartup {
   ComStartup() {
-    CoInitialize(NULL);
+    CoInitialize(nullptr);
     std::atexit([] { CoUninitialize(); });
   }
 };
@@ -31,7 +31,7 @@ const ComStartup comStartup;
 
 }  // namespace
 
-AppShell* AppShell::currentApp = NULL;
+AppShell* AppShell::currentApp = nullptr;
 LONG AppShell::pauseCount = 0;
 LONG AppShell::savedWindowStyle = 0;
 RECT AppShell::savedWindowRect = {0, 0, 0, 0};
@@ -41,25 +41,25 @@ float AppShell::lastStatsTime = 0.0f;
 float AppShell::framesPerSecond = 0.0f;
 
 AppShell::AppShell()
-    : framework(NULL),
+    : framework(nullptr),
       active(FALSE),
       ready(FALSE),
       animating(TRUE),
       singleStep(FALSE),
       baseTime(0),
       stopTime(0),
-      window(NULL),
-      deviceRecord(NULL),
-      directDraw(NULL),
-      direct3D(NULL),
-      device3D(NULL),
-      backBuffer(NULL),
-      leftBackBuffer(NULL),
+      window(nullptr),
+      deviceRecord(nullptr),
+      directDraw(nullptr),
+      direct3D(nullptr),
+      device3D(nullptr),
+      backBuffer(nullptr),
+      leftBackBuffer(nullptr),
       title("Direct3D Application"),
       wantsDepthBuffer(FALSE),
       wantsStereo(FALSE),
       statsVisible(FALSE),
-      confirmDevice(NULL) {
+      confirmDevice(nullptr) {
   std::memset(&backBufferDesc, 0, sizeof backBufferDesc);
   std::memset(&leftViewMatrix, 0, sizeof leftViewMatrix);
   std::memset(&rightViewMatrix, 0, sizeof rightViewMatrix);
@@ -109,7 +109,7 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
   }
 
   framework = new (std::nothrow) DisplayFramework;
-  if (framework == NULL) {
+  if (framework == nullptr) {
     showError(E_OUTOFMEMORY, ErrorKindFatal);
     return E_OUTOFMEMORY;
   }
@@ -122,15 +122,16 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
   windowClass.cbWndExtra = 0;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IconMain));
-  windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  windowClass.lpszMenuName = NULL;
+  windowClass.lpszMenuName = nullptr;
   windowClass.lpszClassName = kWindowClassName;
   RegisterClassA(&windowClass);
 
-  window = CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           CW_USEDEFAULT, CW_USEDEFAULT, kInitialWindowSize, kInitialWindowSize,
-                           NULL, LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain)), instance, NULL);
+  window =
+      CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, kInitialWindowSize, kInitialWindowSize, nullptr,
+                      LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain)), instance, nullptr);
   UpdateWindow(window);
 
   result = initEnvironment();
@@ -146,15 +147,16 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
 }
 
 int AppShell::run() {
-  HACCEL accelerators = LoadAcceleratorsA(NULL, MAKEINTRESOURCEA(AccelMain));
+  HACCEL accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(AccelMain));
 
   MSG msg;
   std::memset(&msg, 0, sizeof msg);
   msg.message = WM_NULL;
-  PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
 
   while (msg.message != WM_QUIT) {
-    BOOL got = active ? PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE) : GetMessageA(&msg, NULL, 0, 0);
+    BOOL got =
+        active ? PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) : GetMessageA(&msg, nullptr, 0, 0);
     if (got != 0) {
       if (TranslateAcceleratorA(window, accelerators, &msg) == 0) {
         TranslateMessage(&msg);
@@ -170,6 +172,6 @@ int AppShell::run() {
 }
 
 LRESULT CALLBACK AppShell::appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (currentApp != NULL) return currentApp->handleMessage(window, message, wParam, lParam);
+  if (currentApp != nullptr) return currentApp->handleMessage(window, message, wParam, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }

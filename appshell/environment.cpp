@@ -24,7 +24,7 @@ DWORD frameworkFlags(const DeviceRecord* record, BOOL wantsDepthBuffer) {
 
 HRESULT AppShell::initEnvironment() {
   // Only reachable after clean-up, when there is nothing left to build on.
-  if (framework == NULL || deviceRecord == NULL) return E_FAIL;
+  if (framework == nullptr || deviceRecord == nullptr) return E_FAIL;
 
   for (;;) {
     HRESULT result = framework->initialize(window, deviceRecord->driverGuidRef,
@@ -45,7 +45,7 @@ HRESULT AppShell::initEnvironment() {
 
       // The hook may have closed the window, and clean-up has then deleted the framework: there
       // is nothing to release and no point in another device, as the quit message is posted.
-      if (framework == NULL) return result;
+      if (framework == nullptr) return result;
 
       dropDeviceResources();
       framework->destroyObjects();
@@ -56,7 +56,7 @@ HRESULT AppShell::initEnvironment() {
     showError(result, ErrorKindSoftwareFallback);
     // The box has no owner, so the window could be closed while it was up; clean-up has then
     // deleted the framework and there is nothing left to try another device on.
-    if (framework == NULL) return result;
+    if (framework == nullptr) return result;
     HRESULT selected = selectDefaultDevice(&deviceRecord, SelectSoftwareOnly);
     // No software device: deviceRecord still names the device that just failed, so trying again
     // would fail the same way. Report why the switch could not be made.
@@ -65,7 +65,7 @@ HRESULT AppShell::initEnvironment() {
 }
 
 HRESULT AppShell::changeEnvironment() {
-  if (framework == NULL || deviceRecord == NULL) return E_FAIL;
+  if (framework == nullptr || deviceRecord == nullptr) return E_FAIL;
 
   dropDeviceResources();
 
@@ -111,12 +111,12 @@ void AppShell::cleanupEnvironment() {
   active = FALSE;
   ready = FALSE;
 
-  if (framework != NULL) {
+  if (framework != nullptr) {
     dropDeviceResources();
     // Cleared before the release, so that a message arriving while the framework hands the
     // display back never reaches a half-released object.
     DisplayFramework* released = framework;
-    framework = NULL;
+    framework = nullptr;
     delete released;
     tearDownScene();
   }

@@ -13,7 +13,7 @@
 #include "d3dframe/d3dframe.h"
 
 HRESULT AppShell::renderFrame() {
-  if (framework == NULL) return FrameFailNotReady;
+  if (framework == nullptr) return FrameFailNotReady;
 
   HRESULT result = directDraw->TestCooperativeLevel();
   if (result < 0) {
@@ -76,7 +76,7 @@ void AppShell::pause(BOOL pausing) {
 
   if (pausing && pauseCount == 1) {
     // In full screen, bring the window system's surface to the front so menus and dialogs show.
-    if (framework != NULL) framework->flipToGdi(TRUE);
+    if (framework != nullptr) framework->flipToGdi(TRUE);
     if (animating) stopTime = timeGetTime();
   }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr LONG kMinimumTrackSize = 100;
 
 bool isWindowed(const DeviceRecord* record) {
-  return record == NULL || record->useWindow != 0;
+  return record == nullptr || record->useWindow != 0;
 }
 
 bool isSwallowedInFullscreen(WPARAM command) {
@@ -33,7 +33,7 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
       return 0;
 
     case WM_MOVE:
-      if (framework != NULL && active && ready && isWindowed(deviceRecord)) {
+      if (framework != nullptr && active && ready && isWindowed(deviceRecord)) {
         framework->move(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       }
       break;
@@ -49,7 +49,7 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
       break;
 
     case WM_PAINT:
-      if (framework != NULL && !ready) {
+      if (framework != nullptr && !ready) {
         if (isWindowed(deviceRecord)) {
           framework->showFrame();  // the last picture again
         } else {
@@ -64,14 +64,14 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 
     case WM_SETCURSOR:
       if (active && ready && !isWindowed(deviceRecord)) {
-        SetCursor(NULL);
+        SetCursor(nullptr);
         return TRUE;
       }
       break;
 
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      if (info != NULL) {
+      if (info != nullptr) {
         info->ptMinTrackSize.x = kMinimumTrackSize;
         info->ptMinTrackSize.y = kMinimumTrackSize;
       }
@@ -79,10 +79,10 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     }
 
     case WM_CONTEXTMENU: {
-      HMENU menu = LoadMenuA(NULL, MAKEINTRESOURCEA(MenuContext));
+      HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(MenuContext));
       HMENU submenu = GetSubMenu(menu, 0);
       // The chosen item arrives later as WM_COMMAND.
-      TrackPopupMenuEx(submenu, TPM_VERTICAL, LOWORD(lParam), HIWORD(lParam), hWnd, NULL);
+      TrackPopupMenuEx(submenu, TPM_VERTICAL, LOWORD(lParam), HIWORD(lParam), hWnd, nullptr);
       break;
     }
 

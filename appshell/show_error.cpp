@@ -76,5 +76,5 @@ void AppShell::showError(HRESULT code, ErrorKind kind) {
     lstrcatA(buffer, kFallbackSentence);
   }
 
-  MessageBoxA(NULL, buffer, title, MB_OK | icon);
+  MessageBoxA(nullptr, buffer, title, MB_OK | icon);
 }

@@ -15,12 +15,12 @@ constexpr COLORREF kBackBufferColour = RGB(255, 255, 0);
 constexpr COLORREF kLeftBackBufferColour = RGB(255, 0, 255);
 
 void drawOn(IDirectDrawSurface7* surface, COLORREF colour, int x, int y, const char* text) {
-  if (surface == NULL) return;
-  HDC dc = NULL;
+  if (surface == nullptr) return;
+  HDC dc = nullptr;
   if (surface->GetDC(&dc) < 0) return;
   SetTextColor(dc, colour);
   SetBkMode(dc, TRANSPARENT);
-  ExtTextOutA(dc, x, y, 0, NULL, text, lstrlenA(text), NULL);
+  ExtTextOutA(dc, x, y, 0, nullptr, text, lstrlenA(text), nullptr);
   surface->ReleaseDC(dc);
 }
 
@@ -55,7 +55,7 @@ void AppShell::showStats() {
 }
 
 void AppShell::drawText(int x, int y, const char* text) {
-  if (text == NULL) return;
+  if (text == nullptr) return;
   drawOn(backBuffer, kBackBufferColour, x, y, text);
   drawOn(leftBackBuffer, kLeftBackBufferColour, x, y, text);
 }

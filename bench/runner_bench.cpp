@@ -164,9 +164,9 @@ int faultProbe(const char* rules) {
   headless::Options options;
   options.frames = kFaultRunFrames;
   options.quiet = true;
-  headless::Script script;
+  Script script;
   for (long i = 0, n = std::atol(rules); i < n; ++i) {
-    headless::ScriptStep step;
+    ScriptStep step;
     step.action.kind = UserAction::Kind::Fault;
     step.action.fault = {"Unused::Call" + std::to_string(i), static_cast<int32_t>(0x80004005), "",
                          0, 0};

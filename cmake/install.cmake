@@ -21,7 +21,7 @@ include(GNUInstallDirs)
 # The icon: resource 101, the picture the window class loads, written at every size the desktop
 # looks for by a small tool that links the demo's resource table.
 add_executable(kestrova-make-icons ${CMAKE_SOURCE_DIR}/tools/make_icons.cpp)
-target_link_libraries(kestrova-make-icons PRIVATE kestrova_demo kestrova_platform)
+target_link_libraries(kestrova-make-icons PRIVATE kestrova_demo kestrova_platform kestrova_capture)
 # A build tool, not the program: it reads the platform's capture and resource tables directly.
 target_include_directories(kestrova-make-icons PRIVATE ${CMAKE_SOURCE_DIR})
 set(KESTROVA_ICON_SIZES 16 32 48 128 256)

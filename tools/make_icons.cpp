@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "appbase/resource_ids.h"
-#include "platform/machine/capture.h"
+#include "platform/capture/capture.h"
 #include "platform/win32/resources.h"
 
 namespace {

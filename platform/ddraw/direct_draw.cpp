@@ -9,7 +9,7 @@
 #include "../machine/machine.h"
 #include "pixel_format.h"
 #include "screen.h"
-#include "clipper.h"
+#include "window_clipper.h"
 #include "surface.h"
 
 namespace kestrova::ddraw {
@@ -314,7 +314,7 @@ HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* out, IUnknow
   *out = nullptr;
   if (flags != 0) return DDERR_INVALIDPARAMS;
   if (outer) return CLASS_E_NOAGGREGATION;
-  *out = new Clipper(this);
+  *out = new WindowClipper(this);
   return DD_OK;
 }
 

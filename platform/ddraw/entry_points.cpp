@@ -7,7 +7,7 @@
 
 #include "../machine/machine.h"
 #include "../win32/windows_guid.h"
-#include "clipper.h"
+#include "window_clipper.h"
 #include "direct_draw.h"
 
 namespace {
@@ -77,6 +77,6 @@ HRESULT WINAPI DirectDrawCreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* out, IU
   *out = nullptr;
   if (flags != 0) return DDERR_INVALIDPARAMS;
   if (outer) return CLASS_E_NOAGGREGATION;
-  *out = new ddraw::Clipper(nullptr);
+  *out = new ddraw::WindowClipper(nullptr);
   return DD_OK;
 }

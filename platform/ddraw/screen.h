@@ -19,7 +19,7 @@
 
 namespace kestrova::ddraw {
 
-class Clipper;
+class WindowClipper;
 class DirectDraw;
 class Surface;
 
@@ -52,7 +52,7 @@ struct ScreenState {
   std::vector<uint64_t> videoUsed;  // bytes, per profile driver
   std::vector<Surface*> surfaces;   // every live surface object (zombies included)
   std::vector<DirectDraw*> objects;
-  std::vector<Clipper*> clippers;
+  std::vector<WindowClipper*> clippers;
 };
 
 ScreenState& state();

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "../machine/machine.h"
-#include "clipper.h"
+#include "window_clipper.h"
 #include "direct_draw.h"
 #include "pixel_format.h"
 
@@ -151,7 +151,7 @@ void Surface::kill() {
     d->Release();
   }
   if (clipper_) {
-    Clipper* c = clipper_;
+    WindowClipper* c = clipper_;
     clipper_ = nullptr;
     c->Release();
   }
@@ -313,13 +313,13 @@ HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* out) {
 HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER clipper) {
   if (HRESULT hr = check("IDirectDrawSurface7::SetClipper")) return hr;
   if (!alive()) return DDERR_INVALIDOBJECT;
-  Clipper* c = nullptr;
+  WindowClipper* c = nullptr;
   if (clipper) {
     c = findClipper(clipper);
     if (!c) return DDERR_INVALIDPARAMS;
     c->AddRef();
   }
-  Clipper* old = clipper_;
+  WindowClipper* old = clipper_;
   clipper_ = c;
   if (old) old->Release();
   return DD_OK;

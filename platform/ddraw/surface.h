@@ -27,7 +27,7 @@
 namespace kestrova::ddraw {
 
 class DirectDraw;
-class Clipper;
+class WindowClipper;
 
 enum class SurfaceRole : uint8_t {
   Primary,      // the plain primary: the whole display
@@ -74,7 +74,7 @@ class Surface final : public IDirectDrawSurface7 {
   bool isVideo() const { return video_; }
   uint32_t generation() const { return generation_; }
   Surface* depth() const { return depth_; }
-  Clipper* clipper() const { return clipper_; }
+  WindowClipper* clipper() const { return clipper_; }
   PixelBuffer pixels() const;
   PixelFormat format() const { return format_; }
   int32_t width() const { return width_; }
@@ -181,7 +181,7 @@ class Surface final : public IDirectDrawSurface7 {
   Surface* backLeft_ = nullptr;
   Surface* nextLevel_ = nullptr;
   Surface* depth_ = nullptr;
-  Clipper* clipper_ = nullptr;
+  WindowClipper* clipper_ = nullptr;
   ULONG refs_;
   SurfaceRole role_;
   DWORD caps_, caps2_;

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "../machine/machine.h"
-#include "clipper.h"
+#include "window_clipper.h"
 #include "direct_draw.h"
 #include "pixel_format.h"
 #include "surface.h"

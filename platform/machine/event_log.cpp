@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "event_kinds.h"
 #include "temporary_files.h"
 
 namespace kestrova {
@@ -31,23 +32,51 @@ std::string why(int e) {
   return std::string("cannot be written (") + std::strerror(e ? e : EIO) + ")";
 }
 
+// Why `event` is not one the table of kinds describes, or empty when it is.
+std::string refusal(const nlohmann::json& event) {
+  if (!event.is_object()) return "an event that is not a JSON object";
+  auto name = event.find("event");
+  if (name == event.end() || !name->is_string())
+    return "an event without an \"event\" member naming its kind";
+  const std::string& kindName = name->get_ref<const std::string&>();
+  const EventKind* kind = findEventKind(kindName);
+  if (!kind) return "an event of no known kind (\"" + kindName + "\")";
+  size_t listed = 0;
+  for (std::string_view members = kind->members; !members.empty();) {
+    size_t end = members.find(' ');
+    std::string member(members.substr(0, end));
+    members = end == std::string_view::npos ? std::string_view() : members.substr(end + 1);
+    if (!event.contains(member))
+      return "a \"" + kindName + "\" event without its member \"" + member + "\"";
+    ++listed;
+  }
+  if (event.size() != listed + 1)
+    return "a \"" + kindName + "\" event with a member its kind does not list";
+  return {};
+}
+
 }  // namespace
 
 EventLog::~EventLog() {
   closeFile();
 }
 
-void EventLog::add(nlohmann::json event) {
+bool EventLog::add(nlohmann::json event) {
+  if (std::string why = refusal(event); !why.empty()) {
+    std::fprintf(stderr, "platform: event log: %s; not logged\n", why.c_str());
+    return false;
+  }
   if (!file_) {
     events_.push_back(std::move(event));
-    return;
+    return true;
   }
-  if (!writeError_.empty()) return;
+  if (!writeError_.empty()) return true;
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
   errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
     failed(why(errno));
+  return true;
 }
 
 std::vector<nlohmann::json> EventLog::ofKind(std::string_view kind) const {

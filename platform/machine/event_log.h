@@ -1,15 +1,9 @@
 // The machine's event log: one sink for everything a test or a user may want to see afterwards.
 //
-// Each event is a JSON object with an "event" member naming its kind:
-//   messagebox {caption, text, icon: "error"|"warning"|"information"|"question"|"none", button}
-//   debug      {text}                       one per OutputDebugStringA call
-//   displaymode {width, height, bpp}
-//   window     {style, rect: [l, t, r, b]}
-//   frame      {index, ms, width, height, bpp, fullscreen}   only while frames are recorded
-//   exit       {code}
-//   note       {id, text}                   the platform's own remarks (notes.h)
-//
-//   interrupted {signal, code}           the last event of a run a signal ended
+// Each event is a JSON object with an "event" member naming its kind and exactly the members the
+// kind lists in the table of kinds (event_kinds.h: messagebox, debug, window, menu, displaymode,
+// note, frame, presentation, exit, interrupted). Anything else is refused: not logged, with a
+// line on standard error, so the log holds only what the table describes.
 //
 // Without a file the events are kept in memory, where tests read them. With a file attached
 // (--log) every event is written at once as one JSON line, flushed in order, and nothing is kept
@@ -34,7 +28,9 @@ class EventLog {
  public:
   ~EventLog();
 
-  void add(nlohmann::json event);  // must hold "event"
+  // False when the event is refused (see above). A failed write of the file is not a refusal: it
+  // shows in writeError().
+  bool add(nlohmann::json event);
   const std::vector<nlohmann::json>& events() const { return events_; }
   std::vector<nlohmann::json> ofKind(std::string_view kind) const;
   size_t count(std::string_view kind) const;

@@ -3,6 +3,13 @@
 // The platform calls the host when the program waits for input, presents a frame, shows a message
 // box, opens or closes a modal dialog, or changes the display. A host talks back only through user
 // actions (kestrova::applyUserAction) and by reading what a presented frame shows.
+//
+// Modal loops and boxes: a dialog's loop, a menu's and GetMessageA wait with pump(true) for what
+// the host delivers. A host that can deliver nothing (deliversInput() false: the null host) has
+// them end at once, as a user who dismisses everything would: a dialog is cancelled, a menu
+// closes with nothing chosen, and a wait for a message that can never come stops the program
+// with a message. A message box takes the host's answer; an answer that is not one of the box's
+// buttons becomes the box's first button.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +51,14 @@ class Host {
   virtual void displayChanged(const DisplayState&) {}
   virtual void modalOpened(uintptr_t /*dialog*/) {}
   virtual void modalClosed(uintptr_t /*dialog*/) {}
+
+  // Whether pump(true) can ever bring input (see the top of this file).
+  virtual bool deliversInput() const { return true; }
 };
+
+// The first button of the box an MB_ word describes (IDOK for OK and for a word out of range):
+// the answer of a user who presses Enter.
+int32_t firstMessageBoxButton(uint32_t type);
 
 // A host that delivers nothing and answers every message box with its first button. Used until a
 // real host is installed, and by unit tests that drive the platform's calls directly.
@@ -52,7 +66,10 @@ class NullHost : public Host {
  public:
   void pump(bool) override {}
   void framePresented(const PresentedFrame&) override { ++frames; }
-  int32_t messageBox(const std::string&, const std::string&, uint32_t type) override;
+  int32_t messageBox(const std::string&, const std::string&, uint32_t type) override {
+    return firstMessageBoxButton(type);
+  }
+  bool deliversInput() const override { return false; }
   uint32_t frames = 0;
 };
 

@@ -27,11 +27,4 @@ void Machine::note(Note id, std::initializer_list<NoteArg> args) {
   log.add({{"event", "note"}, {"id", noteItem(id).id}, {"text", text}});
 }
 
-int32_t NullHost::messageBox(const std::string&, const std::string&, uint32_t type) {
-  // The first button of each MB_ button set: OK, OK, Abort, Yes, Yes, Retry, Cancel.
-  static const int32_t firstButton[] = {1, 1, 3, 6, 6, 4, 2};
-  uint32_t set = type & 0xF;
-  return set < 7 ? firstButton[set] : 1;
-}
-
 }  // namespace kestrova

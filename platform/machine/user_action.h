@@ -1,10 +1,10 @@
 // User actions: the one way input reaches the emulated machine.
 //
 // A host turns what a user does (or a script step) into a UserAction and hands it to
-// kestrova::applyUserAction (platform/host/apply_action.h), which passes it to the part of the
-// platform that owns it: the window system turns input, window and modal-UI actions into the
-// messages Windows would send; DirectDraw handles the screen actions; the fault registry takes
-// fault rules.
+// kestrova::applyUserAction (platform/host/common/apply_action.h), which passes it to the part
+// of the platform that owns it: the window system turns input, window and modal-UI actions into
+// the messages Windows would send; DirectDraw handles the screen actions; the fault registry
+// takes fault rules.
 #pragma once
 
 #include <array>

@@ -199,7 +199,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, 
     if (Window* f = findWindow(firstTab)) ws.focus = f->handle;
   }
   m.host->modalOpened(reinterpret_cast<uintptr_t>(dlg));
-  if (m.host == &m.nullHost && !dialogEnded(dlg)) {
+  if (!m.host->deliversInput() && !dialogEnded(dlg)) {
     m.note(Note::dialog_no_host);
     send(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
          reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));

@@ -167,7 +167,7 @@ void runInteractiveMenuLoop(Window& w, bool keyboard, int openIndex, POINT at) {
       send(h, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pop), MAKELPARAM(WORD(openIndex), FALSE));
   }
   ws.menuLoop = MenuLoopState{h, keyboard, openIndex, at, false, 0};
-  if (m.host == &m.nullHost) {
+  if (!m.host->deliversInput()) {
     m.note(Note::menu_no_host);
     ws.menuLoop->done = true;
   }
@@ -259,7 +259,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND h, LPTPM
   send(h, WM_ENTERMENULOOP, TRUE, 0);
   if (findWindow(h)) send(h, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   ws.popup = PopupState{h, menu, x, y, false, 0};
-  if (m.host == &m.nullHost) {
+  if (!m.host->deliversInput()) {
     m.note(Note::popup_no_host);
     ws.popup->done = true;
   }

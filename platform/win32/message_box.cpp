@@ -55,7 +55,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   std::string bodyText = text ? text : "";
   int button = m.host->messageBox(captionText, bodyText, type);
   if (!boxHasButton(type, button)) {
-    int first = m.nullHost.messageBox(captionText, bodyText, type);
+    int first = kestrova::firstMessageBoxButton(type);
     m.note(kestrova::Note::message_box_answer_not_a_button, {button, first});
     button = first;
   }

@@ -113,20 +113,27 @@ bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   return false;
 }
 
+namespace {
+
+// Nothing can ever arrive: no host delivers input, so waiting would never end. The program is
+// stopped, saying why, rather than left to hang.
+[[noreturn]] void stopWaitingForever(const char* why) {
+  std::fprintf(stderr, "platform: %s\n", why);
+  std::fflush(nullptr);
+  std::abort();
+}
+
+}  // namespace
+
 bool waitMessage(MSG* out, bool (*stop)(void*), void* context) {
   Machine& m = machine();
   for (;;) {
     if (stop && stop(context)) return false;
     if (takeMessage(out, nullptr, 0, 0, true)) return true;
-    if (m.host == &m.nullHost) {
-      // Nothing can ever arrive: no host delivers input. Waiting would never end.
-      std::fprintf(
-          stderr,
-          "platform: the program waits for a message, its queue is empty and no host can deliver "
-          "input; stopping\n");
-      std::fflush(nullptr);
-      std::abort();
-    }
+    if (!m.host->deliversInput())
+      stopWaitingForever(
+          "the program waits for a message, its queue is empty and no host can deliver input; "
+          "stopping");
     m.host->pump(true);
   }
 }
@@ -178,14 +185,10 @@ BOOL WINAPI GetMessageA(LPMSG out, HWND filter, UINT first, UINT last) {
   }
   Machine& m = machine();
   while (!takeMessage(out, filter, first, last, true)) {
-    if (m.host == &m.nullHost) {
-      std::fprintf(
-          stderr,
-          "platform: GetMessageA found the queue empty and no host can deliver input; the program "
-          "would wait forever, stopping\n");
-      std::fflush(nullptr);
-      std::abort();
-    }
+    if (!m.host->deliversInput())
+      stopWaitingForever(
+          "GetMessageA found the queue empty and no host can deliver input; the program would "
+          "wait forever, stopping");
     m.host->pump(true);
   }
   return out->message == WM_QUIT ? FALSE : TRUE;
@@ -196,7 +199,7 @@ BOOL WINAPI WaitMessage(void) {
   WindowSystem& ws = windowSystem();
   Machine& mc = machine();
   while (!takeMessage(&m, nullptr, 0, 0, false)) {
-    if (mc.host == &mc.nullHost) return FALSE;
+    if (!mc.host->deliversInput()) return FALSE;
     mc.host->pump(true);
   }
   (void)ws;

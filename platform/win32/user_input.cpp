@@ -403,7 +403,7 @@ void powerAction(const UserAction& a) {
 
 }  // namespace
 
-void applyUserAction(const UserAction& a) {
+void deliverUserAction(const UserAction& a) {
   using K = UserAction::Kind;
   if (menusTake(a)) return;
   if (a.kind == K::MouseButton) windowSystem().altAlone = false;

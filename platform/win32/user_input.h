@@ -6,7 +6,9 @@
 
 namespace kestrova::win32 {
 
-void applyUserAction(const UserAction& action);
+// Delivers the action as the messages it makes (the hosts reach this through
+// kestrova::applyUserAction, which hands every action to the part that owns it).
+void deliverUserAction(const UserAction& action);
 
 // True while a modal dialog (DialogBoxParamA) runs its loop.
 bool modalDialogOpen();

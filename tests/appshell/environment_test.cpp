@@ -125,7 +125,7 @@ TEST(SoftwareFallback, NotAttemptedWhenTheHookClosedTheWindow) {
 // the fallback warning is up; this host does so from inside the warning box.
 class CloseDuringWarningHost : public kestrova::headless::HeadlessHost {
  public:
-  CloseDuringWarningHost(kestrova::headless::Script steps, TestApp& app)
+  CloseDuringWarningHost(kestrova::Script steps, TestApp& app)
       : HeadlessHost(kestrova::headless::Options{}, std::move(steps)), app_(app) {}
 
   int32_t messageBox(const std::string& caption, const std::string& text, uint32_t type) override {

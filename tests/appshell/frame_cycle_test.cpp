@@ -31,7 +31,7 @@ class CooperativeLevel : public testing::TestWithParam<CooperativeCase> {};
 TEST_P(CooperativeLevel, AnswerDecidesTheFrame) {
   const CooperativeCase& c = GetParam();
   TestApp app;
-  std::vector<kestrova::headless::ScriptStep> steps;
+  std::vector<kestrova::ScriptStep> steps;
   if (c.fullscreen) steps.push_back(atFrame(2, command(CmdToggleFullscreen)));
   steps.push_back(atFrame(10, fault("IDirectDraw7::TestCooperativeLevel", c.answer, "", 3)));
   kestrova::headless::Options options;
@@ -83,7 +83,7 @@ TEST_P(AnotherApplication, TakingTheScreenSkipsFramesWhileTimeRuns) {
   kestrova::headless::Options options;
   options.frames = 30;
   options.stepMs = 16;
-  std::vector<kestrova::headless::ScriptStep> steps;
+  std::vector<kestrova::ScriptStep> steps;
   if (fullscreen) steps.push_back(atFrame(3, command(CmdToggleFullscreen)));
   steps.push_back(atFrame(10, action(Kind::LoseExclusive)));
   steps.push_back(atMs(3000, action(Kind::RegainExclusive)));
@@ -138,7 +138,7 @@ class LostSurfaces : public testing::TestWithParam<LostAtPresentation> {};
 TEST_P(LostSurfaces, AreRestoredAndTheFrameCountsAsDrawn) {
   const LostAtPresentation& c = GetParam();
   TestApp app;
-  std::vector<kestrova::headless::ScriptStep> steps;
+  std::vector<kestrova::ScriptStep> steps;
   if (c.fullscreen) steps.push_back(atFrame(2, command(CmdToggleFullscreen)));
   steps.push_back(atFrame(6, fault(c.call, DDERR_SURFACELOST, c.match, 2)));
   kestrova::headless::Options options;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FailingFrame {
   const char* name;
-  std::function<void(TestApp&, std::vector<kestrova::headless::ScriptStep>&)> arrange;
+  std::function<void(TestApp&, std::vector<kestrova::ScriptStep>&)> arrange;
 };
 
 void PrintTo(const FailingFrame& c, std::ostream* os) {
@@ -170,7 +170,7 @@ class FrameFailure : public testing::TestWithParam<FailingFrame> {};
 // A frame that fails ends the application: no message, clean-up, exit code 0.
 TEST_P(FrameFailure, EndsQuietlyWithExitCodeZero) {
   TestApp app;
-  std::vector<kestrova::headless::ScriptStep> steps;
+  std::vector<kestrova::ScriptStep> steps;
   GetParam().arrange(app, steps);
   kestrova::headless::Options options;
   options.frames = 30;
@@ -185,18 +185,18 @@ TEST_P(FrameFailure, EndsQuietlyWithExitCodeZero) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, FrameFailure,
     testing::Values(FailingFrame{"Presentation",
-                                 [](TestApp&, std::vector<kestrova::headless::ScriptStep>& steps) {
+                                 [](TestApp&, std::vector<kestrova::ScriptStep>& steps) {
                                    steps.push_back(atFrame(
                                        5, fault("IDirectDrawSurface7::Blt", E_FAIL, "primary", 1)));
                                  }},
                     FailingFrame{"DrawScene",
-                                 [](TestApp& app, std::vector<kestrova::headless::ScriptStep>&) {
+                                 [](TestApp& app, std::vector<kestrova::ScriptStep>&) {
                                    app.onDraw = [](TestApp& a) {
                                      return a.draws == 6 ? E_FAIL : S_OK;
                                    };
                                  }},
                     FailingFrame{"AdvanceScene",
-                                 [](TestApp& app, std::vector<kestrova::headless::ScriptStep>&) {
+                                 [](TestApp& app, std::vector<kestrova::ScriptStep>&) {
                                    app.onAdvance = [](TestApp& a) {
                                      return a.advances.size() == 6 ? DDERR_GENERIC : S_OK;
                                    };

@@ -7,9 +7,9 @@
 
 namespace appshell_test {
 
+using kestrova::Script;
+using kestrova::ScriptStep;
 using kestrova::UserAction;
-using kestrova::headless::Script;
-using kestrova::headless::ScriptStep;
 
 namespace {
 

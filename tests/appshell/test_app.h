@@ -101,18 +101,18 @@ class TestApp : public AppShell {
 
 // Runs `app` on the headless host (frames recorded in the event log) and returns the exit code.
 // The window is closed as a user would right after frame number `options.frames`.
-int runApp(TestApp& app, kestrova::headless::Script script = {},
+int runApp(TestApp& app, kestrova::Script script = {},
            const kestrova::Profile& profile = kestrova::Profile::builtinDefault(),
            kestrova::headless::Options options = {});
 
 // Script building.
-kestrova::headless::ScriptStep atFrame(uint64_t frame, kestrova::UserAction action);
-kestrova::headless::ScriptStep atMs(uint64_t ms, kestrova::UserAction action);
+kestrova::ScriptStep atFrame(uint64_t frame, kestrova::UserAction action);
+kestrova::ScriptStep atMs(uint64_t ms, kestrova::UserAction action);
 kestrova::UserAction command(int id);
 kestrova::UserAction action(kestrova::UserAction::Kind kind);
 kestrova::UserAction fault(const std::string& call, HRESULT hr, const std::string& match = {},
                            uint32_t count = 1, uint32_t after = 0);
-kestrova::headless::Script script(std::vector<kestrova::headless::ScriptStep> steps);
+kestrova::Script script(std::vector<kestrova::ScriptStep> steps);
 
 // The event log's message boxes, debug texts, and frames.
 std::vector<nlohmann::json> messageBoxes();

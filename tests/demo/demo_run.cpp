@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "platform/host/headless/script.h"
+#include "platform/host/common/script.h"
 
 namespace demotest {
 
@@ -13,8 +13,7 @@ namespace {
 
 class SamplingHost : public kestrova::headless::HeadlessHost {
  public:
-  SamplingHost(kestrova::headless::Options options, kestrova::headless::Script script,
-               FrameHook hook)
+  SamplingHost(kestrova::headless::Options options, kestrova::Script script, FrameHook hook)
       : HeadlessHost(std::move(options), std::move(script)), hook_(std::move(hook)) {}
 
   void framePresented(const kestrova::PresentedFrame& frame) override {
@@ -46,11 +45,10 @@ int runDemo(const RunSettings& settings, std::function<int()> entry) {
   m.reset(settings.profile);
   m.clock.set(settings.options.clockStart);
   m.log.recordFrames = true;
-  kestrova::headless::Script script =
-      kestrova::headless::Script::fromJsonText(settings.script, "test script");
+  kestrova::Script script = kestrova::Script::fromJsonText(settings.script, "test script");
   if (settings.frames > 0) {
-    kestrova::headless::ScriptStep close;
-    close.when = kestrova::headless::ScriptStep::When::Frame;
+    kestrova::ScriptStep close;
+    close.when = kestrova::ScriptStep::When::Frame;
     close.at = settings.frames;
     close.action.kind = kestrova::UserAction::Kind::Close;
     close.index = script.steps.size();

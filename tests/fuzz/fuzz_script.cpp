@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/headless/script.h"
+#include "platform/host/common/script.h"
 #include "platform/machine/json_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    kestrova::headless::Script s = kestrova::headless::Script::fromJsonText(text, "fuzz.json");
+    kestrova::Script s = kestrova::Script::fromJsonText(text, "fuzz.json");
     // Faults an accepted script injects always fail (a negative HRESULT).
     for (const auto& step : s.steps)
       if (step.action.kind == kestrova::UserAction::Kind::Fault && step.action.fault.hr >= 0)

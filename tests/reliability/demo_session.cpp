@@ -7,7 +7,7 @@
 #include "platform/ddraw/screen.h"
 #include "platform/ddraw/surface.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/headless/script.h"
+#include "platform/host/common/script.h"
 #include "platform/machine/machine.h"
 
 namespace reliability {
@@ -30,8 +30,7 @@ int runWinMain() {
 
 class ObservingHost : public kestrova::headless::HeadlessHost {
  public:
-  ObservingHost(kestrova::headless::Options options, kestrova::headless::Script script,
-                Observer& observer)
+  ObservingHost(kestrova::headless::Options options, kestrova::Script script, Observer& observer)
       : HeadlessHost(std::move(options), std::move(script)), observer_(observer) {}
 
   void pump(bool wait) override {
@@ -73,7 +72,7 @@ Session collect(int exitCode) {
 
 Session runProgram(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
                    uint32_t stepMs) {
-  auto steps = kestrova::headless::Script::fromJsonText(script, "generated-script.json");
+  auto steps = kestrova::Script::fromJsonText(script, "generated-script.json");
   return collect(
       kestrova::headless::run(optionsFor(frames, stepMs), std::move(steps), profile, runWinMain));
 }
@@ -81,7 +80,7 @@ Session runProgram(const kestrova::Profile& profile, const std::string& script, 
 // What headless::run does, with the observing host in place of the plain one.
 Session runObserved(const kestrova::Profile& profile, const std::string& script, uint32_t frames,
                     uint32_t stepMs, Observer& observer, uint32_t clockStart) {
-  auto steps = kestrova::headless::Script::fromJsonText(script, "generated-script.json");
+  auto steps = kestrova::Script::fromJsonText(script, "generated-script.json");
   kestrova::Machine& m = kestrova::machine();
   m.reset(profile);
   m.clock.set(clockStart);

@@ -57,12 +57,12 @@ TEST_F(EventLogFile, StreamsEveryEventInOrderAndKeepsNoneInMemory) {
   const std::string temp = partial();
   ASSERT_FALSE(temp.empty());
   for (int i = 1; i <= 20000; ++i) {
-    events.add({{"event", "frame"}, {"index", i}});
+    events.add({{"event", "menu"}, {"command", i}});
     if (i == 1 || i == 777 || i == 20000) {
       // Already on disk, all of it, before the next event comes; the earlier log untouched.
       std::string text = read(temp);
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), i);
-      EXPECT_NE(text.find("{\"event\":\"frame\",\"index\":" + std::to_string(i) + "}\n"),
+      EXPECT_NE(text.find("{\"command\":" + std::to_string(i) + ",\"event\":\"menu\"}\n"),
                 std::string::npos);
       EXPECT_EQ(read(log), "earlier\n");
     }
@@ -74,7 +74,7 @@ TEST_F(EventLogFile, StreamsEveryEventInOrderAndKeepsNoneInMemory) {
   std::string line;
   int n = 0;
   while (std::getline(lines, line))
-    ASSERT_EQ(line, "{\"event\":\"frame\",\"index\":" + std::to_string(++n) + "}");
+    ASSERT_EQ(line, "{\"command\":" + std::to_string(++n) + ",\"event\":\"menu\"}");
   EXPECT_EQ(n, 20000);
   // Detached again, the log keeps events in memory for tests to read.
   events.add({{"event", "exit"}, {"code", 0}});
@@ -120,7 +120,7 @@ TEST_F(EventLogFile, FirstFailedWriteIsKeptWithTheReasonAndWritingStops) {
   EventLog events;
   ASSERT_TRUE(events.openFile("/dev/full"));
   EXPECT_TRUE(events.writeError().empty());
-  for (int i = 0; i < 100; ++i) events.add({{"event", "frame"}, {"index", i}});
+  for (int i = 0; i < 100; ++i) events.add({{"event", "menu"}, {"command", i}});
   EXPECT_EQ(events.writeError(), "/dev/full: cannot be written (No space left on device)");
   EXPECT_TRUE(events.events().empty());
   EXPECT_FALSE(events.closeFile());

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless/script.h"
+#include "platform/host/common/script.h"
 #include "platform/machine/json_reader.h"
 #include "platform/machine/profile.h"
 
@@ -27,7 +27,7 @@ namespace {
 using kestrova::InputError;
 using kestrova::Profile;
 using kestrova::ProfileError;
-using kestrova::headless::Script;
+using kestrova::Script;
 
 enum class Reader { Profile, Script };
 

@@ -22,7 +22,7 @@ void applyUserAction(const UserAction& action) {
       machine().note(Note::message_box_answer_without_box);
       return;
     default:
-      win32::applyUserAction(action);
+      win32::deliverUserAction(action);
       return;
   }
 }

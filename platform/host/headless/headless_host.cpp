@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "../../machine/capture.h"
+#include "../../capture/capture.h"
 #include "../../machine/json_reader.h"
 #include "../../machine/machine.h"
 #include "../../win32/user_input.h"
@@ -171,7 +171,7 @@ void HeadlessHost::checkLog() {
 
 int32_t HeadlessHost::messageBox(const std::string&, const std::string&, uint32_t type) {
   if (auto answer = player_.messageBoxAnswer()) return *answer;
-  return machine().nullHost.messageBox("", "", type);
+  return firstMessageBoxButton(type);
 }
 
 void HeadlessHost::modalOpened(uintptr_t) {

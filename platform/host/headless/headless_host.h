@@ -21,17 +21,11 @@
 
 #include "../../machine/host.h"
 #include "../../machine/profile.h"
-#include "script.h"
-#include "script_player.h"
+#include "../common/exit_codes.h"
+#include "../common/script.h"
+#include "../common/script_player.h"
 
 namespace kestrova::headless {
-
-// The runner's own exit codes; any other code is the program's.
-constexpr int kExitRefused = 2;       // a bad option, profile or script, or an output that cannot
-                                      // be opened: refused before the program ran
-constexpr int kExitDidNotEnd = 3;     // the program did not end after its window was closed
-constexpr int kExitOutputFailed = 4;  // the log, a capture or the standard output could not be
-                                      // written
 
 struct Options {
   uint32_t frames = 300;            // close the window after this many presented frames
@@ -95,8 +89,8 @@ class HeadlessHost : public Host {
 // Runs `entry` (the program's WinMain, or a test's own) on a headless host with these options:
 // checks the outputs against the inputs, reads the profile and the script, resets the machine
 // with the profile, opens the outputs, applies the start-up steps, runs, logs the exit event and
-// prints the summary. Returns the program's exit code, or one of the runner's own above: every
-// refusal and every failed write is printed once, naming the file.
+// prints the summary. Returns the program's exit code, or one of the hosts' own (exit_codes.h):
+// every refusal and every failed write is printed once, naming the file.
 int run(const Options& options, const std::function<int()>& entry);
 // The same with a script and profile given directly (tests): opens the outputs and runs.
 int run(const Options& options, Script script, const Profile& profile,

@@ -56,7 +56,7 @@ const char kUsage[] =
 [[noreturn]] void usageError(const std::string& message) {
   kestrova::headless::say(message);
   std::fputs("Try 'kestrova-headless --help' for more information.\n", stderr);
-  std::exit(kestrova::headless::kExitRefused);
+  std::exit(kestrova::kExitRefused);
 }
 
 // Help and version text: a failed write is an output that could not be written.
@@ -66,7 +66,7 @@ int printAndExit(const std::string& text) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     kestrova::headless::say(std::string("standard output: cannot be written (") +
                             std::strerror(errno ? errno : EIO) + ")");
-    return kestrova::headless::kExitOutputFailed;
+    return kestrova::kExitOutputFailed;
   }
   return 0;
 }

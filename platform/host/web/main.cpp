@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   if (!options.machineFile.empty()) kw_fetch_input(options.machineFile.c_str());
   if (!options.scriptFile.empty()) kw_fetch_input(options.scriptFile.c_str());
   kestrova::Profile profile;
-  kestrova::headless::Script script;
+  kestrova::Script script;
   std::string error;
   if (!kestrova::web::readInputs(options.machineFile, options.scriptFile, &profile, &script,
                                  &error))
@@ -135,10 +135,10 @@ int main(int argc, char** argv) {
 
   kestrova::web::WebState& s = kestrova::web::webState();
   s.options = options;
-  s.player = kestrova::web::ScriptPlayer(std::move(script), options.stepMs, options.virtualClock);
+  s.script = kestrova::web::PageScript(std::move(script), options.stepMs, options.virtualClock);
   kestrova::web::WebHost host;
   m.setHost(&host);
-  s.player.applyStartupSteps();
+  s.script.applyStartupSteps();
   kw_started();
 
   static char commandLine[] = "";

@@ -270,7 +270,7 @@ void WebHost::pump(bool wait) {
   } else if (wait) {
     // Blocked (a dialog, a menu, a minimised window): wait for the user, unless the script
     // still has steps to give on the virtual clock.
-    bool scripted = s.player.virtualClock() && s.player.stepsWaiting();
+    bool scripted = s.script.virtualClock() && s.script.stepsWaiting();
     turn(scripted ? kWaitTurn : kWaitInput, kBlockedWaitMs);
   } else if (emscripten_get_now() - s.lastTurnMs > kMaxMsWithoutTurn) {
     turn(kWaitTurn, 0);
@@ -278,14 +278,14 @@ void WebHost::pump(bool wait) {
   bool input = deliverPageInput();
   input = giveBackFullscreen() || input;
   size_t before = machine().log.events().size();
-  s.player.pump(wait, input);
+  s.script.pump(wait, input);
   bool views = s.viewsDue || input || wait || machine().log.events().size() != before;
   updatePage(views);
 }
 
 void WebHost::framePresented(const PresentedFrame& frame) {
   WebState& s = webState();
-  s.player.framePresented();
+  s.script.framePresented();
   if (++s.framesSinceViews >= kFramesPerViewRead) s.viewsDue = true;
   if (s.options.uncapped && emscripten_get_now() - s.lastTurnMs < kUncappedSliceMs &&
       s.modalDepth == 0)
@@ -327,13 +327,13 @@ void WebHost::framePresented(const PresentedFrame& frame) {
     s.lastWidth = w;
     s.lastHeight = h;
     kw_present(reinterpret_cast<const uint8_t*>(now.data()), w, h, r.left, r.top,
-               int32_t(s.player.frames()), frame.fullscreen ? 1 : 0, changed.first, changed.second);
+               int32_t(s.script.frames()), frame.fullscreen ? 1 : 0, changed.first, changed.second);
     s.current = 1 - s.current;
   }
 }
 
 int32_t WebHost::messageBox(const std::string& caption, const std::string& text, uint32_t type) {
-  if (auto answer = webState().player.messageBoxAnswer()) return *answer;
+  if (auto answer = webState().script.messageBoxAnswer()) return *answer;
   updatePage(true);
   return kw_message_box(utf8(caption).c_str(), utf8(text).c_str(), type);
 }

@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "../../machine/host.h"
-#include "script_player.h"
+#include "page_script.h"
 
 namespace kestrova::web {
 
@@ -64,7 +64,7 @@ struct WebOptions {
 // Everything the web host keeps, in one place.
 struct WebState {
   WebOptions options;
-  ScriptPlayer player;
+  PageScript script;
 
   // The picture as the canvas takes it: this frame's and the one before, in turn, so that only
   // the rows that changed are put into the canvas.

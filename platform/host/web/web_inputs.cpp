@@ -5,10 +5,10 @@
 namespace kestrova::web {
 
 bool readInputs(const std::string& machineFile, const std::string& scriptFile, Profile* profile,
-                headless::Script* script, std::string* error) {
+                Script* script, std::string* error) {
   try {
     *profile = machineFile.empty() ? Profile::builtinDefault() : Profile::fromFile(machineFile);
-    *script = scriptFile.empty() ? headless::Script{} : headless::Script::fromFile(scriptFile);
+    *script = scriptFile.empty() ? Script{} : Script::fromFile(scriptFile);
     return true;
   } catch (const std::exception& e) {
     *error = e.what();

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "../../machine/profile.h"
-#include "../headless/script.h"
+#include "../common/script.h"
 
 namespace kestrova::web {
 
 // Empty names give the built-in machine and no steps. False, with the message, for a bad file.
 bool readInputs(const std::string& machineFile, const std::string& scriptFile, Profile* profile,
-                headless::Script* script, std::string* error);
+                Script* script, std::string* error);
 
 }  // namespace kestrova::web

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/capture.h"
+#include "platform/capture/capture.h"
 #include "platform/machine/machine.h"
 
 namespace kestrova::d3dtest {

@@ -1,5 +1,5 @@
 // Headless scripts: what a step turns into, and refusal of wrong steps with the place.
-#include "platform/host/headless/script.h"
+#include "platform/host/common/script.h"
 
 #include <gtest/gtest.h>
 

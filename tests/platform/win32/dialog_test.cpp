@@ -329,6 +329,16 @@ TEST_F(DialogTest, WithoutAHostTheDialogIsCancelled) {
   EXPECT_EQ(run(), IDCANCEL);
 }
 
+// The platform asks the host what it can do, not which host it is: any host that can deliver no
+// input has the dialog cancelled at once, told of its opening and closing, and never waited on.
+TEST_F(DialogTest, AHostThatDeliversNoInputHasTheDialogCancelled) {
+  host.input = false;
+  EXPECT_EQ(run(), IDCANCEL);
+  EXPECT_EQ(host.opened, 1);
+  EXPECT_EQ(host.closed, 1);
+  EXPECT_EQ(host.starved, 0);
+}
+
 TEST_F(DialogTest, QuitWhileOpenEndsTheDialogAndStaysForTheOuterLoop) {
   host.onPump = [](bool) { PostQuitMessage(4); };
   kestrova::UserAction nothing = action(K::MouseMove);

@@ -83,11 +83,13 @@ class ScriptHost : public kestrova::Host {
   int32_t messageBox(const std::string&, const std::string&, uint32_t) override { return answer; }
   void modalOpened(uintptr_t) override { ++opened; }
   void modalClosed(uintptr_t) override { ++closed; }
+  bool deliversInput() const override { return input; }
 
   std::deque<kestrova::UserAction> actions;
   std::function<void(bool)> onPump;
   int pumps = 0, waits = 0, starved = 0, opened = 0, closed = 0;
   int32_t answer = IDOK;
+  bool input = true;  // false: says it can deliver nothing, as the null host does
 };
 
 inline kestrova::UserAction action(kestrova::UserAction::Kind kind) {

@@ -1,6 +1,6 @@
 // The runner's timed steps and virtual clock, for the web host: what ?script= and ?step-ms= give.
 //
-// The steps are played by the runner's own ScriptPlayer (the same rules as kestrova-headless).
+// The steps are played by the hosts' one ScriptPlayer (the same rules as kestrova-headless).
 // On the virtual clock every presented frame moves it by one step, and idle time passes as in the
 // runner; on the real clock time passes by itself. Unlike the runner, the page never ends the run
 // on its own: the user does.
@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "../headless/script_player.h"
+#include "../common/script_player.h"
 
 namespace kestrova::web {
 
-class ScriptPlayer {
+class PageScript {
  public:
-  ScriptPlayer() = default;
-  ScriptPlayer(headless::Script script, uint32_t stepMs, bool virtualClock);
+  PageScript() = default;
+  PageScript(Script script, uint32_t stepMs, bool virtualClock);
 
   // Applies the faults that must be in force before the program starts.
   void applyStartupSteps() { steps_.applyStartupSteps(); }
@@ -35,7 +35,7 @@ class ScriptPlayer {
   bool stepsWaiting() const { return steps_.nextTimedStep() != nullptr; }
 
  private:
-  headless::ScriptPlayer steps_;
+  kestrova::ScriptPlayer steps_;
   bool virtualClock_ = false;
 };
 

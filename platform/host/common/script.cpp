@@ -6,7 +6,7 @@
 #include "../../machine/fault_calls.h"
 #include "../../machine/json_reader.h"
 
-namespace kestrova::headless {
+namespace kestrova {
 
 namespace {
 
@@ -289,4 +289,4 @@ Script Script::fromJsonText(const std::string& text, const std::string& source) 
   return script;
 }
 
-}  // namespace kestrova::headless
+}  // namespace kestrova

@@ -2,7 +2,7 @@
 // clang-format off
 #include "font_table.h"
 
-namespace kestrova::web {
+namespace kestrova::gdi {
 
 const int32_t kFontAscent = 13;
 const int32_t kFontLineHeight = 16;
@@ -404,4 +404,4 @@ const uint8_t kFontBits[] = {
     0x41, 0x02, 0x04, 0x10, 0xc0,
 };
 
-}  // namespace kestrova::web
+}  // namespace kestrova::gdi

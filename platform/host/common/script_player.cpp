@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "../../machine/machine.h"
-#include "../common/apply_action.h"
+#include "apply_action.h"
 
-namespace kestrova::headless {
+namespace kestrova {
 
 ScriptPlayer::ScriptPlayer(Script script, uint32_t stepMs)
     : script_(std::move(script)), stepMs_(stepMs) {
@@ -99,4 +99,4 @@ size_t ScriptPlayer::stepsLeft() const {
   return n;
 }
 
-}  // namespace kestrova::headless
+}  // namespace kestrova

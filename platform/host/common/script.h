@@ -1,4 +1,5 @@
-// Scripts for the headless host: timed user actions and faults.
+// Scripts of timed user actions and faults, as every host that runs scripts reads them
+// (kestrova-headless --script, the page's ?script=).
 //
 //   {"steps": [
 //     {"frame": 0,  "do": "fault", "call": "IDirect3D7::CreateDevice", "hr": "E_FAIL",
@@ -20,7 +21,7 @@
 
 #include "../../machine/user_action.h"
 
-namespace kestrova::headless {
+namespace kestrova {
 
 // The largest script file, and the most steps one may hold: the size leaves about 80 bytes a
 // step, more than a key, a click or a fault written out on a line of its own takes.
@@ -46,4 +47,4 @@ struct Script {
 // A virtual-key code from a name ("RETURN", "VK_F2", "a", "7"); -1 when unknown.
 int32_t virtualKeyFromName(const std::string& name);
 
-}  // namespace kestrova::headless
+}  // namespace kestrova

@@ -2,10 +2,10 @@
 // background modes, clipping to the surface, and a missing font. Pictures of each format go to
 // /tmp/kestrova-ddraw-text-<bits>.png for a person to look at.
 #include "platform/ddraw/surface_bridge.h"
-#include "platform/machine/capture.h"
+#include "platform/capture/capture.h"
 #include "platform/gdi/gdi_font.h"
 
-#include "ddraw_test_support.h"
+#include "platform/ddraw/ddraw_test_support.h"
 
 namespace kestrova::ddtest {
 namespace {

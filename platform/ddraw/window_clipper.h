@@ -14,10 +14,10 @@ namespace kestrova::ddraw {
 
 class DirectDraw;
 
-class Clipper final : public IDirectDrawClipper {
+class WindowClipper final : public IDirectDrawClipper {
  public:
-  explicit Clipper(DirectDraw* owner);
-  ~Clipper();
+  explicit WindowClipper(DirectDraw* owner);
+  ~WindowClipper();
 
   HWND window() const { return window_; }
   // The window's client area in screen coordinates; false when there is no window (or it is gone).
@@ -41,6 +41,6 @@ class Clipper final : public IDirectDrawClipper {
 };
 
 // The clipper behind an interface pointer of ours, or null.
-Clipper* findClipper(IDirectDrawClipper* clipper);
+WindowClipper* findClipper(IDirectDrawClipper* clipper);
 
 }  // namespace kestrova::ddraw

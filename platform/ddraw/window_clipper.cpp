@@ -1,4 +1,4 @@
-#include "clipper.h"
+#include "window_clipper.h"
 
 #include <algorithm>
 
@@ -8,25 +8,25 @@
 
 namespace kestrova::ddraw {
 
-Clipper::Clipper(DirectDraw* owner) : owner_(owner) {
+WindowClipper::WindowClipper(DirectDraw* owner) : owner_(owner) {
   state().clippers.push_back(this);
   if (owner_) owner_->childBorn();
 }
 
-Clipper::~Clipper() {
+WindowClipper::~WindowClipper() {
   auto& list = state().clippers;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (owner_) owner_->childGone();
 }
 
-Clipper* findClipper(IDirectDrawClipper* clipper) {
+WindowClipper* findClipper(IDirectDrawClipper* clipper) {
   if (!clipper) return nullptr;
-  for (Clipper* c : state().clippers)
+  for (WindowClipper* c : state().clippers)
     if (static_cast<IDirectDrawClipper*>(c) == clipper) return c;
   return nullptr;
 }
 
-bool Clipper::clientArea(IntRect* out) const {
+bool WindowClipper::clientArea(IntRect* out) const {
   if (!window_ || !IsWindow(window_)) return false;
   RECT client;
   if (!GetClientRect(window_, &client)) return false;
@@ -38,7 +38,7 @@ bool Clipper::clientArea(IntRect* out) const {
   return true;
 }
 
-HRESULT Clipper::QueryInterface(REFIID riid, void** ppv) {
+HRESULT WindowClipper::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return DDERR_INVALIDPARAMS;
   if (riid == IID_IUnknown || riid == IID_IDirectDrawClipper) {
     *ppv = static_cast<IDirectDrawClipper*>(this);
@@ -49,41 +49,41 @@ HRESULT Clipper::QueryInterface(REFIID riid, void** ppv) {
   return E_NOINTERFACE;
 }
 
-ULONG Clipper::AddRef() {
+ULONG WindowClipper::AddRef() {
   return ++refs_;
 }
 
-ULONG Clipper::Release() {
+ULONG WindowClipper::Release() {
   if (refs_ == 0) return 0;
   ULONG left = --refs_;
   if (left == 0) delete this;
   return left;
 }
 
-HRESULT Clipper::GetClipList(LPRECT, _RGNDATA*, LPDWORD) {
+HRESULT WindowClipper::GetClipList(LPRECT, _RGNDATA*, LPDWORD) {
   return unsupported("IDirectDrawClipper::GetClipList");
 }
 
-HRESULT Clipper::GetHWnd(HWND* out) {
+HRESULT WindowClipper::GetHWnd(HWND* out) {
   if (HRESULT hr = machine().faults.check("IDirectDrawClipper::GetHWnd")) return hr;
   if (!out) return DDERR_INVALIDPARAMS;
   *out = window_;
   return DD_OK;
 }
 
-HRESULT Clipper::Initialize(LPDIRECTDRAW, DWORD) {
+HRESULT WindowClipper::Initialize(LPDIRECTDRAW, DWORD) {
   return DDERR_ALREADYINITIALIZED;
 }
 
-HRESULT Clipper::IsClipListChanged(BOOL*) {
+HRESULT WindowClipper::IsClipListChanged(BOOL*) {
   return unsupported("IDirectDrawClipper::IsClipListChanged");
 }
 
-HRESULT Clipper::SetClipList(_RGNDATA*, DWORD) {
+HRESULT WindowClipper::SetClipList(_RGNDATA*, DWORD) {
   return unsupported("IDirectDrawClipper::SetClipList");
 }
 
-HRESULT Clipper::SetHWnd(DWORD flags, HWND window) {
+HRESULT WindowClipper::SetHWnd(DWORD flags, HWND window) {
   if (HRESULT hr = machine().faults.check("IDirectDrawClipper::SetHWnd")) return hr;
   if (flags != 0) return DDERR_INVALIDPARAMS;
   if (window && !IsWindow(window)) return DDERR_INVALIDPARAMS;

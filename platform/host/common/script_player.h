@@ -16,10 +16,8 @@
 #include "script.h"
 
 namespace kestrova {
-class Clock;
-}
 
-namespace kestrova::headless {
+class Clock;
 
 class ScriptPlayer {
  public:
@@ -64,4 +62,4 @@ class ScriptPlayer {
   bool activitySincePump_ = true;  // a frame presented or a step delivered since the last turn
 };
 
-}  // namespace kestrova::headless
+}  // namespace kestrova

@@ -1,7 +1,8 @@
-// The browser build has no AVX2: the rasterizer keeps to its SSE2 kernels, which emscripten
-// compiles to WebAssembly SIMD. These answer for the AVX2 files the web build leaves out.
-#include "../../d3d/edge_walk.h"
-#include "../../d3d/span_kernels_avx2.h"
+// For targets without AVX2 (the browser build): the rasterizer keeps to its SSE2 kernels, which
+// emscripten compiles to WebAssembly SIMD. These answer for the AVX2 files such a target leaves
+// out; the library's CMakeLists picks this file or those by target.
+#include "edge_walk.h"
+#include "span_kernels_avx2.h"
 
 namespace kestrova::d3d {
 

@@ -1,7 +1,7 @@
-// make_font_table OUT: writes the browser build's font table (platform/host/web/font_table.cpp)
-// from the default GDI font as this native build renders it, glyph by glyph, so that the page
-// draws every character pixel for pixel as the native program does. tests/web checks that the
-// committed table is the one this writes.
+// make_font_table OUT: writes the font table of builds without FreeType (the browser build's,
+// platform/gdi/font_table/font_table.cpp) from the default GDI font as this native build renders
+// it, glyph by glyph, so that the page draws every character pixel for pixel as the native program
+// does. tests/web checks that the committed table is the one this writes.
 #include <cstdio>
 #include <string>
 
@@ -58,13 +58,13 @@ int main(int argc, char** argv) {
                "it. Do not edit.\n"
                "// clang-format off\n"
                "#include \"font_table.h\"\n\n"
-               "namespace kestrova::web {\n\n"
+               "namespace kestrova::gdi {\n\n"
                "const int32_t kFontAscent = %d;\n"
                "const int32_t kFontLineHeight = %d;\n\n"
                "const FontTableGlyph kFontGlyphs[256] = {\n%s};\n\n"
                "const uint32_t kFontBitCount = %u;\n"
                "const uint8_t kFontBits[] = {\n%s};\n\n"
-               "}  // namespace kestrova::web\n",
+               "}  // namespace kestrova::gdi\n",
                font.ascent(), font.lineHeight(), glyphs.c_str(), count, bits.c_str());
   return std::fclose(out) == 0 ? 0 : 1;
 }

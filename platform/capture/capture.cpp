@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "temporary_files.h"
+#include "../machine/temporary_files.h"
 
 namespace kestrova {
 

@@ -1,9 +1,10 @@
-// Pictures of what the screen shows, as PNG files.
+// Pictures of what the screen shows, as PNG files: for the runner, the tests and the build tools
+// (libpng), not for every target (the page shows its frames, it does not write them).
 #pragma once
 
 #include <string>
 
-#include "pixels.h"
+#include "../machine/pixels.h"
 
 namespace kestrova {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kestrova::web {
+namespace kestrova::gdi {
 
 struct FontTableGlyph {
   int16_t left, top, width, rows, advance;
@@ -18,4 +18,4 @@ extern const FontTableGlyph kFontGlyphs[256];
 extern const uint8_t kFontBits[];  // most significant bit first
 extern const uint32_t kFontBitCount;
 
-}  // namespace kestrova::web
+}  // namespace kestrova::gdi

@@ -1,0 +1,81 @@
+// The hosts' boundaries, read from the sources: no host includes another host's files (what two
+// share lives in host/common), nothing below the hosts includes a host, and the window system
+// asks the installed host what it can do instead of comparing it with the null host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPlatform = fs::path(KESTROVA_SOURCE_DIR) / "platform";
+
+struct Include {
+  fs::path file;
+  int line;
+  fs::path target;  // the included file, resolved against the including one
+};
+
+// Every quoted include of the C++ sources under `folder`.
+std::vector<Include> quotedIncludes(const fs::path& folder) {
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::vector<Include> out;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+      std::smatch m;
+      if (std::regex_search(text, m, include))
+        out.push_back(
+            {entry.path(), line, (entry.path().parent_path() / m[1].str()).lexically_normal()});
+    }
+  }
+  return out;
+}
+
+// The host folder a path lies in ("sdl", "common", ...), or empty outside platform/host.
+std::string hostOf(const fs::path& path) {
+  fs::path rel = path.lexically_relative(kPlatform / "host");
+  if (rel.empty() || *rel.begin() == "..") return {};
+  return rel.begin()->string();
+}
+
+TEST(HostBoundary, NoHostIncludesAnotherHostsFiles) {
+  size_t seen = 0;
+  for (const auto& host : fs::directory_iterator(kPlatform / "host")) {
+    if (!host.is_directory()) continue;
+    const std::string name = host.path().filename().string();
+    for (const Include& inc : quotedIncludes(host.path())) {
+      ++seen;
+      const std::string target = hostOf(inc.target);
+      EXPECT_TRUE(target.empty() || target == name || target == "common")
+          << inc.file << ":" << inc.line << " includes " << inc.target;
+    }
+  }
+  EXPECT_GT(seen, 0u);
+}
+
+TEST(HostBoundary, NothingBelowTheHostsIncludesAHost) {
+  for (const char* folder : {"machine", "capture", "win32", "gdi", "ddraw", "d3d"})
+    for (const Include& inc : quotedIncludes(kPlatform / folder))
+      EXPECT_TRUE(hostOf(inc.target).empty())
+          << inc.file << ":" << inc.line << " includes " << inc.target;
+}
+
+TEST(HostBoundary, TheWindowSystemNeverAsksForTheNullHost) {
+  for (const auto& entry : fs::recursive_directory_iterator(kPlatform / "win32")) {
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line)
+      EXPECT_EQ(text.find("nullHost"), std::string::npos) << entry.path() << ":" << line;
+  }
+}
+
+}  // namespace
