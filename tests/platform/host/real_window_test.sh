@@ -416,6 +416,12 @@ scaled_session() {
   xdotool windowfocus "$window" 2>/dev/null
   xdotool key --clearmodifiers alt+Return
   wait_windowed "Alt+Enter"
+  # On a loaded machine the window manager may still be on its way from the full-screen size.
+  for _ in $(seq 50); do
+    [ "$ww $wh" = "584 546" ] && break
+    sleep 0.1
+    geometry_of "$window"
+  done
   [ "$ww $wh" = "584 546" ] || fail "the window is ${ww}x$wh at --scale 2, not 584x546"
   k=2
   click_item $file_x 40005
