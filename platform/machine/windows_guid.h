@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "../machine/guid.h"
+#include "guid.h"
 
 namespace kestrova {
 
