@@ -24,16 +24,16 @@
 #include <random>
 #include <vector>
 
-#include "platform/d3d/pipeline.h"
-#include "platform/d3d/rasterizer.h"
-#include "platform/d3d/span_kernels.h"
-#include "platform/d3d/target_fill.h"
-#include "platform/d3d/vertex_processor.h"
+#include "platform/raster/pipeline.h"
+#include "platform/raster/rasterizer.h"
+#include "platform/raster/span_kernels.h"
+#include "platform/raster/target_fill.h"
+#include "platform/raster/vertex_processor.h"
 
 namespace {
 
 using namespace kestrova;
-using namespace kestrova::d3d;
+using namespace kestrova::raster;
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int64_t kPixels = int64_t{kWidth} * kHeight;
@@ -169,7 +169,8 @@ void LitStrip(benchmark::State& state) {
   call.kind = PrimitiveKind::TriangleStrip;
   call.vertices = reinterpret_cast<const uint8_t*>(strip.data());
   call.vertexCount = static_cast<uint32_t>(strip.size());
-  decodeVertexFormat(0x12, &call.layout);  // D3DFVF_XYZ | D3DFVF_NORMAL
+  call.layout.stride = 24;  // position, then the normal
+  call.layout.normal = 12;
   Pipeline pipeline;
   pipeline.draw(call, vc, r);
   requireFullCover(target.buffer, "LitStrip");

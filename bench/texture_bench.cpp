@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/raster/rasterizer.h"
 
 namespace {
 
 using namespace kestrova;
-using namespace kestrova::d3d;
+using namespace kestrova::raster;
 
 constexpr int kWidth = 800, kHeight = 600, kSide = 256;
 constexpr int64_t kPixels = int64_t{kWidth} * kHeight;

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/d3d/span_kernels.h"
+#include "platform/raster/span_kernels.h"
 
 using namespace kestrova;
-using namespace kestrova::d3d;
+using namespace kestrova::raster;
 
 int main() {
   constexpr int kWidth = 800, kHeight = 600;

@@ -1,15 +1,16 @@
 # What the browser target (the web preset, emscripten's toolchain) needs around the libraries the
 # native build also builds; platform/host/web makes the page from them.
 #   - every source is compiled with WebAssembly SIMD: the SSE2 code compiles to it (-msimd128
-#     -msse2), with wasm_sse2.h standing in for the SSE2 operations emscripten's headers emulate
-#     one lane at a time;
+#     -msse2), with the rasterizer's wasm/wasm_sse2.h standing in for the SSE2 operations
+#     emscripten's headers emulate one lane at a time (the machine's pixels and GDI's text use
+#     SSE2 too, so every source gets it);
 #   - nlohmann-json is found through a build-local include folder holding a link to its headers
 #     alone, so that no other system header reaches the WebAssembly compiler;
 #   - the resource compiler runs on the build machine, so it is built by the build machine's
 #     compiler, as a project of its own.
 include_guard(GLOBAL)
 
-set(KESTROVA_WASM_SSE2 ${CMAKE_SOURCE_DIR}/platform/host/web/wasm_sse2.h)
+set(KESTROVA_WASM_SSE2 ${CMAKE_SOURCE_DIR}/platform/raster/wasm/wasm_sse2.h)
 add_compile_options(-msimd128 -msse2 -include ${KESTROVA_WASM_SSE2})
 
 find_path(KESTROVA_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH

@@ -9,7 +9,7 @@
 #include "../machine/machine.h"
 #include "device_caps.h"
 #include "direct3d.h"
-#include "target_fill.h"
+#include "../raster/target_fill.h"
 #include "vertex_format.h"
 
 namespace kestrova::d3d {

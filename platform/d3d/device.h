@@ -24,8 +24,8 @@
 #include "../ddraw/surface_bridge.h"
 #include "../machine/profile.h"
 #include "device_state.h"
-#include "pipeline.h"
-#include "rasterizer.h"
+#include "../raster/pipeline.h"
+#include "../raster/rasterizer.h"
 #include "stage_states.h"
 
 namespace kestrova::d3d {

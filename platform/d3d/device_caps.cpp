@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "config.h"
-#include "texture_stages.h"
+#include "../raster/config.h"
+#include "../raster/texture_stages.h"
+#include "rasterizer_types.h"
 
 namespace kestrova::d3d {
 

@@ -13,7 +13,7 @@
 
 #include "../ddraw/surface_bridge.h"
 #include "../machine/profile.h"
-#include "../win32/windows_guid.h"
+#include "../machine/windows_guid.h"
 
 namespace kestrova::d3d {
 

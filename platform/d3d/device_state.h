@@ -11,9 +11,10 @@
 
 #include <cstdint>
 
-#include "pipeline.h"
-#include "raster_types.h"
-#include "vertex_processor.h"
+#include "../raster/pipeline.h"
+#include "../raster/raster_types.h"
+#include "../raster/vertex_processor.h"
+#include "rasterizer_types.h"
 
 namespace kestrova::d3d {
 

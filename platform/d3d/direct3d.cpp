@@ -8,7 +8,6 @@
 #include "../machine/machine.h"
 #include "device.h"
 #include "device_caps.h"
-#include "direct3d_factory.h"
 
 namespace kestrova::d3d {
 

@@ -14,6 +14,10 @@
 
 namespace kestrova::d3d {
 
+// DirectDraw's factory for its IDirect3D7 (ddraw/direct3d_factory.h), registered with it by
+// registration/register_direct3d.cpp.
+HRESULT createDirect3D(IDirectDraw7* owner, size_t driverIndex, IDirect3D7** out);
+
 class Direct3D final : public IDirect3D7 {
  public:
   Direct3D(IDirectDraw7* owner, size_t driverIndex);

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-#include "texture_stages.h"
+#include "../raster/texture_stages.h"
+#include "rasterizer_types.h"
 
 namespace kestrova::d3d {
 

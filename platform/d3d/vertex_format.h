@@ -1,4 +1,4 @@
-// Flexible vertex format codes decoded into a layout: where each element sits in a vertex.
+// Flexible vertex format codes decoded into the layout the pipeline reads (raster/vertex_layout.h).
 //
 // Elements follow each other in the documented order: position (xyz, or xyzrhw for vertices that
 // are already transformed), normal, the reserved DWORD, diffuse, specular, then the texture
@@ -8,18 +8,10 @@
 
 #include <cstdint>
 
-namespace kestrova::d3d {
+#include "../raster/vertex_layout.h"
+#include "rasterizer_types.h"
 
-struct VertexLayout {
-  uint32_t stride = 0;
-  bool pretransformed = false;  // xyzrhw: skips transform and lighting
-  int32_t normal = -1;          // byte offsets, -1 when absent
-  int32_t diffuse = -1;
-  int32_t specular = -1;
-  uint32_t textureSets = 0;
-  int32_t texCoord[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // byte offset of each set
-  uint8_t texCoordFloats[8] = {};                          // floats in each set (1 to 4)
-};
+namespace kestrova::d3d {
 
 // False for a code the pipeline does not accept.
 bool decodeVertexFormat(uint32_t fvf, VertexLayout* out);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../d3d/direct3d_factory.h"
 #include "../machine/machine.h"
+#include "direct3d_factory.h"
 #include "pixel_format.h"
 #include "screen.h"
 #include "window_clipper.h"
@@ -103,8 +103,10 @@ HRESULT DirectDraw::QueryInterface(REFIID riid, void** ppv) {
     AddRef();
     return DD_OK;
   }
-  if (riid == IID_IDirect3D7)
-    return d3d::createDirect3D(this, driverIndex_, reinterpret_cast<IDirect3D7**>(ppv));
+  if (riid == IID_IDirect3D7) {
+    if (Direct3DFactory makeDirect3D = direct3DFactory())
+      return makeDirect3D(this, driverIndex_, reinterpret_cast<IDirect3D7**>(ppv));
+  }
   return E_NOINTERFACE;
 }
 

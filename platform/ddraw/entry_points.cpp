@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../machine/machine.h"
-#include "../win32/windows_guid.h"
+#include "../machine/windows_guid.h"
 #include "window_clipper.h"
 #include "direct_draw.h"
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/raster/rasterizer.h"
 
 using namespace kestrova;
-using namespace kestrova::d3d;
+using namespace kestrova::raster;
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Checks the browser build's own span kernels (platform/d3d/wasm/) against its SSE2 kernels,
+// Checks the browser build's own span kernels (platform/raster/wasm/) against its SSE2 kernels,
 // which the native build runs too: for every 565 and XRGB8888 kernel (each depth format, with
 // and without perspective and specular), seeded random planes (colours straying out of range,
 // w reaching zero and below, depths past 0..1) over random runs, some of them ending at the very
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d/span_kernels.h"
+#include "platform/raster/span_kernels.h"
 
 using namespace kestrova;
-using namespace kestrova::d3d;
+using namespace kestrova::raster;
 
 namespace {
 

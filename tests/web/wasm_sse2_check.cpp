@@ -1,10 +1,10 @@
-// Checks the browser build's stand-ins for SSE operations (platform/host/web/wasm_sse2.h)
+// Checks the browser build's stand-ins for SSE operations (platform/raster/wasm/wasm_sse2.h)
 // against what the processor's instructions give: a table of edge cases with the results the
 // SSE2 manual gives (out of range and NaN to 0x80000000, ties to even; MINPS and MAXPS taking
 // the second operand for NaN and for zeros of either sign), and seeded random values against
 // emscripten's own lane-by-lane emulation. Built for node by the web build; prints each
 // disagreement and exits with 1 if there is any.
-#include "platform/host/web/wasm_sse2.h"
+#include "platform/raster/wasm/wasm_sse2.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The hosts' boundaries, read from the sources: no host includes another host's files (what two
 // share lives in host/common), nothing below the hosts includes a host, and the window system
-// asks the installed host what it can do instead of comparing it with the null host.
+// asks the installed host what it can do instead of comparing it with the null host; the
+// rasterizer includes nothing above the machine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,10 +64,33 @@ TEST(HostBoundary, NoHostIncludesAnotherHostsFiles) {
 }
 
 TEST(HostBoundary, NothingBelowTheHostsIncludesAHost) {
-  for (const char* folder : {"machine", "capture", "win32", "gdi", "ddraw", "d3d"})
+  for (const char* folder : {"machine", "capture", "win32", "gdi", "ddraw", "raster", "d3d"})
     for (const Include& inc : quotedIncludes(kPlatform / folder))
       EXPECT_TRUE(hostOf(inc.target).empty())
           << inc.file << ":" << inc.line << " includes " << inc.target;
+}
+
+// The rasterizer is a library of its own on the machine's pixel helpers: it includes its own
+// files and the machine's, and none of the API's headers (no COM, no render-state codes).
+TEST(HostBoundary, TheRasterizerIncludesOnlyItselfAndTheMachine) {
+  const fs::path raster = kPlatform / "raster";
+  size_t seen = 0;
+  for (const Include& inc : quotedIncludes(raster)) {
+    ++seen;
+    const fs::path inRaster = inc.target.lexically_relative(raster);
+    const fs::path inMachine = inc.target.lexically_relative(kPlatform / "machine");
+    EXPECT_TRUE(*inRaster.begin() != ".." || *inMachine.begin() != "..")
+        << inc.file << ":" << inc.line << " includes " << inc.target;
+  }
+  EXPECT_GT(seen, 0u);
+  const std::regex apiHeader(
+      R"re(^\s*#\s*include\s*<(windows|mmsystem|ddraw|d3d|d3dtypes|d3dcaps)\.h>)re");
+  for (const auto& entry : fs::recursive_directory_iterator(raster)) {
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line)
+      EXPECT_FALSE(std::regex_search(text, apiHeader)) << entry.path() << ":" << line;
+  }
 }
 
 TEST(HostBoundary, TheWindowSystemNeverAsksForTheNullHost) {
