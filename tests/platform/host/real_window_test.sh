@@ -28,6 +28,9 @@ mode="${3:-window}"
 mkdir -p "$out"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../support/x_session.sh"
+# Under the sanitizers: what the system's own libraries keep is not a leak of ours (SDL's probe
+# of a display that is not there loads the D-Bus link too).
+export LSAN_OPTIONS="suppressions=$here/system_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 fail() {
   echo "FAIL [${run:-}]: $*" >&2
@@ -232,8 +235,6 @@ click_item() {
 session() {
   run="$1"
   start_x
-  # Under the sanitizers: what the system's own libraries keep is not a leak of ours.
-  export LSAN_OPTIONS="suppressions=$here/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   rm -f "$out/events-$run.jsonl"*
   # The pointer stays where the user left it: the host never moves it. (Without a window
   # manager Xvfb may keep it at the screen's middle whatever xdotool asks.)
