@@ -91,6 +91,7 @@ constexpr std::string_view kCalls[] = {
     "IDirectDrawSurface7::GetAttachedSurface",
     "IDirectDrawSurface7::GetCaps",
     "IDirectDrawSurface7::GetClipper",
+    "IDirectDrawSurface7::GetColorKey",
     "IDirectDrawSurface7::GetDC",
     "IDirectDrawSurface7::GetPixelFormat",
     "IDirectDrawSurface7::GetSurfaceDesc",
@@ -99,6 +100,7 @@ constexpr std::string_view kCalls[] = {
     "IDirectDrawSurface7::ReleaseDC",
     "IDirectDrawSurface7::Restore",
     "IDirectDrawSurface7::SetClipper",
+    "IDirectDrawSurface7::SetColorKey",
     "IDirectDrawSurface7::Unlock",
     "RegisterClassA",
 };
