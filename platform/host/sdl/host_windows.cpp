@@ -22,7 +22,7 @@
 #include "host_internal.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
-#include "message_box.h"
+#include "host_message_box.h"
 #include "ui_window.h"
 #include "x11_desktop.h"
 

@@ -27,7 +27,7 @@
 //   - the menu bar and the pop-up menu shown for the window system's menu loops
 //     (menus_on_screen.h, menu_tracker.h): each open menu in a pop-up window of its own;
 //   - modal dialogs and message boxes in their own windows, worked from the keyboard
-//     (dialog_ui.h, message_box.h), the host's colours readable (host_palette.h);
+//     (dialog_ui.h, host_message_box.h), the host's colours readable (host_palette.h);
 //   - the pointer takes the program's cursor over the client area; the window has the class icon.
 // Not yet:
 //   - cursors of the program's own drawing (only the system cursors have shapes here);
