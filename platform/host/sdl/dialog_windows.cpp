@@ -1,13 +1,6 @@
 // The program's modal dialogs, each in a host window of its own.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
-#include <thread>
 #include <utility>
 
 #include <imgui.h>
@@ -15,13 +8,9 @@
 #include <backends/imgui_impl_sdlrenderer.h>
 
 #include "../../machine/machine.h"
-#include "../common/apply_action.h"
-#include "../common/frame_event.h"
 #include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
-#include "menus_on_screen.h"
-#include "host_message_box.h"
 #include "x11_desktop.h"
 
 namespace kestrova::sdl {

@@ -2,27 +2,15 @@
 // for each, and the keys ImGui is fed.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <thread>
-#include <utility>
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
-#include "../../machine/machine.h"
-#include "../common/apply_action.h"
-#include "../common/frame_event.h"
-#include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
-#include "menus_on_screen.h"
-#include "host_message_box.h"
 #include "ui_window.h"
 #include "x11_desktop.h"
 

@@ -3,28 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <thread>
-#include <utility>
 
-#include <imgui.h>
-#include <backends/imgui_impl_sdl.h>
-#include <backends/imgui_impl_sdlrenderer.h>
-
-#include "../../machine/machine.h"
-#include "../common/apply_action.h"
 #include "../common/frame_event.h"
 #include "../common/interruption.h"
-#include "dialog_ui.h"
+#include "host_internal.h"
+#include "host_message_box.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
-#include "host_message_box.h"
 #include "x11_desktop.h"
-#include "host_internal.h"
 
 namespace kestrova::sdl {
 
