@@ -1,9 +1,7 @@
 // kestrova-headless: the program on the headless host.
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,14 +58,10 @@ const char kUsage[] =
 
 // Help and version text: a failed write is an output that could not be written.
 int printAndExit(const std::string& text) {
-  errno = 0;
-  std::fputs(text.c_str(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    kestrova::headless::say(std::string("standard output: cannot be written (") +
-                            std::strerror(errno ? errno : EIO) + ")");
-    return kestrova::kExitOutputFailed;
-  }
-  return 0;
+  std::string error;
+  if (kestrova::writeStandardOutput(text, &error)) return 0;
+  kestrova::headless::say(error);
+  return kestrova::kExitOutputFailed;
 }
 
 }  // namespace

@@ -42,12 +42,21 @@ const char kUsage[] =
     "\n"
     "Exit status is the program's own; 1 if there is no display (kestrova-headless\n"
     "runs the program without one), 2 if an option or the profile is refused, 4 if\n"
-    "the log could not be written (said once, with the reason).\n"
+    "the log or the standard output could not be written (said once, with the\n"
+    "reason).\n"
     "\n"
     "See kestrova(1) for the keys, the files and examples.\n";
 static_assert(kestrova::kExitNoDisplay == 1 && kestrova::kExitRefused == 2 &&
                   kestrova::kExitOutputFailed == 4,
               "the exit status the help text gives");
+
+// Help and version text: a failed write is an output that could not be written.
+int printAndExit(const std::string& text) {
+  std::string error;
+  if (kestrova::writeStandardOutput(text, &error)) return 0;
+  std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+  return kestrova::kExitOutputFailed;
+}
 
 }  // namespace
 
@@ -64,14 +73,10 @@ int main(int argc, char** argv) {
                  refused.c_str());
     return kestrova::kExitRefused;
   }
-  if (line.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (line.version) {
-    std::printf("kestrova (Kestrova) %s\n%s", kestrova::kVersion, kestrova::kVersionNotice);
-    return 0;
-  }
+  if (line.help) return printAndExit(kUsage);
+  if (line.version)
+    return printAndExit(std::string("kestrova (Kestrova) ") + kestrova::kVersion + "\n" +
+                        kestrova::kVersionNotice);
   const std::string& machineFile = line.machineFile;
   const std::string& logFile = line.logFile;
 
