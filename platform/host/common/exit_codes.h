@@ -4,6 +4,8 @@
 
 namespace kestrova {
 
+// The interactive program found no display to open its window on.
+constexpr int kExitNoDisplay = 1;
 // A bad option, profile or script, or an output that cannot be opened: refused before the
 // program ran.
 constexpr int kExitRefused = 2;

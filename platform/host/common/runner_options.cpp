@@ -1,5 +1,7 @@
 #include "runner_options.h"
 
+#include <utility>
+
 #include "message_text.h"
 
 namespace kestrova {
@@ -43,11 +45,15 @@ std::span<const RunnerOption> runnerOptions() {
   return kOptions;
 }
 
-const RunnerOption* runnerOption(std::string_view name) {
+const RunnerOption* findOption(std::span<const RunnerOption> table, std::string_view name) {
   if (name == "-h") name = "--help";
-  for (const RunnerOption& option : kOptions)
+  for (const RunnerOption& option : table)
     if (name == option.name) return &option;
   return nullptr;
+}
+
+const RunnerOption* runnerOption(std::string_view name) {
+  return findOption(kOptions, name);
 }
 
 bool readOptionValue(const RunnerOption& option, std::string_view text, OptionValue* out,
@@ -66,6 +72,14 @@ bool readOptionValue(const RunnerOption& option, std::string_view text, OptionVa
     case OptionKind::Number:
       if (!parseNumber(text, option.min, option.max, &out->number))
         return refuse(option.what + range, text);
+      return true;
+    case OptionKind::NumberOrAuto:
+      if (text == "auto") {
+        out->number = 0;
+        return true;
+      }
+      if (!parseNumber(text, option.min, option.max, &out->number))
+        return refuse(option.what + range + " or auto", text);
       return true;
     case OptionKind::FrameList: {
       const std::string expected = std::string(option.what) + " from " +
@@ -95,6 +109,47 @@ bool readOptionValue(const RunnerOption& option, std::string_view text, OptionVa
       return true;
   }
   return false;
+}
+
+bool readCommandLine(std::span<const RunnerOption> table, std::span<const std::string> args,
+                     std::vector<GivenOption>* out, std::string* error) {
+  out->clear();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string_view name = arg;
+    std::string_view joinedValue;
+    bool joined = false;
+    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = std::string_view(arg).substr(0, eq);
+      joinedValue = std::string_view(arg).substr(eq + 1);
+      joined = true;
+    }
+    const RunnerOption* option = findOption(table, name);
+    if (!option) {
+      *error = "unknown option " + quotedValue(name);
+      return false;
+    }
+    for (const GivenOption& before : *out)
+      if (before.option == option) {
+        *error = std::string(option->name) + ": given more than once";
+        return false;
+      }
+    std::string_view text;
+    if (option->kind == OptionKind::Flag || joined) {
+      text = joinedValue;
+    } else {
+      if (i + 1 >= args.size()) {
+        *error = std::string(option->name) + " needs a value";
+        return false;
+      }
+      text = args[++i];
+    }
+    GivenOption given;
+    given.option = option;
+    if (!readOptionValue(*option, text, &given.value, error)) return false;
+    out->push_back(std::move(given));
+  }
+  return true;
 }
 
 }  // namespace kestrova

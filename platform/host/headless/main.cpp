@@ -1,14 +1,11 @@
 // kestrova-headless: the program on the headless host.
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "../common/interruption.h"
-#include "../common/message_text.h"
 #include "../common/runner_options.h"
 #include "../common/standard_descriptors.h"
 #include "headless_host.h"
@@ -61,14 +58,10 @@ const char kUsage[] =
 
 // Help and version text: a failed write is an output that could not be written.
 int printAndExit(const std::string& text) {
-  errno = 0;
-  std::fputs(text.c_str(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    kestrova::headless::say(std::string("standard output: cannot be written (") +
-                            std::strerror(errno ? errno : EIO) + ")");
-    return kestrova::kExitOutputFailed;
-  }
-  return 0;
+  std::string error;
+  if (kestrova::writeStandardOutput(text, &error)) return 0;
+  kestrova::headless::say(error);
+  return kestrova::kExitOutputFailed;
 }
 
 }  // namespace
@@ -79,35 +72,14 @@ int main(int argc, char** argv) {
   kestrova::catchInterruptions();
 
   kestrova::headless::Options options;
-  std::set<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string name = arg;
-    std::string inlineValue;
-    bool joined = false;
-    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      inlineValue = arg.substr(eq + 1);
-      joined = true;
-    }
-    const kestrova::RunnerOption* option = kestrova::runnerOption(name);
-    if (!option) usageError("unknown option " + kestrova::quotedValue(name));
-    if (!given.insert(option->name).second)
-      usageError(std::string(option->name) + ": given more than once");
-    std::string text;
-    if (option->kind == kestrova::OptionKind::Flag) {
-      text = inlineValue;
-    } else if (joined) {
-      text = inlineValue;
-    } else {
-      if (i + 1 >= argc) usageError(std::string(option->name) + " needs a value");
-      text = argv[++i];
-    }
-    kestrova::OptionValue value;
-    std::string error;
-    if (!kestrova::readOptionValue(*option, text, &value, &error)) usageError(error);
-
-    const std::string opt = option->name;
+  std::vector<kestrova::GivenOption> given;
+  std::string refused;
+  if (!kestrova::readCommandLine(kestrova::runnerOptions(),
+                                 std::vector<std::string>(argv + 1, argv + argc), &given, &refused))
+    usageError(refused);
+  for (const kestrova::GivenOption& g : given) {
+    const kestrova::OptionValue& value = g.value;
+    const std::string opt = g.option->name;
     if (opt == "--frames") {
       options.frames = static_cast<uint32_t>(value.number);
     } else if (opt == "--step-ms") {

@@ -13,7 +13,7 @@
 
 #include <imgui.h>
 
-#include "message_box.h"
+#include "host_message_box.h"
 
 namespace kestrova::sdl {
 

@@ -1,10 +1,11 @@
 // kestrova's command line: the machine, the log and what the user asks of the host.
 //
-// Use: parseCommandLine(args, &line, &error) with the arguments after the program's name. A value
-// follows its option as the next argument or after '=' ("--scale=2"). False with a one-line
-// reason for an unknown option, a missing or empty value, a value given to an option that takes
-// none, or a number that is not one (values are read strictly: no blanks, signs or trailing
-// text).
+// Use: parseCommandLine(args, &line, &error) with the arguments after the program's name. The
+// options are read as the runner reads its own (runner_options.h): a value follows its option as
+// the next argument or after '=' ("--scale=2"), each option at most once. False with a one-line
+// reason for an unknown option, one given twice, a missing or empty value, a value given to an
+// option that takes none, or a number that is not one (values are read strictly: no blanks,
+// signs or trailing text).
 #pragma once
 
 #include <string>

@@ -1,13 +1,6 @@
 // The program's modal dialogs, each in a host window of its own.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
-#include <thread>
 #include <utility>
 
 #include <imgui.h>
@@ -15,19 +8,15 @@
 #include <backends/imgui_impl_sdlrenderer.h>
 
 #include "../../machine/machine.h"
-#include "../common/apply_action.h"
-#include "../common/frame_event.h"
 #include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
-#include "menus_on_screen.h"
-#include "message_box.h"
 #include "x11_desktop.h"
 
 namespace kestrova::sdl {
 
-DialogWindow* dialogByWindowId(uint32_t id) {
-  for (DialogWindow& d : hostState().dialogs)
+DialogWindow* HostState::dialogByWindowId(uint32_t id) {
+  for (DialogWindow& d : dialogs)
     if (d.windowId == id || d.ui.ownsWindow(id)) return &d;
   return nullptr;
 }
@@ -39,8 +28,8 @@ void destroyDialogWindow(DialogWindow& d) {
   d = DialogWindow{};
 }
 
-DialogWindow* dialogWindowFor(const win32::DialogView& view) {
-  HostState& s = hostState();
+DialogWindow* HostState::dialogWindowFor(const win32::DialogView& view) {
+  HostState& s = *this;
   for (DialogWindow& d : s.dialogs)
     if (d.handle == view.handle) return &d;
   // Laid out in the emulated desktop's pixels, shown at the UI scale where that desktop is.
@@ -75,8 +64,8 @@ DialogWindow* dialogWindowFor(const win32::DialogView& view) {
   return &s.dialogs.back();
 }
 
-void drawDialogWindow(DialogWindow& d) {
-  HostState& s = hostState();
+void HostState::drawDialogWindow(DialogWindow& d) {
+  HostState& s = *this;
   if (!d.view) return;
   {
     ImGuiScope scope(d.imgui);
@@ -96,8 +85,8 @@ void drawDialogWindow(DialogWindow& d) {
 }
 
 // The popup and the innermost modal dialog, as the window system shows them now.
-void refreshModalUi() {
-  HostState& s = hostState();
+void HostState::refreshModalUi() {
+  HostState& s = *this;
   if (s.modalDepth > 0 || !s.dialogs.empty()) {
     std::optional<win32::DialogView> view = win32::modalDialog();
     if (view) {
@@ -114,8 +103,8 @@ void refreshModalUi() {
 
 // The open dialogs shown again (a window manager iconifies a dialog with its owner) and the
 // innermost one raised with the keyboard: the program waits for it.
-void bringDialogsBack() {
-  HostState& s = hostState();
+void HostState::bringDialogsBack() {
+  HostState& s = *this;
   for (DialogWindow& d : s.dialogs) {
     uint32_t flags = SDL_GetWindowFlags(d.window);
     if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(d.window);

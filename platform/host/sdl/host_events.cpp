@@ -2,35 +2,23 @@
 // dialogs' and the menus'; actions queued and delivered between the program's turns.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
-#include <thread>
 #include <utility>
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
-#include <backends/imgui_impl_sdlrenderer.h>
 
-#include "../../machine/machine.h"
 #include "../common/apply_action.h"
-#include "../common/frame_event.h"
 #include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
-#include "message_box.h"
-#include "x11_desktop.h"
 
 namespace kestrova::sdl {
 
 // Queues an action; a move or size replaces one of its kind still waiting, so that a drag that
 // outruns the program costs one loop, not one per event.
-void queue(UserAction action) {
-  HostState& s = hostState();
+void HostState::queue(UserAction action) {
+  HostState& s = *this;
   if (action.kind == UserAction::Kind::Move || action.kind == UserAction::Kind::Size) {
     for (UserAction& waiting : s.pending) {
       if (waiting.kind == action.kind) {
@@ -42,8 +30,8 @@ void queue(UserAction action) {
   s.pending.push_back(std::move(action));
 }
 
-void deliverPending() {
-  HostState& s = hostState();
+void HostState::deliverPending() {
+  HostState& s = *this;
   while (!s.pending.empty()) {
     UserAction action = std::move(s.pending.front());
     s.pending.erase(s.pending.begin());
@@ -61,8 +49,8 @@ void deliverPending() {
   }
 }
 
-void handleWindowEvent(const SDL_WindowEvent& we) {
-  HostState& s = hostState();
+void HostState::handleWindowEvent(const SDL_WindowEvent& we) {
+  HostState& s = *this;
   using K = UserAction::Kind;
   switch (we.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -126,8 +114,8 @@ void handleWindowEvent(const SDL_WindowEvent& we) {
 
 // Another application has the keyboard now: the program is deactivated, or, in exclusive full
 // screen, loses the screen.
-void programLostFocus() {
-  HostState& s = hostState();
+void HostState::programLostFocus() {
+  HostState& s = *this;
   using K = UserAction::Kind;
   {
     if (s.fullscreen && s.display.exclusive) {
@@ -143,13 +131,14 @@ void programLostFocus() {
   }
 }
 
+namespace {
+
 bool isKeyEvent(const SDL_Event& e) {
   return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
 }
 
 // An event for a dialog's window, or its open list's.
-void dialogInput(DialogWindow& d, const SDL_Event& e) {
-  HostState& s = hostState();
+void dialogInput(HostState& s, DialogWindow& d, const SDL_Event& e) {
   // The dialog's keys and the open list's window are the dialog's own business.
   if (d.view && dialogEvent(*d.view, d.ui, d.windowId, e, s.pending)) return;
   ImGuiScope scope(d.imgui);
@@ -159,8 +148,7 @@ void dialogInput(DialogWindow& d, const SDL_Event& e) {
 // A key typed while a dialog was opening reached the program's window, which had the keyboard
 // until then: it is the dialog's, as it would be on Windows (the keyboard is the active window's
 // the moment the dialog is made). Kept until the dialog's window is there.
-void keyForDialog(SDL_Event e) {
-  HostState& s = hostState();
+void keyForDialog(HostState& s, SDL_Event e) {
   if (s.dialogs.empty()) {
     if (s.earlyDialogKeys.size() < s.earlyDialogKeys.capacity()) s.earlyDialogKeys.push_back(e);
     return;
@@ -170,23 +158,25 @@ void keyForDialog(SDL_Event e) {
     e.text.windowID = d.windowId;
   else
     e.key.windowID = d.windowId;
-  dialogInput(d, e);
+  dialogInput(s, d, e);
 }
 
-void giveEarlyKeysToDialog() {
-  HostState& s = hostState();
+}  // namespace
+
+void HostState::giveEarlyKeysToDialog() {
+  HostState& s = *this;
   if (s.dialogs.empty() || s.earlyDialogKeys.empty()) return;
-  for (const SDL_Event& e : s.earlyDialogKeys) keyForDialog(e);
+  for (const SDL_Event& e : s.earlyDialogKeys) keyForDialog(*this, e);
   s.earlyDialogKeys.clear();
 }
 
-void handleMainInput(const SDL_Event& e) {
-  HostState& s = hostState();
+void HostState::handleMainInput(const SDL_Event& e) {
+  HostState& s = *this;
   if (s.modalDepth > 0) {
     // The window is disabled while a dialog runs: its keys are the dialog's, and a click on it
     // brings the dialog forward with the keyboard, as on Windows.
     if (isKeyEvent(e))
-      keyForDialog(e);
+      keyForDialog(*this, e);
     else if (e.type == SDL_MOUSEBUTTONDOWN)
       bringDialogsBack();
     return;
@@ -212,8 +202,8 @@ void handleMainInput(const SDL_Event& e) {
   for (UserAction& a : s.scratch) queue(std::move(a));
 }
 
-void handleEvent(const SDL_Event& e) {
-  HostState& s = hostState();
+void HostState::handleEvent(const SDL_Event& e) {
+  HostState& s = *this;
   if (e.type == SDL_QUIT) {
     // Asked to end (the last window closed, a signal): the open dialogs are cancelled first,
     // then the program's window is closed, as a user would do it.
@@ -235,7 +225,7 @@ void handleEvent(const SDL_Event& e) {
       queue(simpleAction(UserAction::Kind::Close));  // answered like IDCANCEL
       return;
     }
-    dialogInput(*d, e);
+    dialogInput(*this, *d, e);
     return;
   }
   if (id != s.windowId) return;

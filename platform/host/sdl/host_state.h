@@ -1,4 +1,5 @@
-// Everything the interactive host keeps, in one place, reached through hostState().
+// Everything the interactive host keeps, in one object SdlHost owns, and the host's work on it,
+// its member functions spread over the files named below.
 //
 // Only the host's own files use it. Nothing here is touched by the platform: the window system,
 // DirectDraw and Direct3D reach the host only through the Host contract.
@@ -123,8 +124,56 @@ struct HostState {
   std::vector<DialogWindow> dialogs;
   int modalDepth = 0;
   std::vector<SDL_Event> earlyDialogKeys;  // typed while a dialog's window was being made
-};
 
-HostState& hostState();
+  // The host's windows (host_windows.cpp).
+  SDL_Renderer* makeRenderer(SDL_Window* window, bool scaled);
+  // The program's window on the screen (window_sync.cpp).
+  void updateGeometry();
+  void showWindow();
+  void placeReal(const IntRect& area);
+  void moveReal(int x, int y);
+  EmulatedPlace emulatedPlace(const win32::WindowView& w);
+  RealPlace realPlace();
+  void tellPlace(const FollowStep& step);
+  void endQuietDrag();
+  void applyView();
+  void syncProgramWindow(bool force);
+  SDL_Cursor* systemCursor(int32_t shape);
+  void updatePointer();
+  void updateIcon();
+  void enterFullscreen();
+  void leaveFullscreen();
+  // The picture (presentation.cpp).
+  SDL_Rect pictureRect(int32_t width, int32_t height, bool fullscreen);
+  bool ensureTexture(uint32_t format, int32_t width, int32_t height);
+  void uploadPicture(const PresentedFrame& frame);
+  void showPicture(uint64_t now);
+  double refreshRate();
+  uint64_t paceFrame();
+  void drawMainUi();
+  void render();
+  void logPresentationTimes();
+  // The dialogs' windows (dialog_windows.cpp).
+  DialogWindow* dialogByWindowId(uint32_t id);
+  DialogWindow* dialogWindowFor(const win32::DialogView& view);
+  void drawDialogWindow(DialogWindow& d);
+  void refreshModalUi();
+  void bringDialogsBack();
+  // The events (host_events.cpp).
+  void queue(UserAction action);
+  void deliverPending();
+  void handleWindowEvent(const SDL_WindowEvent& we);
+  void programLostFocus();
+  void handleMainInput(const SDL_Event& e);
+  void giveEarlyKeysToDialog();
+  void handleEvent(const SDL_Event& e);
+  // The menus on the screen (menus_on_screen.h).
+  bool syncMenus();
+  bool menusTakeEvent(const SDL_Event& e);
+  void drawMenuBarStrip(float height);
+  int32_t fullscreenMenuBarHeight();
+  bool menusShown();
+  void closeMenuWindows();
+};
 
 }  // namespace kestrova::sdl

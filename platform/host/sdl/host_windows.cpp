@@ -2,27 +2,15 @@
 // for each, and the keys ImGui is fed.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <thread>
-#include <utility>
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
-#include "../../machine/machine.h"
-#include "../common/apply_action.h"
-#include "../common/frame_event.h"
-#include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
-#include "menus_on_screen.h"
-#include "message_box.h"
 #include "ui_window.h"
 #include "x11_desktop.h"
 
@@ -58,6 +46,8 @@ void destroyImGui(ImGuiContext* context) {
   ImGui::SetCurrentContext(previous == context ? nullptr : previous);
 }
 
+namespace {
+
 // True when the renderer draws through OpenGL done in software (llvmpipe and its kind): a thread
 // per core and a whole 3D pipeline to show a 2D picture, where SDL's own 2D path costs less.
 bool softwareGl(SDL_Renderer* renderer) {
@@ -73,8 +63,10 @@ bool softwareGl(SDL_Renderer* renderer) {
   return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "Software");
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* window, bool scaled) {
-  HostState& s = hostState();
+}  // namespace
+
+SDL_Renderer* HostState::makeRenderer(SDL_Window* window, bool scaled) {
+  HostState& s = *this;
   // No SDL_RENDERER_PRESENTVSYNC: the host paces presentation itself (frame_pacer.h).
   SDL_Renderer* renderer = nullptr;
   if (!s.softwareRenderer && !displayHasDirectRendering(window)) s.softwareRenderer = true;

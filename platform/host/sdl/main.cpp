@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../machine/machine.h"
+#include "../common/exit_codes.h"
 #include "../common/interruption.h"
 #include "../common/same_file.h"
 #include "../common/standard_descriptors.h"
@@ -41,9 +42,21 @@ const char kUsage[] =
     "\n"
     "Exit status is the program's own; 1 if there is no display (kestrova-headless\n"
     "runs the program without one), 2 if an option or the profile is refused, 4 if\n"
-    "the log could not be written (said once, with the reason).\n"
+    "the log or the standard output could not be written (said once, with the\n"
+    "reason).\n"
     "\n"
     "See kestrova(1) for the keys, the files and examples.\n";
+static_assert(kestrova::kExitNoDisplay == 1 && kestrova::kExitRefused == 2 &&
+                  kestrova::kExitOutputFailed == 4,
+              "the exit status the help text gives");
+
+// Help and version text: a failed write is an output that could not be written.
+int printAndExit(const std::string& text) {
+  std::string error;
+  if (kestrova::writeStandardOutput(text, &error)) return 0;
+  std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+  return kestrova::kExitOutputFailed;
+}
 
 }  // namespace
 
@@ -58,16 +71,12 @@ int main(int argc, char** argv) {
                                        &refused)) {
     std::fprintf(stderr, "kestrova: %s\nTry 'kestrova --help' for more information.\n",
                  refused.c_str());
-    return 2;
+    return kestrova::kExitRefused;
   }
-  if (line.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (line.version) {
-    std::printf("kestrova (Kestrova) %s\n%s", kestrova::kVersion, kestrova::kVersionNotice);
-    return 0;
-  }
+  if (line.help) return printAndExit(kUsage);
+  if (line.version)
+    return printAndExit(std::string("kestrova (Kestrova) ") + kestrova::kVersion + "\n" +
+                        kestrova::kVersionNotice);
   const std::string& machineFile = line.machineFile;
   const std::string& logFile = line.logFile;
 
@@ -75,7 +84,7 @@ int main(int argc, char** argv) {
   if (!logFile.empty() && !machineFile.empty() && kestrova::sameFile(logFile, machineFile)) {
     std::fprintf(stderr, "kestrova: --log %s: is the same file as --machine %s\n", logFile.c_str(),
                  machineFile.c_str());
-    return 2;
+    return kestrova::kExitRefused;
   }
   kestrova::Profile profile;
   try {
@@ -83,7 +92,7 @@ int main(int argc, char** argv) {
                                   : kestrova::Profile::fromFile(machineFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kestrova: %s\n", e.what());
-    return 2;
+    return kestrova::kExitRefused;
   }
 
   kestrova::sdl::SdlHost host;
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "kestrova: no display (%s); kestrova-headless runs the program without one\n",
                  error.c_str());
-    return 1;
+    return kestrova::kExitNoDisplay;
   }
 
   kestrova::Machine& m = kestrova::machine();
@@ -108,7 +117,7 @@ int main(int argc, char** argv) {
       // The reason comes without the file's name ("is a directory"): the message names it.
       std::fprintf(stderr, "kestrova: %s: %s\n", logFile.c_str(),
                    why.empty() ? "cannot be written" : why.c_str());
-      return 2;
+      return kestrova::kExitRefused;
     }
     m.log.recordFrames = true;
   }
@@ -127,7 +136,7 @@ int main(int argc, char** argv) {
                {"code", kestrova::interruptedExitCode(signal)}});
   if (!m.log.closeFile()) {
     std::fprintf(stderr, "kestrova: %s\n", m.log.writeError().c_str());
-    return signal ? kestrova::interruptedExitCode(signal) : 4;
+    return signal ? kestrova::interruptedExitCode(signal) : kestrova::kExitOutputFailed;
   }
   return signal ? kestrova::interruptedExitCode(signal) : code;
 }

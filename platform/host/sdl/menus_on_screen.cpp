@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <imgui.h>
 
@@ -20,7 +19,8 @@ namespace {
 
 constexpr float kItemHeight = 20, kSeparatorHeight = 7, kPadX = 8, kHintGap = 24, kBorder = 1;
 constexpr float kCheckColumn = 18;
-void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, float height);
+void layoutTitles(HostState& s, const std::vector<win32::MenuItemView>& bar, ImFont* font,
+                  float height);
 
 // The bar's height in full screen where the window system gives it none.
 constexpr int32_t kFullscreenBarHeight = 19;
@@ -63,8 +63,7 @@ ImU32 col(HostColour c) {
 }
 
 // The real screen's point of a point of the emulated screen, as the program's window shows it.
-SDL_Point realPoint(int32_t x, int32_t y) {
-  HostState& s = hostState();
+SDL_Point realPoint(HostState& s, int32_t x, int32_t y) {
   const WindowGeometry& g = s.geometry;
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(s.window, &wx, &wy);
@@ -75,8 +74,7 @@ SDL_Point realPoint(int32_t x, int32_t y) {
                    wy + (y - g.clientTop + g.menuBarHeight) * g.scale};
 }
 
-SDL_Rect screenBounds() {
-  HostState& s = hostState();
+SDL_Rect screenBounds(HostState& s) {
   SDL_Rect b{0, 0, int(s.screenWidth), int(s.screenHeight)};
   int index = SDL_GetWindowDisplayIndex(s.window);
   SDL_GetDisplayBounds(index < 0 ? 0 : index, &b);
@@ -172,8 +170,7 @@ void drawLevel(MenuLevelWindow& lw, const std::vector<win32::MenuItemView>& item
 // gives it to a menu's window when it is shown), it goes back to the program's window: a window
 // manager would do that, but without one the X focus would go nowhere, and the program's keys
 // with it.
-void dropLevelsFrom(size_t level) {
-  HostState& s = hostState();
+void dropLevelsFrom(HostState& s, size_t level) {
   std::vector<MenuLevelWindow>& levels = s.menus.levels;
   if (levels.size() <= level) return;
   SDL_Window* focus = SDL_GetKeyboardFocus();
@@ -186,17 +183,16 @@ void dropLevelsFrom(size_t level) {
 }
 
 // Opens, moves and draws the menus' windows so that they match the tracker.
-void layoutLevels() {
-  HostState& s = hostState();
+void layoutLevels(HostState& s) {
   MenusState& m = s.menus;
   MenuTracker& t = m.tracker;
   int want = t.active() ? t.levels() : 0;
   const int k = uiScale();  // a menu is laid out in its own pixels, shown at the UI scale
-  dropLevelsFrom(size_t(want));
+  dropLevelsFrom(s, size_t(want));
   for (int level = 0; level < want; ++level) {
     const auto& items = t.levelItems(level);
     if (items.empty()) {
-      dropLevelsFrom(size_t(level));
+      dropLevelsFrom(s, size_t(level));
       break;
     }
     // Where this level opens: below its title, beside its parent item, or at the pop-up's point;
@@ -210,7 +206,7 @@ void layoutLevels() {
       at = SDL_Point{wx + int(r.x) * k, wy + int(r.y + r.h) * k};
       anchor.upTo = wy + int(r.y) * k;  // above the title
     } else if (level == 0) {
-      at = realPoint(m.popupX, m.popupY);
+      at = realPoint(s, m.popupX, m.popupY);
       anchor.upTo = at.y;  // up from the point
       anchor.leftTo = at.x;
     } else {
@@ -239,7 +235,7 @@ void layoutLevels() {
           return;
         size = measure(items, lw.window->font(), &tops);
       }
-      at = placeOnScreen(at, size.x * k, size.y * k, anchor, screenBounds());
+      at = placeOnScreen(at, size.x * k, size.y * k, anchor, screenBounds(s));
       int w = size.x * k, h = size.y * k;
       lw.itemTops = tops;
       lw.place = SDL_Rect{at.x, at.y, w, h};
@@ -247,7 +243,7 @@ void layoutLevels() {
       SDL_SetWindowPosition(lw.window->window(), at.x, at.y);
       SDL_ShowWindow(lw.window->window());
       lw.litShown = -2;
-    } else if (at = placeOnScreen(at, lw.place.w, lw.place.h, anchor, screenBounds());
+    } else if (at = placeOnScreen(at, lw.place.w, lw.place.h, anchor, screenBounds(s));
                at.x != lw.place.x || at.y != lw.place.y) {
       lw.place.x = at.x;
       lw.place.y = at.y;
@@ -258,15 +254,14 @@ void layoutLevels() {
   s.redrawDue = true;  // the bar shows the lit title
 }
 
-void finish(const MenuOutcome& outcome) {
-  HostState& s = hostState();
+void finish(HostState& s, const MenuOutcome& outcome) {
   if (!outcome.done) {
-    layoutLevels();
+    layoutLevels(s);
     return;
   }
   s.pending.push_back(menuAnswer(outcome.chosen));
   s.menus.tracker.stop();
-  closeMenuWindows();
+  s.closeMenuWindows();
   s.redrawDue = true;
 }
 
@@ -299,8 +294,8 @@ MenuKey menuKeyOf(const SDL_Keysym& k, char* letter) {
   return MenuKey::Other;
 }
 
-int titleAt(float x, float y) {
-  const MenusState& m = hostState().menus;
+int titleAt(const HostState& s, float x, float y) {
+  const MenusState& m = s.menus;
   for (size_t i = 0; i < m.titles.size(); ++i) {
     const SDL_FRect& r = m.titles[i];
     if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return int(i);
@@ -314,8 +309,8 @@ int itemAt(const MenuLevelWindow& lw, float y) {
   return -1;
 }
 
-int levelOfWindow(uint32_t id) {
-  const MenusState& m = hostState().menus;
+int levelOfWindow(const HostState& s, uint32_t id) {
+  const MenusState& m = s.menus;
   for (size_t i = 0; i < m.levels.size(); ++i)
     if (m.levels[i].window && m.levels[i].window->id() == id) return int(i);
   return -1;
@@ -323,16 +318,16 @@ int levelOfWindow(uint32_t id) {
 
 }  // namespace
 
-bool menusShown() {
-  return hostState().menus.tracker.active();
+bool HostState::menusShown() {
+  return menus.tracker.active();
 }
 
-void closeMenuWindows() {
-  dropLevelsFrom(0);
+void HostState::closeMenuWindows() {
+  dropLevelsFrom(*this, 0);
 }
 
-bool syncMenus() {
-  HostState& s = hostState();
+bool HostState::syncMenus() {
+  HostState& s = *this;
   MenusState& m = s.menus;
   std::optional<win32::MenuLoopView> loop = win32::menuLoop();
   std::optional<win32::PopupView> popup = loop ? std::nullopt : win32::openPopup();
@@ -350,7 +345,7 @@ bool syncMenus() {
     for (const MenuLevelWindow& lw : m.levels)
       ours = ours || (lw.window && lw.window->window() == focus);
     if (!ours) {
-      finish(MenuOutcome{true, 0});
+      finish(s, MenuOutcome{true, 0});
       return true;
     }
   }
@@ -368,7 +363,7 @@ bool syncMenus() {
     // bar shows over the top of the picture while the loop lasts (fullscreenMenuBarHeight).
     ImGuiScope scope(s.imgui);
     int32_t height = s.view->menuBar.height() > 0 ? s.view->menuBar.height() : kFullscreenBarHeight;
-    layoutTitles(s.view->menu, ImGui::GetIO().Fonts->Fonts[0], float(height));
+    layoutTitles(s, s.view->menu, ImGui::GetIO().Fonts->Fonts[0], float(height));
   }
   if (loop && s.view && !s.view->menu.empty() && !m.titles.empty()) {
     m.items = s.view->menu;
@@ -378,15 +373,15 @@ bool syncMenus() {
       // A click on the bar: the title under it opens.
       int wx = 0, wy = 0;
       SDL_GetWindowPosition(s.window, &wx, &wy);
-      SDL_Point p = realPoint(loop->x, loop->y);
-      open = titleAt(float(p.x - wx) / float(uiScale()), float(p.y - wy) / float(uiScale()));
+      SDL_Point p = realPoint(s, loop->x, loop->y);
+      open = titleAt(s, float(p.x - wx) / float(uiScale()), float(p.y - wy) / float(uiScale()));
     }
     m.tracker.startBar(&m.items, open, loop->keyboard);
     if (!loop->keyboard && open < 0) {
-      finish(MenuOutcome{true, 0});
+      finish(s, MenuOutcome{true, 0});
       return false;
     }
-    layoutLevels();
+    layoutLevels(s);
   } else if (loop) {
     s.pending.push_back(menuAnswer(0));  // nothing to show it with
   } else if (popup) {
@@ -395,13 +390,13 @@ bool syncMenus() {
     m.popupX = popup->x;
     m.popupY = popup->y;
     m.tracker.startPopup(&m.items, false);
-    layoutLevels();
+    layoutLevels(s);
   }
   return false;
 }
 
-bool menusTakeEvent(const SDL_Event& e) {
-  HostState& s = hostState();
+bool HostState::menusTakeEvent(const SDL_Event& e) {
+  HostState& s = *this;
   MenusState& m = s.menus;
   MenuTracker& t = m.tracker;
   if (!t.active()) return false;
@@ -411,7 +406,7 @@ bool menusTakeEvent(const SDL_Event& e) {
       char letter = 0;
       MenuKey k = menuKeyOf(e.key.keysym, &letter);
       if (k == MenuKey::Other) return true;
-      finish(t.key(k, letter));
+      finish(s, t.key(k, letter));
       return true;
     }
     case SDL_KEYUP:
@@ -419,39 +414,39 @@ bool menusTakeEvent(const SDL_Event& e) {
     case SDL_TEXTEDITING:
       return true;
     case SDL_MOUSEMOTION: {
-      int level = levelOfWindow(e.motion.windowID);
+      int level = levelOfWindow(s, e.motion.windowID);
       if (level >= 0) {
         t.hoverItem(level, itemAt(m.levels[size_t(level)], float(e.motion.y) / k));
       } else if (e.motion.windowID == s.windowId) {
-        int title = titleAt(float(e.motion.x) / k, float(e.motion.y) / k);
+        int title = titleAt(s, float(e.motion.x) / k, float(e.motion.y) / k);
         if (title >= 0) t.hoverTitle(title);
       } else {
         return false;
       }
-      layoutLevels();
+      layoutLevels(s);
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      int level = levelOfWindow(e.button.windowID);
+      int level = levelOfWindow(s, e.button.windowID);
       if (level >= 0) {
         // An item is chosen when the button comes up on it, as on Windows.
         if (!down)
-          finish(t.clickItem(level, itemAt(m.levels[size_t(level)], float(e.button.y) / k)));
+          finish(s, t.clickItem(level, itemAt(m.levels[size_t(level)], float(e.button.y) / k)));
         return true;
       }
       if (e.button.windowID != s.windowId) return false;
-      int title = t.isPopup() ? -1 : titleAt(float(e.button.x) / k, float(e.button.y) / k);
+      int title = t.isPopup() ? -1 : titleAt(s, float(e.button.x) / k, float(e.button.y) / k);
       if (!down) return true;
-      finish(title >= 0 ? t.clickTitle(title) : t.clickOutside());
+      finish(s, title >= 0 ? t.clickTitle(title) : t.clickOutside());
       return true;
     }
     case SDL_WINDOWEVENT:
-      if (int level = levelOfWindow(e.window.windowID); level >= 0) {
+      if (int level = levelOfWindow(s, e.window.windowID); level >= 0) {
         // A pop-up window's picture is lost when it is mapped or uncovered: drawn again.
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          finish(MenuOutcome{true, 0});  // asked to close: the menus close, nothing chosen
+          finish(s, MenuOutcome{true, 0});  // asked to close: the menus close, nothing chosen
           return true;
         }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
@@ -471,8 +466,9 @@ bool menusTakeEvent(const SDL_Event& e) {
 namespace {
 
 // Where the bar's titles go, in the program window's pixels of the emulated desktop.
-void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, float height) {
-  MenusState& m = hostState().menus;
+void layoutTitles(HostState& s, const std::vector<win32::MenuItemView>& bar, ImFont* font,
+                  float height) {
+  MenusState& m = s.menus;
   m.titles.clear();
   float x = 2;
   for (const win32::MenuItemView& item : bar) {
@@ -486,23 +482,23 @@ void layoutTitles(const std::vector<win32::MenuItemView>& bar, ImFont* font, flo
 
 }  // namespace
 
-int32_t fullscreenMenuBarHeight() {
-  HostState& s = hostState();
+int32_t HostState::fullscreenMenuBarHeight() {
+  HostState& s = *this;
   const MenusState& m = s.menus;
   if (!s.fullscreen || !m.tracker.active() || !m.barLoop || !s.view || s.view->menu.empty())
     return 0;
   return s.view->menuBar.height() > 0 ? s.view->menuBar.height() : kFullscreenBarHeight;
 }
 
-void drawMenuBarStrip(float height) {
-  HostState& s = hostState();
+void HostState::drawMenuBarStrip(float height) {
+  HostState& s = *this;
   MenusState& m = s.menus;
   if (!s.view) return;
   const auto& bar = m.tracker.active() && m.barLoop ? m.items : s.view->menu;
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
   float width = ImGui::GetIO().DisplaySize.x;
   draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), col(palette::kMenuBg));
-  layoutTitles(bar, ImGui::GetFont(), height);
+  layoutTitles(s, bar, ImGui::GetFont(), height);
   bool lit = m.tracker.active() && m.barLoop;
   for (size_t i = 0; i < bar.size() && i < m.titles.size(); ++i) {
     const SDL_FRect& r = m.titles[i];

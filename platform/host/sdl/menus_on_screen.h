@@ -3,13 +3,13 @@
 // own, so that no menu is ever cut off by the program's window.
 //
 // The window system runs the modal loop (the menu bar's, entered by F10, Alt, Alt+letter or a
-// click on the bar; or the pop-up menu's); the host only shows it. Use: syncMenus() after each
-// pump's delivery, which starts showing the menus when a loop begins and stops when it ends;
-// menusTakeEvent(e) first for every event of the program's window or of a menu window (true: it
-// was the menus'); drawMenuBarStrip() inside the program window's ImGui frame. While a menu loop
-// runs, every key goes to MenuTracker, none to the program; the answer is a Menu action.
-// Not yet: a mouse grab (a click on another program's window does not close the menus, but the
-// focus going away does).
+// click on the bar; or the pop-up menu's); the host only shows it. Use (HostState's members):
+// syncMenus() after each pump's delivery, which starts showing the menus when a loop begins and
+// stops when it ends; menusTakeEvent(e) first for every event of the program's window or of a menu
+// window (true: it was the menus'); drawMenuBarStrip() inside the program window's ImGui frame.
+// While a menu loop runs, every key goes to MenuTracker, none to the program; the answer is a Menu
+// action. Not yet: a mouse grab (a click on another program's window does not close the menus, but
+// the focus going away does).
 #pragma once
 
 #include <cstdint>
@@ -43,13 +43,7 @@ struct MenusState {
 };
 
 // True when the menus closed because another application took the keyboard.
-bool syncMenus();
-bool menusTakeEvent(const SDL_Event& e);
-void drawMenuBarStrip(float height);
 // The height of the bar drawn over the top of the full-screen picture while the bar's loop runs
 // there (a lone Alt, Alt+letter, F10), else 0.
-int32_t fullscreenMenuBarHeight();
-bool menusShown();
-void closeMenuWindows();
 
 }  // namespace kestrova::sdl

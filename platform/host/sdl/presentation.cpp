@@ -5,33 +5,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <thread>
-#include <utility>
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
 #include "../../machine/machine.h"
-#include "../common/apply_action.h"
-#include "../common/frame_event.h"
-#include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
-#include "message_box.h"
-#include "x11_desktop.h"
 
 namespace kestrova::sdl {
 
 // Where the picture goes in the window: scaled to fit in full screen, at the host's scale below
 // the menu bar in a window.
-SDL_Rect pictureRect(int32_t width, int32_t height, bool fullscreen) {
-  HostState& s = hostState();
+SDL_Rect HostState::pictureRect(int32_t width, int32_t height, bool fullscreen) {
+  HostState& s = *this;
   if (fullscreen) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
@@ -41,8 +31,8 @@ SDL_Rect pictureRect(int32_t width, int32_t height, bool fullscreen) {
 }
 
 // The texture the picture goes to, made again when its size or format changes.
-bool ensureTexture(uint32_t format, int32_t width, int32_t height) {
-  HostState& s = hostState();
+bool HostState::ensureTexture(uint32_t format, int32_t width, int32_t height) {
+  HostState& s = *this;
   if (s.texture && s.textureWidth == width && s.textureHeight == height &&
       s.textureFormat == format)
     return true;
@@ -60,8 +50,8 @@ bool ensureTexture(uint32_t format, int32_t width, int32_t height) {
   return true;
 }
 
-void uploadPicture(const PresentedFrame& frame) {
-  HostState& s = hostState();
+void HostState::uploadPicture(const PresentedFrame& frame) {
+  HostState& s = *this;
   const PixelBuffer& screen = frame.screen;
   IntRect v = frame.visible;
   if (v.left < 0) v.left = 0;
@@ -103,16 +93,16 @@ uint64_t nowNs() {
                       .count());
 }
 
-void showPicture(uint64_t now) {
-  HostState& s = hostState();
+void HostState::showPicture(uint64_t now) {
+  HostState& s = *this;
   render();
   s.lastShownNs = now;
   s.showDue = false;
 }
 
 // The display's refresh rate, 60 Hz where it reports none.
-double refreshRate() {
-  HostState& s = hostState();
+double HostState::refreshRate() {
+  HostState& s = *this;
   SDL_DisplayMode mode;
   int index = SDL_GetWindowDisplayIndex(s.window);
   if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
@@ -124,8 +114,8 @@ double refreshRate() {
 // windowed blit as a composited desktop holds it: the screen cannot show more, and a program
 // drawing faster only burns a core. --no-vsync lets both run free; the user's cap holds in both.
 // How long the frame waited (ns).
-uint64_t paceFrame() {
-  HostState& s = hostState();
+uint64_t HostState::paceFrame() {
+  HostState& s = *this;
   uint64_t interval = s.options.vsync ? intervalForRate(refreshRate()) : 0;
   uint64_t cap = intervalForRate(s.options.fpsLimit);
   s.pacer.setInterval(std::max(interval, cap));
@@ -137,8 +127,8 @@ uint64_t paceFrame() {
 }
 
 // The menu bar, drawn from the window system's view (menus_on_screen.h).
-void drawMainUi() {
-  HostState& s = hostState();
+void HostState::drawMainUi() {
+  HostState& s = *this;
   int32_t height = menuBarHeight(s);
   if (height <= 0) height = fullscreenMenuBarHeight();
   if (height <= 0) return;
@@ -154,8 +144,8 @@ void drawMainUi() {
   SDL_RenderSetScale(s.renderer, 1, 1);
 }
 
-void render() {
-  HostState& s = hostState();
+void HostState::render() {
+  HostState& s = *this;
   if (!s.renderer || !s.shown) return;
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   if (s.havePicture && s.texture) {
@@ -182,8 +172,8 @@ void render() {
 
 // What presenting cost, for the log: per mode, the frames, the host's own time for them, the
 // time they waited for the display, and the program's time between them.
-void logPresentationTimes() {
-  HostState& s = hostState();
+void HostState::logPresentationTimes() {
+  HostState& s = *this;
   if (!machine().log.recordFrames) return;
   auto ms = [](uint64_t ns) { return double(ns) / 1e6; };
   for (int fullscreen = 0; fullscreen < 2; ++fullscreen) {

@@ -3,28 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <thread>
-#include <utility>
 
-#include <imgui.h>
-#include <backends/imgui_impl_sdl.h>
-#include <backends/imgui_impl_sdlrenderer.h>
-
-#include "../../machine/machine.h"
-#include "../common/apply_action.h"
 #include "../common/frame_event.h"
 #include "../common/interruption.h"
-#include "dialog_ui.h"
+#include "host_internal.h"
+#include "host_message_box.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
-#include "message_box.h"
 #include "x11_desktop.h"
-#include "host_internal.h"
 
 namespace kestrova::sdl {
 
@@ -68,11 +56,6 @@ bool startVideo(bool explicitDriver, std::string* error) {
 
 }  // namespace
 
-HostState& hostState() {
-  static HostState state;
-  return state;
-}
-
 // ---------------------------------------------------------------------------------------------
 // SdlHost
 
@@ -96,12 +79,14 @@ int resolveScale(int asked, uint32_t screenWidth, uint32_t screenHeight) {
 
 }  // namespace
 
+SdlHost::SdlHost() : state_(std::make_unique<HostState>()) {}
+
 SdlHost::~SdlHost() {
   close();
 }
 
 bool SdlHost::open(std::string* error, const HostOptions& options) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   if (s.open) return true;
   s.options = options;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -149,7 +134,7 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  s.renderer = makeRenderer(s.window, false);
+  s.renderer = s.makeRenderer(s.window, false);
   if (!s.renderer) {
     if (error) *error = SDL_GetError();
     SDL_DestroyWindow(s.window);
@@ -167,10 +152,10 @@ bool SdlHost::open(std::string* error, const HostOptions& options) {
 }
 
 void SdlHost::close() {
-  HostState& s = hostState();
+  HostState& s = *state_;
   if (!s.open) return;
-  logPresentationTimes();
-  closeMenuWindows();
+  s.logPresentationTimes();
+  s.closeMenuWindows();
   for (DialogWindow& d : s.dialogs) destroyDialogWindow(d);
   if (s.pointerHidden) SDL_ShowCursor(SDL_ENABLE);
   for (SDL_Cursor*& c : s.cursors) {
@@ -190,14 +175,14 @@ void SdlHost::close() {
 }
 
 void SdlHost::screenSize(uint32_t* width, uint32_t* height, uint32_t* bpp) const {
-  const HostState& s = hostState();
+  const HostState& s = *state_;
   *width = s.screenWidth / uint32_t(s.scale);
   *height = s.screenHeight / uint32_t(s.scale);
   *bpp = s.screenBpp;
 }
 
 void SdlHost::pump(bool wait) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   if (!s.open) return;
   // A signal (INT, TERM, HUP) ends the program as SDL's end request does.
   static bool interruptSeen = false;
@@ -209,47 +194,47 @@ void SdlHost::pump(bool wait) {
   }
   // A program waiting for input draws no frame meanwhile: that time is no frame's.
   if (wait) s.lastPresentEnd = 0;
-  deliverPending();
+  s.deliverPending();
   SDL_Event e;
-  bool uiOpen = menusShown() || !s.dialogs.empty() || s.modalDepth > 0;
+  bool uiOpen = s.menusShown() || !s.dialogs.empty() || s.modalDepth > 0;
   if (wait) {
-    if (SDL_WaitEventTimeout(&e, uiOpen ? kUiWaitMs : kIdleWaitMs)) handleEvent(e);
+    if (SDL_WaitEventTimeout(&e, uiOpen ? kUiWaitMs : kIdleWaitMs)) s.handleEvent(e);
   } else if (!s.presentedSincePump) {
     // The program goes round its loop without drawing (paused, not ready): do not spin.
-    if (SDL_WaitEventTimeout(&e, 1)) handleEvent(e);
+    if (SDL_WaitEventTimeout(&e, 1)) s.handleEvent(e);
   }
-  while (SDL_PollEvent(&e)) handleEvent(e);
+  while (SDL_PollEvent(&e)) s.handleEvent(e);
   s.presentedSincePump = false;
   if (s.quitRequested && s.modalDepth == 0 && s.pending.empty()) {
     s.quitRequested = false;
-    queue(simpleAction(UserAction::Kind::Close));
+    s.queue(simpleAction(UserAction::Kind::Close));
   }
-  deliverPending();
-  endQuietDrag();
-  syncProgramWindow(false);
-  updatePointer();
-  if (wait) refreshModalUi();
-  if (syncMenus()) programLostFocus();
+  s.deliverPending();
+  s.endQuietDrag();
+  s.syncProgramWindow(false);
+  s.updatePointer();
+  if (wait) s.refreshModalUi();
+  if (s.syncMenus()) s.programLostFocus();
   if (s.redrawDue ||
-      (s.showDue && (wait || nowNs() - s.lastShownNs >= intervalForRate(refreshRate()))))
-    showPicture(nowNs());
-  deliverPending();
+      (s.showDue && (wait || nowNs() - s.lastShownNs >= intervalForRate(s.refreshRate()))))
+    s.showPicture(nowNs());
+  s.deliverPending();
 }
 
 void SdlHost::framePresented(const PresentedFrame& frame) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   if (!s.open) return;
   uint64_t start = nowNs();
   logPresentedFrame(++s.framesPresented, frame);
-  syncProgramWindow(false);
-  showWindow();
-  uploadPicture(frame);
-  uint64_t slept = paceFrame();
+  s.syncProgramWindow(false);
+  s.showWindow();
+  s.uploadPicture(frame);
+  uint64_t slept = s.paceFrame();
   // The screen shows a new picture once a refresh: a program drawing faster than that (with
   // --no-vsync) has the newest one shown at the next refresh, and never waits.
   uint64_t beforeShow = nowNs();
-  if (slept > 0 || beforeShow - s.lastShownNs >= intervalForRate(refreshRate()))
-    showPicture(beforeShow);
+  if (slept > 0 || beforeShow - s.lastShownNs >= intervalForRate(s.refreshRate()))
+    s.showPicture(beforeShow);
   else
     s.showDue = true;
   s.presentedSincePump = true;
@@ -263,7 +248,7 @@ void SdlHost::framePresented(const PresentedFrame& frame) {
 }
 
 int32_t SdlHost::messageBox(const std::string& caption, const std::string& text, uint32_t type) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   SDL_Window* parent = nullptr;
   if (s.open) {
     parent = !s.dialogs.empty() ? s.dialogs.back().window : s.shown ? s.window : nullptr;
@@ -271,8 +256,8 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
   // The box is modal: the program's windows take no input meanwhile, but they are repainted
   // from their last picture when uncovered, and an end request waits for the box's answer.
   BoxHooks hooks;
-  hooks.otherEvent = [](const SDL_Event& e) {
-    HostState& st = hostState();
+  hooks.otherEvent = [&s](const SDL_Event& e) {
+    HostState& st = s;
     if (e.type == SDL_QUIT) {
       st.quitRequested = true;
       return;
@@ -284,23 +269,23 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
         if (e.window.windowID == st.windowId) {
-          updateGeometry();
+          s.updateGeometry();
           st.redrawDue = true;
-        } else if (DialogWindow* d = dialogByWindowId(e.window.windowID)) {
-          drawDialogWindow(*d);
+        } else if (DialogWindow* d = s.dialogByWindowId(e.window.windowID)) {
+          s.drawDialogWindow(*d);
         }
         return;
       default:
         return;
     }
   };
-  hooks.idle = [] {
+  hooks.idle = [&s] {
     // The program may have changed its window on the way to the box (left full screen, say):
     // the real window follows it behind the box, as it would without one.
-    syncProgramWindow(false);
-    if (hostState().redrawDue) render();
+    s.syncProgramWindow(false);
+    if (s.redrawDue) s.render();
   };
-  hooks.keyHeld = [](SDL_Keycode key) { return keyDownOnDisplay(hostState().window, key); };
+  hooks.keyHeld = [&s](SDL_Keycode key) { return keyDownOnDisplay(s.window, key); };
   hooks.beforeShow = markAsDialog;
   ++s.messageBoxDepth;
   hooks.keepAbove = s.fullscreen;  // never hidden behind the full-screen window
@@ -311,28 +296,28 @@ int32_t SdlHost::messageBox(const std::string& caption, const std::string& text,
 }
 
 void SdlHost::displayChanged(const DisplayState& state) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   s.display = state;
   if (!s.open) return;
   bool want = state.exclusive && state.width > 0 && state.height > 0;
   if (want && !s.fullscreen) {
-    enterFullscreen();
+    s.enterFullscreen();
   } else if (!want && s.fullscreen) {
-    leaveFullscreen();
+    s.leaveFullscreen();
     // Another application has the screen: the program's window steps aside, as it would.
     if (s.exclusiveLost) SDL_MinimizeWindow(s.window);
   }
-  updateGeometry();
+  s.updateGeometry();
   s.redrawDue = true;
 }
 
 void SdlHost::modalOpened(uintptr_t) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   ++s.modalDepth;
 }
 
 void SdlHost::modalClosed(uintptr_t dialog) {
-  HostState& s = hostState();
+  HostState& s = *state_;
   if (s.modalDepth > 0) --s.modalDepth;
   s.earlyDialogKeys.clear();
   for (size_t i = 0; i < s.dialogs.size(); ++i) {

@@ -27,7 +27,7 @@
 //   - the menu bar and the pop-up menu shown for the window system's menu loops
 //     (menus_on_screen.h, menu_tracker.h): each open menu in a pop-up window of its own;
 //   - modal dialogs and message boxes in their own windows, worked from the keyboard
-//     (dialog_ui.h, message_box.h), the host's colours readable (host_palette.h);
+//     (dialog_ui.h, host_message_box.h), the host's colours readable (host_palette.h);
 //   - the pointer takes the program's cursor over the client area; the window has the class icon.
 // Not yet:
 //   - cursors of the program's own drawing (only the system cursors have shapes here);
@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "../../machine/host.h"
@@ -46,9 +47,11 @@
 
 namespace kestrova::sdl {
 
+struct HostState;
+
 class SdlHost final : public Host {
  public:
-  SdlHost() = default;
+  SdlHost();
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -66,6 +69,13 @@ class SdlHost final : public Host {
   void displayChanged(const DisplayState& state) override;
   void modalOpened(uintptr_t dialog) override;
   void modalClosed(uintptr_t dialog) override;
+
+  // What the host keeps (host_state.h), for looking at in tests.
+  const HostState& state() const { return *state_; }
+
+ private:
+  // Everything the host keeps: its windows, the picture, the display, input and dialogs.
+  std::unique_ptr<HostState> state_;
 };
 
 }  // namespace kestrova::sdl

@@ -1,7 +1,5 @@
 #include "ui_window.h"
 
-#include <cstdio>
-
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
@@ -77,20 +75,6 @@ void scaleImGuiFrame() {
   if (io.MousePos.x > -1e30f) io.MousePos = ImVec2(io.MousePos.x * k, io.MousePos.y * k);
 }
 
-void loadHostFont() {
-  ImGuiIO& io = ImGui::GetIO();
-  if (std::FILE* f = std::fopen(kHostFontFile, "rb")) {
-    std::fclose(f);
-    // Glyphs made at whole pixels, not three times as fine across: the software renderer copies
-    // them without smoothing, and the menus place them on whole pixels (pixel_text.h).
-    ImFontConfig config;
-    config.OversampleH = 1;
-    config.OversampleV = 1;
-    if (io.Fonts->AddFontFromFileTTF(kHostFontFile, kHostFontPixels, &config)) return;
-  }
-  io.Fonts->AddFontDefault();
-}
-
 UiWindow& UiWindow::operator=(UiWindow&& other) noexcept {
   if (this != &other) {
     destroy();
@@ -130,7 +114,7 @@ bool UiWindow::create(const char* title, int x, int y, int width, int height, ui
   // The pointer's shape is the host's business (the program's cursor), not ImGui's.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   loadHostFont();
-  io.Fonts->Build();
+  if (!io.Fonts->IsBuilt()) io.Fonts->Build();
   font_ = io.Fonts->Fonts[0];
   applyHostStyle();
   ImGui_ImplSDL2_InitForSDLRenderer(window_);

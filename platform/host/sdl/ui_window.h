@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include "host_font.h"
 #include "host_palette.h"
 
 struct ImFont;
@@ -20,17 +21,8 @@ struct ImGuiContext;
 
 namespace kestrova::sdl {
 
-// The face and size the host draws its menus, dialogs and boxes in: the platform's sans face,
-// condensed so that text fits the controls dialog units make for it (6 x 13 pixels a character).
-inline constexpr char kHostFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
-inline constexpr float kHostFontPixels = 13.0f;
-
 // The window an event is for (0 for events of no window, SDL_QUIT say).
 uint32_t eventWindowId(const SDL_Event& e);
-
-// Adds the host's face to the current ImGui context's fonts (ImGui's own font if the file is
-// missing).
-void loadHostFont();
 
 // How many screen pixels each pixel of the host's own windows takes (--scale: 1 to 4). Their
 // content is laid out in their own pixels and shown that many times larger; sizes given to a

@@ -2,27 +2,12 @@
 // (window_follow.h), its pointer and icon, and full screen.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
-#include <thread>
 #include <utility>
 
-#include <imgui.h>
-#include <backends/imgui_impl_sdl.h>
-#include <backends/imgui_impl_sdlrenderer.h>
-
-#include "../../machine/machine.h"
-#include "../common/apply_action.h"
-#include "../common/frame_event.h"
-#include "dialog_ui.h"
 #include "host_internal.h"
 #include "host_state.h"
 #include "menus_on_screen.h"
-#include "message_box.h"
 #include "x11_desktop.h"
 
 namespace kestrova::sdl {
@@ -37,13 +22,11 @@ constexpr uint64_t kSyncIntervalMs = 100;
 // nobody when the user lets go of a frame.
 constexpr uint64_t kWmDragQuietMs = 250;
 
-bool restoreQueued() {
-  for (const UserAction& a : hostState().pending)
+bool restoreQueued(const HostState& s) {
+  for (const UserAction& a : s.pending)
     if (a.kind == UserAction::Kind::Restore) return true;
   return false;
 }
-
-}  // namespace
 
 // Where the SDL window goes for the emulated window: its client area with the menu bar on top.
 SDL_Rect wantedRect(const win32::WindowView& w) {
@@ -53,13 +36,15 @@ SDL_Rect wantedRect(const win32::WindowView& w) {
   return SDL_Rect{w.client.left, top, width, height};
 }
 
+}  // namespace
+
 int32_t menuBarHeight(const HostState& s) {
   if (s.fullscreen || !s.view || s.view->menu.empty()) return 0;
   return s.view->menuBar.height() > 0 ? s.view->menuBar.height() : 0;
 }
 
-void updateGeometry() {
-  HostState& s = hostState();
+void HostState::updateGeometry() {
+  HostState& s = *this;
   WindowGeometry& g = s.geometry;
   g.fullscreen = s.fullscreen;
   g.menuBarHeight = menuBarHeight(s);
@@ -75,34 +60,34 @@ void updateGeometry() {
   g.picture = fitRect(g.displayWidth, g.displayHeight, outW, outH);
 }
 
-void showWindow() {
-  HostState& s = hostState();
+void HostState::showWindow() {
+  HostState& s = *this;
   if (s.shown || !s.window) return;
   SDL_ShowWindow(s.window);
   s.shown = true;
 }
 
 // Puts the real window's client area over an area of the emulated desktop.
-void placeReal(const IntRect& area) {
-  HostState& s = hostState();
+void HostState::placeReal(const IntRect& area) {
+  HostState& s = *this;
   SDL_SetWindowSize(s.window, area.width() * s.scale, area.height() * s.scale);
   moveReal(area.left * s.scale, area.top * s.scale);
 }
 
 // Puts the real window's inside at x, y on the screen, whatever frame the window manager adds.
-void moveReal(int x, int y) {
-  HostState& s = hostState();
+void HostState::moveReal(int x, int y) {
+  HostState& s = *this;
   SDL_Point frame = unannouncedFrameOffset(s.window);
   SDL_SetWindowPosition(s.window, x - frame.x, y - frame.y);
 }
 
-EmulatedPlace emulatedPlace(const win32::WindowView& w) {
+EmulatedPlace HostState::emulatedPlace(const win32::WindowView& w) {
   SDL_Rect a = wantedRect(w);
   return EmulatedPlace{w.outer, IntRect{a.x, a.y, a.x + a.w, a.y + a.h}, w.minimized};
 }
 
-RealPlace realPlace() {
-  HostState& s = hostState();
+RealPlace HostState::realPlace() {
+  HostState& s = *this;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(s.window, &x, &y);
   SDL_GetWindowSize(s.window, &w, &h);
@@ -117,8 +102,8 @@ RealPlace realPlace() {
 
 // The window manager moved or sized the real window: the program sees it as a user's drag of its
 // frame, one move or size loop for as long as the real window keeps changing.
-void tellPlace(const FollowStep& step) {
-  HostState& s = hostState();
+void HostState::tellPlace(const FollowStep& step) {
+  HostState& s = *this;
   using K = UserAction::Kind;
   if (s.wmDrag && step.sized && !s.wmDragSizing) {
     queue(simpleAction(K::SizeMoveEnd));
@@ -140,8 +125,8 @@ void tellPlace(const FollowStep& step) {
   s.wmDragLastMs = SDL_GetTicks64();
 }
 
-void endQuietDrag() {
-  HostState& s = hostState();
+void HostState::endQuietDrag() {
+  HostState& s = *this;
   if (s.wmDrag && SDL_GetTicks64() - s.wmDragLastMs >= kWmDragQuietMs) {
     s.wmDrag = false;
     queue(simpleAction(UserAction::Kind::SizeMoveEnd));
@@ -150,8 +135,8 @@ void endQuietDrag() {
 
 // Brings the real window and the emulated one in step: caption and visibility come from the
 // program; place, size and minimised state from whichever side changed them (window_follow.h).
-void applyView() {
-  HostState& s = hostState();
+void HostState::applyView() {
+  HostState& s = *this;
   const win32::WindowView& w = *s.view;
   if (w.caption != s.title) {
     s.title = w.caption;
@@ -169,7 +154,7 @@ void applyView() {
     // The window manager can give the screen back (the focus) in the same breath as the restore:
     // the program then holds full screen again with its window still minimised, and a minimised
     // program draws nothing. Whatever the order, the window the user sees is not minimised.
-    if (w.minimized && !realPlace().minimized && !restoreQueued()) {
+    if (w.minimized && !realPlace().minimized && !restoreQueued(*this)) {
       queue(simpleAction(UserAction::Kind::Restore));
       s.redrawDue = true;
     }
@@ -227,8 +212,8 @@ void applyView() {
 }
 
 // Reads the program's window from the window system when something may have changed.
-void syncProgramWindow(bool force) {
-  HostState& s = hostState();
+void HostState::syncProgramWindow(bool force) {
+  HostState& s = *this;
   uint64_t now = SDL_GetTicks64();
   if (!force && !s.syncDue && now - s.lastSyncMs < kSyncIntervalMs) return;
   s.syncDue = false;
@@ -260,7 +245,7 @@ void syncProgramWindow(bool force) {
 }
 
 // The SDL pointer for one of the system cursors (an IDC_ number), made once.
-SDL_Cursor* systemCursor(int32_t shape) {
+SDL_Cursor* HostState::systemCursor(int32_t shape) {
   struct Row {
     int32_t idc;
     SDL_SystemCursor sdl;
@@ -274,7 +259,7 @@ SDL_Cursor* systemCursor(int32_t shape) {
       {32648, SDL_SYSTEM_CURSOR_NO},        {32649, SDL_SYSTEM_CURSOR_HAND},
       {32650, SDL_SYSTEM_CURSOR_WAITARROW},
   };
-  HostState& s = hostState();
+  HostState& s = *this;
   SDL_SystemCursor which = SDL_SYSTEM_CURSOR_ARROW;
   for (const Row& r : kRows)
     if (r.idc == shape) which = r.sdl;
@@ -285,8 +270,8 @@ SDL_Cursor* systemCursor(int32_t shape) {
 // The pointer follows the program's cursor while it is over the client area: its shape, and
 // none at all after SetCursor(NULL) or ShowCursor(FALSE). Menus, dialogs and the rest of the
 // screen have the ordinary pointer.
-void updatePointer() {
-  HostState& s = hostState();
+void HostState::updatePointer() {
+  HostState& s = *this;
   bool overClient = false;
   if (s.shown && s.cursorKnown && !menusShown() && s.dialogs.empty() &&
       SDL_GetMouseFocus() == s.window) {
@@ -306,8 +291,8 @@ void updatePointer() {
 }
 
 // The program window's icon (its class icon's picture), once per window.
-void updateIcon() {
-  HostState& s = hostState();
+void HostState::updateIcon() {
+  HostState& s = *this;
   if (s.iconWindow == s.programWindow) return;
   s.iconWindow = s.programWindow;
   std::optional<win32::IconView> icon = win32::windowIcon(s.programWindow);
@@ -319,8 +304,8 @@ void updateIcon() {
   SDL_FreeSurface(surface);
 }
 
-void enterFullscreen() {
-  HostState& s = hostState();
+void HostState::enterFullscreen() {
+  HostState& s = *this;
   if (s.shown && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED)) {
     SDL_GetWindowPosition(s.window, &s.beforeFullscreen.x, &s.beforeFullscreen.y);
     SDL_GetWindowSize(s.window, &s.beforeFullscreen.w, &s.beforeFullscreen.h);
@@ -349,8 +334,8 @@ void enterFullscreen() {
   s.fullscreen = true;
 }
 
-void leaveFullscreen() {
-  HostState& s = hostState();
+void HostState::leaveFullscreen() {
+  HostState& s = *this;
   s.fullscreen = false;
   if (s.ewmhFullscreen)
     requestFullscreenState(s.window, false);

@@ -69,10 +69,11 @@ if [ "$mode" = nodisplay ]; then
     [ "$message" = "$expected" ] || fail "kestrova $args said '$message', expected '$expected'"
   done <<EOF2
 --machine $out/profile.json --log $out/../$(basename "$out")/profile.json|kestrova: --log $out/../$(basename "$out")/profile.json: is the same file as --machine $out/profile.json
---scale 5|kestrova: --scale takes 1, 2, 3, 4 or auto, not '5'
---fps-limit 0|kestrova: --fps-limit takes frames a second from 1 to 1000, not '0'
---scale=7|kestrova: --scale takes 1, 2, 3, 4 or auto, not '7'
---bogus|kestrova: unknown option --bogus
+--scale 5|kestrova: --scale: expected a scale from 1 to 4 or auto, got "5"
+--fps-limit 0|kestrova: --fps-limit: expected frames a second from 1 to 1000, got "0"
+--scale=7|kestrova: --scale: expected a scale from 1 to 4 or auto, got "7"
+--scale 2 --scale=3|kestrova: --scale: given more than once
+--bogus|kestrova: unknown option "--bogus"
 EOF2
   cmp -s "$out/profile.json" "$out/profile.kept" || fail "the profile was changed"
   # A log that cannot be made is named in the message (SDL's dummy driver stands for a display).

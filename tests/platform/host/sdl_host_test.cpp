@@ -28,13 +28,13 @@ class SdlHostPicture : public ::testing::Test {
   uint32_t windowPixel(int x, int y) {
     SDL_Rect r{x, y, 1, 1};
     uint32_t p = 0;
-    EXPECT_EQ(SDL_RenderReadPixels(hostState().renderer, &r, SDL_PIXELFORMAT_RGB888, &p, 4), 0)
+    EXPECT_EQ(SDL_RenderReadPixels(host.state().renderer, &r, SDL_PIXELFORMAT_RGB888, &p, 4), 0)
         << SDL_GetError();
     return p & 0xFFFFFF;
   }
   SDL_Point outputSize() {
     SDL_Point p{0, 0};
-    SDL_GetRendererOutputSize(hostState().renderer, &p.x, &p.y);
+    SDL_GetRendererOutputSize(host.state().renderer, &p.x, &p.y);
     return p;
   }
 
@@ -72,8 +72,8 @@ TEST_F(SdlHostPicture, WindowedFrameShowsTheClientAreaAtItsOwnSize) {
   frame.visible = IntRect{10, 5, 42, 29};  // a 32 x 24 client area
   host.framePresented(frame);
 
-  EXPECT_EQ(hostState().textureWidth, 32);
-  EXPECT_EQ(hostState().textureHeight, 24);
+  EXPECT_EQ(host.state().textureWidth, 32);
+  EXPECT_EQ(host.state().textureHeight, 24);
   expectSameColour(windowPixel(0, 0), readRgb(desktop.buffer, 10, 5), "top left");
   expectSameColour(windowPixel(31, 23), readRgb(desktop.buffer, 41, 28), "bottom right");
   expectSameColour(windowPixel(7, 3), readRgb(desktop.buffer, 17, 8), "inside");
@@ -135,7 +135,7 @@ TEST_F(SdlHostPicture, EmptyOrOutsideFramesLeaveNoPicture) {
   host.framePresented(frame);
   frame.visible = IntRect{5, 5, 5, 9};  // no width
   host.framePresented(frame);
-  EXPECT_FALSE(hostState().havePicture);
+  EXPECT_FALSE(host.state().havePicture);
 }
 
 }  // namespace

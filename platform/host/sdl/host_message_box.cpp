@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "host_message_box.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Message boxes: the buttons, icon and keys the type word gives; the box's geometry; its buttons
 // under the mouse (ImGui alone); and the box's own loop on SDL's dummy video driver, answered by
 // keys and the close box, with the other windows' events handed back to the host.
-#include "platform/host/sdl/message_box.h"
+#include "platform/host/sdl/host_message_box.h"
 
 #include <cstdlib>
 #include <string>
