@@ -3,7 +3,7 @@
 #
 #   start_xvfb OUT NAME [WxH]  Xvfb at WxH (default 1280x1024), its log OUT/xvfb-NAME.log;
 #                              sets xvfb_pid and DISPLAY; exits 77 (skipped) when Xvfb cannot
-#                              start here
+#                              start here; the server never resets while the test runs
 #   start_openbox OUT NAME [ARG...]
 #                              openbox with ARG..., its log OUT/openbox-NAME.log; sets wm_pid;
 #                              fails when it does not take the screen within 10 s
@@ -27,7 +27,9 @@
 start_xvfb() {
   local out="$1" name="$2" size="${3:-1280x1024}"
   rm -f "$out/display-$name"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$out/display-$name" \
+  # -noreset: a server resets when its last client leaves and refuses clients meanwhile, so the
+  # readiness check below leaving would race the next client (the window manager).
+  Xvfb -noreset -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$out/display-$name" \
     >"$out/xvfb-$name.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
