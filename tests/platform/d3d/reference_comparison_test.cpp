@@ -6,6 +6,7 @@
 // pixel; where a scene has no reason to differ its tolerance is one level, the rounding of a
 // product to 8 bits.
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,7 +60,8 @@ std::vector<SceneVertex> fullRect(float repeat = 1,
 // level of detail sweeps from about 0 to beyond the last level.
 std::vector<SceneVertex> floorPlane(float depth) {
   const float nearY = 62.25f, farY = 6.25f, nearL = 2.25f, nearR = 61.75f;
-  const float mid = (nearL + nearR) / 2, half = (nearR - nearL) / 16;
+  // Off the centre column, so that no pixel centre sits on u = 0.5, a texel edge of every level.
+  const float mid = (nearL + nearR) / 2 + 0.3f, half = (nearR - nearL) / 16;
   auto v = [&](float x, float y, float rhw, float u, float tv) {
     return SceneVertex{x, y, 0.5f, rhw, 0xFFFFFFFF, 0xFF000000, u, tv, u, tv};
   };
@@ -224,7 +226,7 @@ class ReferenceComparison : public D3DTest {
   }
 
   // Draws every scene both ways and holds each to its tolerance; a scene that fails leaves both
-  // pictures under /tmp for a person to look at.
+  // pictures under /tmp for a person to look at (and a map of where they differ).
   void compare(const std::vector<Scene>& scenes) {
     for (const Scene& scene : scenes) {
       SCOPED_TRACE(scene.name);
@@ -233,11 +235,13 @@ class ReferenceComparison : public D3DTest {
       ASSERT_EQ(ours.size(), size_t{kSceneWidth} * kSceneHeight);
       const std::vector<uint32_t> theirs = reference->draw(scene);
       int worst = 0, beyond = 0, differ = 0;
+      int histogram[256] = {};
       for (size_t i = 0; i < ours.size(); ++i) {
         int d = 0;
         for (int shift : {0, 8, 16})
           d = std::max(d, std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF)));
         worst = std::max(worst, d);
+        ++histogram[d];
         beyond += d > scene.tolerance.levels;
         differ += d > 0;
       }
@@ -245,23 +249,30 @@ class ReferenceComparison : public D3DTest {
       std::printf("%-34s worst %3d, %5.1f%% differ, %5.2f%% beyond %d (allowed %.2f%%)\n",
                   scene.name.c_str(), worst, 100.0 * differ / double(ours.size()), 100 * share,
                   scene.tolerance.levels, 100 * scene.tolerance.share);
+      if (std::getenv("KESTROVA_REFERENCE_HISTOGRAM"))
+        for (int d = 1; d < 256; ++d)
+          if (histogram[d]) std::printf("    %3d levels: %d pixels\n", d, histogram[d]);
       const bool drewSomething = std::any_of(ours.begin(), ours.end(), [&](uint32_t p) {
         return p != (scene.clear & 0xFFFFFF);
       });
-      EXPECT_TRUE(drewSomething) << "the scene drew nothing";
+      EXPECT_EQ(drewSomething, !scene.drawsNothing);
       EXPECT_LE(share, scene.tolerance.share)
           << beyond << " pixels differ by more than " << scene.tolerance.levels << " (worst "
           << worst << ")";
-      if (share > scene.tolerance.share) {
+      // KESTROVA_REFERENCE_PICTURES=1 keeps every scene's pair, not just the failing ones'.
+      if (share > scene.tolerance.share || std::getenv("KESTROVA_REFERENCE_PICTURES")) {
         savePixels(ours, "reference-ours-" + scene.name);
         savePixels(theirs, "reference-gl-" + scene.name);
+        std::vector<uint32_t> where(ours.size());
+        for (size_t i = 0; i < ours.size(); ++i) where[i] = ours[i] == theirs[i] ? 0 : 0xFFFFFF;
+        savePixels(where, "reference-differ-" + scene.name);
       }
     }
   }
 
   void savePixels(const std::vector<uint32_t>& rgb, std::string name) {
     for (char& c : name)
-      if (c == ' ' || c == '/') c = '-';
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
     std::vector<uint32_t> copy = rgb;
     PixelBuffer b{reinterpret_cast<uint8_t*>(copy.data()), kSceneWidth, kSceneHeight,
                   kSceneWidth * 4, PixelFormat::Xrgb8888};
@@ -304,6 +315,343 @@ TEST_F(ReferenceComparison, EveryTextureFormat) {
     alpha.tolerance = {1, 0};
     alpha.why = s.why;
     scenes.push_back(alpha);
+  }
+  compare(scenes);
+}
+
+// Each colour and alpha operation with its arguments, on a texture under a diffuse gradient and a
+// texture factor, one stage and two.
+TEST_F(ReferenceComparison, EveryStageOperation) {
+  const DWORD TEX = D3DTA_TEXTURE, DIF = D3DTA_DIFFUSE, CUR = D3DTA_CURRENT, FAC = D3DTA_TFACTOR;
+  const DWORD CMP = D3DTA_COMPLEMENT, REP = D3DTA_ALPHAREPLICATE;
+  struct Op {
+    const char* name;
+    DWORD op, arg1, arg2;
+  };
+  const Op ops[] = {
+      {"selectarg1", D3DTOP_SELECTARG1, TEX, DIF},
+      {"selectarg2", D3DTOP_SELECTARG2, TEX, DIF},
+      {"modulate", D3DTOP_MODULATE, TEX, DIF},
+      {"modulate2x", D3DTOP_MODULATE2X, TEX, DIF},
+      {"modulate4x", D3DTOP_MODULATE4X, TEX, DIF},
+      {"add", D3DTOP_ADD, TEX, DIF},
+      {"addsigned", D3DTOP_ADDSIGNED, TEX, DIF},
+      {"addsigned2x", D3DTOP_ADDSIGNED2X, TEX, DIF},
+      {"subtract", D3DTOP_SUBTRACT, TEX, DIF},
+      {"subtract reversed", D3DTOP_SUBTRACT, DIF, TEX},
+      {"addsmooth", D3DTOP_ADDSMOOTH, TEX, DIF},
+      {"blenddiffusealpha", D3DTOP_BLENDDIFFUSEALPHA, TEX, DIF},
+      {"blendtexturealpha", D3DTOP_BLENDTEXTUREALPHA, TEX, DIF},
+      {"blendfactoralpha", D3DTOP_BLENDFACTORALPHA, TEX, DIF},
+      {"blendcurrentalpha", D3DTOP_BLENDCURRENTALPHA, TEX, DIF},
+      {"factor", D3DTOP_MODULATE, TEX, FAC},
+      {"complement", D3DTOP_MODULATE, TEX | CMP, DIF},
+      {"alphareplicate", D3DTOP_MODULATE, TEX | REP, DIF | CMP},
+      {"complemented alpha replicated", D3DTOP_ADD, TEX | CMP | REP, DIF},
+  };
+  // Diffuse colours and alphas that differ at every corner; the texture's alpha falls along v.
+  const std::array<D3DCOLOR, 4> corners = {0x20FF4010, 0xC040FF80, 0x80A0A0A0, 0xFF1020F0};
+  std::vector<Scene> scenes;
+  for (const Op& o : ops) {
+    for (bool alpha : {false, true}) {
+      Scene s;
+      s.name = std::string(o.name) + (alpha ? " (alpha)" : "");
+      s.textures[0] = tex(TexelFormat::A8R8G8B8, 16, 16);
+      s.states = {{D3DRENDERSTATE_TEXTUREFACTOR, 0x6090C030}};
+      if (!alpha) {
+        s.stages = stage0({{D3DTSS_COLOROP, o.op}, {D3DTSS_COLORARG1, o.arg1},
+                           {D3DTSS_COLORARG2, o.arg2}});
+      } else {
+        // The alpha operation's result, shown as grey by a second stage (with a texture it does
+        // not read: a stage without one is the question EveryStageWithoutATexture settles).
+        s.textures[1] = tex(TexelFormat::X8R8G8B8, 1, 1);
+        s.stages = stage0({{D3DTSS_ALPHAOP, o.op}, {D3DTSS_ALPHAARG1, o.arg1 & ~REP},
+                           {D3DTSS_ALPHAARG2, o.arg2 & ~REP}, {D3DTSS_COLOROP, D3DTOP_SELECTARG1},
+                           {D3DTSS_COLORARG1, DIF}});
+        s.stages.push_back({1, D3DTSS_COLOROP, D3DTOP_SELECTARG1});
+        s.stages.push_back({1, D3DTSS_COLORARG1, CUR | REP});
+        s.stages.push_back({1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1});
+        s.stages.push_back({1, D3DTSS_ALPHAARG1, CUR});
+      }
+      s.draws = {fullRect(1, corners)};
+      s.tolerance = {1, 0};
+      s.why = "colours interpolated and products rounded in GL's 8-bit fixed point: one level";
+      scenes.push_back(s);
+    }
+  }
+  // Two stages: a second texture through stage 1, on the first stage's result.
+  Scene two;
+  two.name = "two stages";
+  two.textures[0] = tex(TexelFormat::R5G6B5, 16, 16);
+  two.textures[1] = tex(TexelFormat::A4R4G4B4, 8, 8);
+  two.stages = stage0({{D3DTSS_COLOROP, D3DTOP_MODULATE2X}, {D3DTSS_COLORARG2, DIF}});
+  two.stages.push_back({1, D3DTSS_COLOROP, D3DTOP_BLENDTEXTUREALPHA});
+  two.stages.push_back({1, D3DTSS_COLORARG1, TEX});
+  two.stages.push_back({1, D3DTSS_COLORARG2, CUR});
+  two.draws = {rect(0, 0, kSceneWidth, kSceneHeight, 0, 0, 2, 2, corners)};
+  two.tolerance = {1, 0};
+  two.why = "as the single stages";
+  scenes.push_back(two);
+  compare(scenes);
+}
+
+// Point and linear filtering, magnified and minified, under each address mode, the coordinates
+// running well outside 0..1 so that every mode's repeats and edges are on the screen.
+TEST_F(ReferenceComparison, EveryFilterAndAddressMode) {
+  struct Mode {
+    const char* name;
+    DWORD u, v;
+  };
+  const Mode modes[] = {{"wrap", D3DTADDRESS_WRAP, D3DTADDRESS_WRAP},
+                        {"mirror", D3DTADDRESS_MIRROR, D3DTADDRESS_MIRROR},
+                        {"clamp", D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP},
+                        {"border", D3DTADDRESS_BORDER, D3DTADDRESS_BORDER},
+                        {"wrap u, mirror v", D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR},
+                        {"border u, clamp v", D3DTADDRESS_BORDER, D3DTADDRESS_CLAMP}};
+  struct Filter {
+    const char* name;
+    DWORD mag, min;
+    float repeat;  // coordinates -repeat/2 .. repeat/2 + 1 over the target
+    Tolerance tolerance;
+    const char* why;
+  };
+  const Filter filters[] = {
+      // An 8 x 8 texture over 64 pixels (magnified) or 17 times over them (minified); the
+      // coordinates are off the texel grid, so that no pixel centre sits on a texel's edge.
+      {"point magnified", D3DTFG_POINT, D3DTFN_POINT, 3, {0, 0.005},
+       "none measured; a point sample within GL's 8 fractional bits of a texel edge may differ"},
+      {"linear magnified", D3DTFG_LINEAR, D3DTFN_LINEAR, 3, {1, 0},
+       "GL weighs the texels in 8 fractional bits, we in floats: one level"},
+      {"point minified", D3DTFG_POINT, D3DTFN_POINT, 17, {0, 0.005},
+       "none measured; a point sample within GL's 8 fractional bits of a texel edge may differ"},
+      {"linear minified", D3DTFG_LINEAR, D3DTFN_LINEAR, 17, {1, 0.005},
+       "bilinear weights in 8 bits: one level; a sample near a texel edge may differ more"},
+  };
+  std::vector<Scene> scenes;
+  for (const Filter& f : filters)
+    for (const Mode& m : modes) {
+      Scene s;
+      s.name = std::string(f.name) + ", " + m.name;
+      s.textures[0] = tex(TexelFormat::X8R8G8B8, 8, 8, 1, smooth);
+      s.stages = stage0({{D3DTSS_COLOROP, D3DTOP_SELECTARG1},
+                         {D3DTSS_ADDRESSU, m.u},
+                         {D3DTSS_ADDRESSV, m.v},
+                         {D3DTSS_BORDERCOLOR, 0xFF30C060},
+                         {D3DTSS_MAGFILTER, f.mag},
+                         {D3DTSS_MINFILTER, f.min}});
+      const float lo = -f.repeat / 2, hi = f.repeat / 2 + 1;
+      // Slightly off the texel grid, so that pixel centres do not sit on texel edges.
+      s.draws = {rect(0, 0, kSceneWidth, kSceneHeight, lo + 0.013f, lo + 0.029f, hi, hi)};
+      s.tolerance = f.tolerance;
+      s.why = f.why;
+      scenes.push_back(s);
+    }
+  compare(scenes);
+}
+
+// A floor running away with a mipmapped texture repeated along it: each mipmap filter with each
+// minification filter, the most detailed level limited, and a bias.
+TEST_F(ReferenceComparison, MipLevelsOnASlantedFloor) {
+  struct Case {
+    const char* name;
+    DWORD min, mip, maxLevel;
+    float bias;
+    Tolerance tolerance;
+    const char* why;
+  };
+  // GL takes the level of detail once per 2 x 2 quad from its corners' differences and by an
+  // approximate log2; we take it per pixel from the exact derivatives. Where the two straddle a
+  // level's boundary a pixel takes the next level (point) or another blend (linear).
+  const char* lodWhy = "level of detail per 2 x 2 quad and approximate log2 in GL: pixels where "
+                       "it straddles a level boundary take the neighbouring level";
+  const Case cases[] = {
+      {"no mipmaps, point", D3DTFN_POINT, D3DTFP_NONE, 0, 0, {0, 0.005},
+       "none measured; a point sample within GL's 8 fractional bits of a texel edge may differ"},
+      {"no mipmaps, linear", D3DTFN_LINEAR, D3DTFP_NONE, 0, 0, {2, 0},
+       "bilinear weights in 8 bits, on neighbours up to 64 levels apart: two levels"},
+      {"nearest level, point", D3DTFN_POINT, D3DTFP_POINT, 0, 0, {0, 0.04}, lodWhy},  // 2.2%
+      {"nearest level, linear", D3DTFN_LINEAR, D3DTFP_POINT, 0, 0, {2, 0.04}, lodWhy},  // 2.2%
+      // GL's blend weight between the levels is the level of detail's fraction in 8 bits, from
+      // its per-quad value: most pixels a level or two off, a few up to 30.
+      {"blended levels, point", D3DTFN_POINT, D3DTFP_LINEAR, 0, 0, {8, 0.08}, lodWhy},  // 4.8%
+      {"blended levels, linear", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 0, {8, 0.06}, lodWhy},  // 3.3%
+      {"most detailed level 2", D3DTFN_LINEAR, D3DTFP_POINT, 2, 0, {2, 0.03}, lodWhy},  // 1.0%
+      {"bias +1", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 1.0f, {8, 0.05}, lodWhy},  // 2.7%
+      // Besides: GL magnifies up to a level of detail of 0.5 where the magnification filter is
+      // linear and the minification filter point (its switch-over constant), we up to 0; the
+      // bias brings the floor's near rows into that band.
+      {"bias -0.5", D3DTFN_POINT, D3DTFP_POINT, 0, -0.5f, {0, 0.13}, lodWhy},  // 9.6%
+  };
+  std::vector<Scene> scenes;
+  for (const Case& c : cases) {
+    Scene s;
+    s.name = std::string("floor, ") + c.name;
+    s.textures[0] = tex(TexelFormat::X8R8G8B8, 64, 64, 7, smooth);
+    DWORD bias;
+    std::memcpy(&bias, &c.bias, 4);
+    s.stages = stage0({{D3DTSS_COLOROP, D3DTOP_SELECTARG1},
+                       {D3DTSS_MAGFILTER, D3DTFG_LINEAR},
+                       {D3DTSS_MINFILTER, c.min},
+                       {D3DTSS_MIPFILTER, c.mip},
+                       {D3DTSS_MAXMIPLEVEL, c.maxLevel},
+                       {D3DTSS_MIPMAPLODBIAS, bias}});
+    s.draws = {floorPlane(4)};
+    s.tolerance = c.tolerance;
+    s.why = c.why;
+    scenes.push_back(s);
+  }
+  compare(scenes);
+}
+
+// A texture with a few texels of its key colour, point-sampled with COLORKEYENABLE: keyed
+// texels leave the target as it was, in each format that can hold the key.
+TEST_F(ReferenceComparison, ColourKeys) {
+  const std::pair<TexelFormat, const char*> formats[] = {{TexelFormat::R5G6B5, "565"},
+                                                         {TexelFormat::X1R5G5B5, "x1555"},
+                                                         {TexelFormat::X8R8G8B8, "x8888"}};
+  std::vector<Scene> scenes;
+  for (const auto& [format, name] : formats) {
+    Scene s;
+    s.name = std::string("colour key ") + name;
+    const uint32_t magenta = 0xFFFF00FF;
+    s.textures[0] = tex(format, 8, 8, 1, [=](int level, int x, int y) {
+      return (x + 2 * y) % 3 == 0 ? magenta : pattern(level, x, y) | 0xFF000000u;
+    });
+    s.textures[0]->colorKey = packTexel(format, magenta) & colourBits(format);
+    s.states = {{D3DRENDERSTATE_COLORKEYENABLE, TRUE}};
+    s.draws = {rect(0, 0, kSceneWidth, kSceneHeight, 0.013f, 0.029f, 2, 2)};
+    s.tolerance = {0, 0};
+    s.why = "none: the key is a property of the texel a point sample takes";
+    scenes.push_back(s);
+  }
+  compare(scenes);
+}
+
+// A textured opaque quad, then a translucent one drawn over it whose depth runs through it (in
+// front on the left, behind on the right), with each pair of blend factors.
+TEST_F(ReferenceComparison, AlphaBlendingOverDepth) {
+  struct Factors {
+    const char* name;
+    DWORD src, dest;
+  };
+  const Factors factors[] = {
+      {"srcalpha, invsrcalpha", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+      {"one, one", D3DBLEND_ONE, D3DBLEND_ONE},
+      {"destcolor, zero", D3DBLEND_DESTCOLOR, D3DBLEND_ZERO},
+      {"srccolor, invsrccolor", D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR},
+      {"invdestcolor, srcalpha", D3DBLEND_INVDESTCOLOR, D3DBLEND_SRCALPHA},
+      {"zero, invsrcalpha", D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA},
+      {"destalpha, invdestalpha", D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA},
+      // The target holds no alpha (it reads as opaque): the saturated alpha is 0.
+      {"srcalphasat, invsrccolor", D3DBLEND_SRCALPHASAT, D3DBLEND_INVSRCCOLOR},
+  };
+  std::vector<Scene> scenes;
+  for (const Factors& f : factors) {
+    Scene s;
+    s.name = std::string("blend ") + f.name;
+    s.textures[0] = tex(TexelFormat::A8R8G8B8, 16, 16);
+    // The colour from the texture and the diffuse, the alpha from the diffuse alone: the first
+    // quad opaque, the second translucent from corner to corner.
+    s.stages = stage0({{D3DTSS_COLOROP, D3DTOP_MODULATE},
+                       {D3DTSS_COLORARG2, D3DTA_DIFFUSE},
+                       {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+                       {D3DTSS_ALPHAARG1, D3DTA_DIFFUSE}});
+    s.states = {{D3DRENDERSTATE_ALPHABLENDENABLE, TRUE},
+                {D3DRENDERSTATE_SRCBLEND, f.src},
+                {D3DRENDERSTATE_DESTBLEND, f.dest}};
+    // Coordinates off the texel grid: no pixel centre on a texel's edge.
+    s.draws.push_back(
+        rect(4, 4, 48, 60, 0.013f, 0.029f, 1, 1, {~0u, 0xFFFFC080u, 0xFF80C0FFu, ~0u}, 0.5f));
+    std::vector<SceneVertex> over =
+        rect(16, 8, 62, 52, 0.263f, 0.279f, 2.25f, 1.25f,
+             {0x20FF2020u, 0xE020FF20u, 0x802020FFu, 0xFFFFFFFFu});
+    for (SceneVertex& v : over) v.z = v.x < 30 ? 0.2f : 0.8f;
+    s.draws.push_back(over);
+    s.tolerance = {2, 0.005};
+    s.why = "GL's blender rounds each of its two products to 8 bits, we the sum once: two "
+            "levels; depths equal to GL's precision along the line where the quads cross";
+    scenes.push_back(s);
+  }
+  compare(scenes);
+}
+
+// The alpha test against ALPHAREF with each function, on the texture's exact alpha: a pixel
+// that fails writes no depth either, so a quad drawn behind afterwards shows there.
+TEST_F(ReferenceComparison, TheAlphaTest) {
+  struct Func {
+    const char* name;
+    DWORD func, ref;
+  };
+  const Func funcs[] = {
+      {"less", D3DCMP_LESS, 0x80},       {"equal", D3DCMP_EQUAL, 0xC5},
+      {"lessequal", D3DCMP_LESSEQUAL, 0xC6}, {"greater", D3DCMP_GREATER, 0x80},
+      {"notequal", D3DCMP_NOTEQUAL, 0xC6},   {"greaterequal", D3DCMP_GREATEREQUAL, 0xC6},
+      {"never", D3DCMP_NEVER, 0},            {"always", D3DCMP_ALWAYS, 0}};
+  // Every texel's alpha, 255 - 29 y: 0xC5 is row 2's.
+  std::vector<Scene> scenes;
+  for (const Func& f : funcs) {
+    Scene s;
+    s.name = std::string("alpha test ") + f.name;
+    s.textures[0] = tex(TexelFormat::A8R8G8B8, 16, 16);
+    s.states = {{D3DRENDERSTATE_ALPHATESTENABLE, TRUE},
+                {D3DRENDERSTATE_ALPHAFUNC, f.func},
+                {D3DRENDERSTATE_ALPHAREF, f.ref}};
+    s.draws = {rect(0, 0, kSceneWidth, kSceneHeight, 0.013f, 0.029f, 1.013f, 1.029f,
+                    {~0u, ~0u, ~0u, ~0u}, 0.3f),
+               rect(8, 8, 56, 56, 0.5f, 0.5f, 0.5f, 0.5f, {~0u, ~0u, ~0u, ~0u}, 0.6f)};
+    s.drawsNothing = f.func == D3DCMP_NEVER;
+    s.tolerance = {0, 0};
+    s.why = "none: the test compares the texel's own 8-bit alpha";
+    scenes.push_back(s);
+  }
+  compare(scenes);
+}
+
+// Table fog (linear, exp, exp2) on a quad whose depth runs 0..1 across, vertex fog from the
+// specular alpha, and specular added after the texture, alone and under fog.
+TEST_F(ReferenceComparison, FogAndSpecular) {
+  struct Case {
+    const char* name;
+    DWORD table;
+    bool specular;
+  };
+  const Case cases[] = {{"table fog linear", D3DFOG_LINEAR, false},
+                        {"table fog exp", D3DFOG_EXP, false},
+                        {"table fog exp2", D3DFOG_EXP2, false},
+                        {"vertex fog", D3DFOG_NONE, false},
+                        {"specular", D3DFOG_NONE, true},
+                        {"specular under linear fog", D3DFOG_LINEAR, true}};
+  std::vector<Scene> scenes;
+  for (const Case& c : cases) {
+    Scene s;
+    s.name = c.name;
+    s.textures[0] = tex(TexelFormat::X8R8G8B8, 16, 16);
+    const bool fog = c.table != D3DFOG_NONE || !c.specular;
+    s.states = {{D3DRENDERSTATE_FOGENABLE, fog},
+                {D3DRENDERSTATE_FOGCOLOR, 0x00C08040},
+                {D3DRENDERSTATE_FOGTABLEMODE, c.table},
+                {D3DRENDERSTATE_FOGSTART, floatBits(0.2f)},
+                {D3DRENDERSTATE_FOGEND, floatBits(0.9f)},
+                {D3DRENDERSTATE_FOGDENSITY, floatBits(2.5f)},
+                {D3DRENDERSTATE_SPECULARENABLE, c.specular}};
+    std::vector<SceneVertex> q =
+        rect(0, 0, kSceneWidth, kSceneHeight, 0, 0, 2, 2, {~0u, 0xFFC0C0C0u, 0xFF808080u, ~0u});
+    const D3DCOLOR specular[4] = {0x00000000, 0x40402000, 0xC0002040, 0xFF606060};
+    for (SceneVertex& v : q) {
+      v.z = v.x < 1 ? 0.0f : 1.0f;
+      v.specular = specular[(v.x < 1 ? 0 : 1) + (v.y < 1 ? 0 : 2)];
+    }
+    s.draws = {q};
+    s.tolerance = {1, 0};
+    s.why = "the fog factor and the sums in GL's 8-bit fixed point: one level";
+    if (c.specular && c.table != D3DFOG_NONE) {
+      // We saturate texture plus specular before the fog mixes in, as Direct3D does; GL's
+      // colour sum is not clamped until the end, so where the sum passes 255 its fogged pixel is
+      // brighter (by up to 6 levels here, on 1.9% of the pixels).
+      s.tolerance = {1, 0.03};
+      s.why = "GL's colour sum is not clamped before fog";
+    }
+    scenes.push_back(s);
   }
   compare(scenes);
 }

@@ -107,6 +107,7 @@ struct Scene {
   // Triangle lists drawn one after the other (D3DFVF_XYZRHW | DIFFUSE | SPECULAR | TEX2).
   std::vector<std::vector<SceneVertex>> draws;
   D3DCOLOR clear = 0xFF203040;
+  bool drawsNothing = false;  // every pixel keeps the clear colour (checked)
   Tolerance tolerance;
   std::string why;  // what the tolerance allows for
 };
