@@ -213,7 +213,14 @@ void StageStates::resolve(const bool* hasTexture, TexturingSetup* out) const {
     if (!opOf(v[D3DTSS_COLOROP], &st.colorOp)) st.colorOp = TextureOp::SelectArg1;
     st.color1 = argOf(v[D3DTSS_COLORARG1]);
     st.color2 = argOf(v[D3DTSS_COLORARG2]);
-    if (v[D3DTSS_ALPHAOP] == D3DTOP_DISABLE) {
+    // A stage without a texture whose alpha operation only selects TEXTURE passes on the alpha
+    // it is given, as though that operation were off: untextured geometry keeps its diffuse
+    // alpha whichever colour operation the stage has (its colour still reads TEXTURE as white).
+    const bool selectsMissingAlpha =
+        !hasTexture[s] &&
+        ((v[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG1 && v[D3DTSS_ALPHAARG1] == D3DTA_TEXTURE) ||
+         (v[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG2 && v[D3DTSS_ALPHAARG2] == D3DTA_TEXTURE));
+    if (v[D3DTSS_ALPHAOP] == D3DTOP_DISABLE || selectsMissingAlpha) {
       st.alphaOp = TextureOp::SelectArg1;
       st.alpha1 = StageArg{ArgSource::Current};
     } else {

@@ -330,6 +330,13 @@ TEST_F(Texturing, StageOperationsAndArguments) {
       {"stage 0 off", off, {D3DTOP_SELECTARG1, TEX, DIF}, 0x8080FF},
       {"no texture reads white", {D3DTOP_MODULATE, TEX, DIF}, off, 0x8080FF, false},
       {"no texture, factor", {D3DTOP_MODULATE, TEX, FAC}, off, 0x102030, false},
+      // A stage without a texture whose alpha operation selects TEXTURE passes the alpha it is
+      // given on (as though its alpha operation were off): the diffuse alpha reaches stage 1.
+      {"no texture, its alpha selected",
+       {D3DTOP_MODULATE, TEX, FAC, D3DTOP_SELECTARG1, TEX},
+       {D3DTOP_SELECTARG1, CUR | D3DTA_ALPHAREPLICATE, CUR},
+       0x404040,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
