@@ -69,7 +69,7 @@ struct D3dState {
 };
 
 GLenum compareOf(DWORD f) {
-  static const GLenum table[] = {GL_ALWAYS, GL_NEVER,  GL_LESS,     GL_EQUAL, GL_LEQUAL,
+  static const GLenum table[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                  GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
   return f <= D3DCMP_ALWAYS ? table[f] : GL_ALWAYS;
 }
@@ -155,8 +155,8 @@ uint32_t widen(TexelFormat f, uint32_t v) {
   auto five = [](uint32_t c) { return (c << 3) | (c >> 2); };
   switch (f) {
     case TexelFormat::R5G6B5:
-      return 0xFF000000u | five(v >> 11) << 16 | (((v >> 5) & 63) << 2 | ((v >> 5) & 63) >> 4) << 8 |
-             five(v & 31);
+      return 0xFF000000u | five(v >> 11) << 16 |
+             (((v >> 5) & 63) << 2 | ((v >> 5) & 63) >> 4) << 8 | five(v & 31);
     case TexelFormat::X1R5G5B5:
     case TexelFormat::A1R5G5B5: {
       const uint32_t a = f == TexelFormat::X1R5G5B5 || (v >> 15) ? 255 : 0;
@@ -180,7 +180,8 @@ void upload(const SceneTexture& t) {
     const std::vector<uint32_t> stored = t.stored(level);
     if (t.colorKey) {
       std::vector<uint32_t> argb;
-      for (uint32_t v : stored) argb.push_back(((v ^ *t.colorKey) & colourBits(t.format)) == 0 ? 0u : widen(t.format, v));
+      for (uint32_t v : stored)
+        argb.push_back(((v ^ *t.colorKey) & colourBits(t.format)) == 0 ? 0u : widen(t.format, v));
       glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                    argb.data());
       continue;
@@ -323,8 +324,8 @@ std::unique_ptr<GlReference> GlReference::create(std::string* why) {
   EGLConfig config = nullptr;
   EGLint count = 0;
   eglChooseConfig(c->display, want, &config, 1, &count);
-  c->context = eglCreateContext(c->display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                nullptr);
+  c->context =
+      eglCreateContext(c->display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
   if (c->context == EGL_NO_CONTEXT ||
       !eglMakeCurrent(c->display, EGL_NO_SURFACE, EGL_NO_SURFACE, c->context)) {
     *why = "no OpenGL context without a surface";
@@ -403,9 +404,9 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
   }
   glDepthMask(rs[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 
-  const bool keyed = rs[D3DRENDERSTATE_COLORKEYENABLE] &&
-                     ((scene.textures[0] && scene.textures[0]->colorKey) ||
-                      (scene.textures[1] && scene.textures[1]->colorKey));
+  const bool keyed =
+      rs[D3DRENDERSTATE_COLORKEYENABLE] && ((scene.textures[0] && scene.textures[0]->colorKey) ||
+                                            (scene.textures[1] && scene.textures[1]->colorKey));
   if (rs[D3DRENDERSTATE_ALPHATESTENABLE]) {
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(compareOf(rs[D3DRENDERSTATE_ALPHAFUNC]), rs[D3DRENDERSTATE_ALPHAREF] / 255.0f);
@@ -437,7 +438,9 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
       glFogf(GL_FOG_END, 0.0f);
     } else {
       const DWORD mode = rs[D3DRENDERSTATE_FOGTABLEMODE];
-      glFogi(GL_FOG_MODE, mode == D3DFOG_LINEAR ? GL_LINEAR : mode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
+      glFogi(GL_FOG_MODE, mode == D3DFOG_LINEAR ? GL_LINEAR
+                          : mode == D3DFOG_EXP  ? GL_EXP
+                                                : GL_EXP2);
       glFogf(GL_FOG_START, d.renderFloat(D3DRENDERSTATE_FOGSTART));
       glFogf(GL_FOG_END, d.renderFloat(D3DRENDERSTATE_FOGEND));
       glFogf(GL_FOG_DENSITY, d.renderFloat(D3DRENDERSTATE_FOGDENSITY));
@@ -472,7 +475,8 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
                     v[D3DTSS_MAGFILTER] == D3DTFG_LINEAR ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     static_cast<GLint>(minFilterOf(v[D3DTSS_MINFILTER], v[D3DTSS_MIPFILTER])));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(v[D3DTSS_MAXMIPLEVEL]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                    static_cast<GLint>(v[D3DTSS_MAXMIPLEVEL]));
     float bias;
     std::memcpy(&bias, &v[D3DTSS_MIPMAPLODBIAS], 4);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);

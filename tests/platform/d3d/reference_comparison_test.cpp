@@ -239,7 +239,8 @@ class ReferenceComparison : public D3DTest {
       for (size_t i = 0; i < ours.size(); ++i) {
         int d = 0;
         for (int shift : {0, 8, 16})
-          d = std::max(d, std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF)));
+          d = std::max(d,
+                       std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF)));
         worst = std::max(worst, d);
         ++histogram[d];
         beyond += d > scene.tolerance.levels;
@@ -252,9 +253,8 @@ class ReferenceComparison : public D3DTest {
       if (std::getenv("KESTROVA_REFERENCE_HISTOGRAM"))
         for (int d = 1; d < 256; ++d)
           if (histogram[d]) std::printf("    %3d levels: %d pixels\n", d, histogram[d]);
-      const bool drewSomething = std::any_of(ours.begin(), ours.end(), [&](uint32_t p) {
-        return p != (scene.clear & 0xFFFFFF);
-      });
+      const bool drewSomething = std::any_of(
+          ours.begin(), ours.end(), [&](uint32_t p) { return p != (scene.clear & 0xFFFFFF); });
       EXPECT_EQ(drewSomething, !scene.drawsNothing);
       EXPECT_LE(share, scene.tolerance.share)
           << beyond << " pixels differ by more than " << scene.tolerance.levels << " (worst "
@@ -286,7 +286,8 @@ class ReferenceComparison : public D3DTest {
 };
 
 // Stage settings for every stage state of stage 0 at once.
-std::vector<StageSetting> stage0(std::initializer_list<std::pair<D3DTEXTURESTAGESTATETYPE, DWORD>> l) {
+std::vector<StageSetting> stage0(
+    std::initializer_list<std::pair<D3DTEXTURESTAGESTATETYPE, DWORD>> l) {
   std::vector<StageSetting> out;
   for (const auto& [type, value] : l) out.push_back({0, type, value});
   return out;
@@ -295,9 +296,9 @@ std::vector<StageSetting> stage0(std::initializer_list<std::pair<D3DTEXTURESTAGE
 TEST_F(ReferenceComparison, EveryTextureFormat) {
   std::vector<Scene> scenes;
   const std::pair<TexelFormat, const char*> formats[] = {
-      {TexelFormat::R5G6B5, "565"},           {TexelFormat::X1R5G5B5, "x1555"},
-      {TexelFormat::A1R5G5B5, "a1555"},       {TexelFormat::A4R4G4B4, "a4444"},
-      {TexelFormat::X8R8G8B8, "x8888"},       {TexelFormat::A8R8G8B8, "a8888"}};
+      {TexelFormat::R5G6B5, "565"},     {TexelFormat::X1R5G5B5, "x1555"},
+      {TexelFormat::A1R5G5B5, "a1555"}, {TexelFormat::A4R4G4B4, "a4444"},
+      {TexelFormat::X8R8G8B8, "x8888"}, {TexelFormat::A8R8G8B8, "a8888"}};
   for (const auto& [format, name] : formats) {
     Scene s;
     s.name = std::string("format ") + name;
@@ -359,14 +360,16 @@ TEST_F(ReferenceComparison, EveryStageOperation) {
       s.textures[0] = tex(TexelFormat::A8R8G8B8, 16, 16);
       s.states = {{D3DRENDERSTATE_TEXTUREFACTOR, 0x6090C030}};
       if (!alpha) {
-        s.stages = stage0({{D3DTSS_COLOROP, o.op}, {D3DTSS_COLORARG1, o.arg1},
-                           {D3DTSS_COLORARG2, o.arg2}});
+        s.stages = stage0(
+            {{D3DTSS_COLOROP, o.op}, {D3DTSS_COLORARG1, o.arg1}, {D3DTSS_COLORARG2, o.arg2}});
       } else {
         // The alpha operation's result, shown as grey by a second stage (with a texture it does
         // not read: a stage without one is the question EveryStageWithoutATexture settles).
         s.textures[1] = tex(TexelFormat::X8R8G8B8, 1, 1);
-        s.stages = stage0({{D3DTSS_ALPHAOP, o.op}, {D3DTSS_ALPHAARG1, o.arg1 & ~REP},
-                           {D3DTSS_ALPHAARG2, o.arg2 & ~REP}, {D3DTSS_COLOROP, D3DTOP_SELECTARG1},
+        s.stages = stage0({{D3DTSS_ALPHAOP, o.op},
+                           {D3DTSS_ALPHAARG1, o.arg1 & ~REP},
+                           {D3DTSS_ALPHAARG2, o.arg2 & ~REP},
+                           {D3DTSS_COLOROP, D3DTOP_SELECTARG1},
                            {D3DTSS_COLORARG1, DIF}});
         s.stages.push_back({1, D3DTSS_COLOROP, D3DTOP_SELECTARG1});
         s.stages.push_back({1, D3DTSS_COLORARG1, CUR | REP});
@@ -418,13 +421,29 @@ TEST_F(ReferenceComparison, EveryFilterAndAddressMode) {
   const Filter filters[] = {
       // An 8 x 8 texture over 64 pixels (magnified) or 17 times over them (minified); the
       // coordinates are off the texel grid, so that no pixel centre sits on a texel's edge.
-      {"point magnified", D3DTFG_POINT, D3DTFN_POINT, 3, {0, 0.005},
+      {"point magnified",
+       D3DTFG_POINT,
+       D3DTFN_POINT,
+       3,
+       {0, 0.005},
        "none measured; a point sample within GL's 8 fractional bits of a texel edge may differ"},
-      {"linear magnified", D3DTFG_LINEAR, D3DTFN_LINEAR, 3, {1, 0},
+      {"linear magnified",
+       D3DTFG_LINEAR,
+       D3DTFN_LINEAR,
+       3,
+       {1, 0},
        "GL weighs the texels in 8 fractional bits, we in floats: one level"},
-      {"point minified", D3DTFG_POINT, D3DTFN_POINT, 17, {0, 0.005},
+      {"point minified",
+       D3DTFG_POINT,
+       D3DTFN_POINT,
+       17,
+       {0, 0.005},
        "none measured; a point sample within GL's 8 fractional bits of a texel edge may differ"},
-      {"linear minified", D3DTFG_LINEAR, D3DTFN_LINEAR, 17, {1, 0.005},
+      {"linear minified",
+       D3DTFG_LINEAR,
+       D3DTFN_LINEAR,
+       17,
+       {1, 0.005},
        "bilinear weights in 8 bits: one level; a sample near a texel edge may differ more"},
   };
   std::vector<Scene> scenes;
@@ -462,21 +481,32 @@ TEST_F(ReferenceComparison, MipLevelsOnASlantedFloor) {
   // GL takes the level of detail once per 2 x 2 quad from its corners' differences and by an
   // approximate log2; we take it per pixel from the exact derivatives. Where the two straddle a
   // level's boundary a pixel takes the next level (point) or another blend (linear).
-  const char* lodWhy = "level of detail per 2 x 2 quad and approximate log2 in GL: pixels where "
-                       "it straddles a level boundary take the neighbouring level";
+  const char* lodWhy =
+      "level of detail per 2 x 2 quad and approximate log2 in GL: pixels where "
+      "it straddles a level boundary take the neighbouring level";
   const Case cases[] = {
-      {"no mipmaps, point", D3DTFN_POINT, D3DTFP_NONE, 0, 0, {0, 0.005},
+      {"no mipmaps, point",
+       D3DTFN_POINT,
+       D3DTFP_NONE,
+       0,
+       0,
+       {0, 0.005},
        "none measured; a point sample within GL's 8 fractional bits of a texel edge may differ"},
-      {"no mipmaps, linear", D3DTFN_LINEAR, D3DTFP_NONE, 0, 0, {2, 0},
+      {"no mipmaps, linear",
+       D3DTFN_LINEAR,
+       D3DTFP_NONE,
+       0,
+       0,
+       {2, 0},
        "bilinear weights in 8 bits, on neighbours up to 64 levels apart: two levels"},
-      {"nearest level, point", D3DTFN_POINT, D3DTFP_POINT, 0, 0, {0, 0.04}, lodWhy},  // 2.2%
+      {"nearest level, point", D3DTFN_POINT, D3DTFP_POINT, 0, 0, {0, 0.04}, lodWhy},    // 2.2%
       {"nearest level, linear", D3DTFN_LINEAR, D3DTFP_POINT, 0, 0, {2, 0.04}, lodWhy},  // 2.2%
       // GL's blend weight between the levels is the level of detail's fraction in 8 bits, from
       // its per-quad value: most pixels a level or two off, a few up to 30.
-      {"blended levels, point", D3DTFN_POINT, D3DTFP_LINEAR, 0, 0, {8, 0.08}, lodWhy},  // 4.8%
+      {"blended levels, point", D3DTFN_POINT, D3DTFP_LINEAR, 0, 0, {8, 0.08}, lodWhy},    // 4.8%
       {"blended levels, linear", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 0, {8, 0.06}, lodWhy},  // 3.3%
-      {"most detailed level 2", D3DTFN_LINEAR, D3DTFP_POINT, 2, 0, {2, 0.03}, lodWhy},  // 1.0%
-      {"bias +1", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 1.0f, {8, 0.05}, lodWhy},  // 2.7%
+      {"most detailed level 2", D3DTFN_LINEAR, D3DTFP_POINT, 2, 0, {2, 0.03}, lodWhy},    // 1.0%
+      {"bias +1", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 1.0f, {8, 0.05}, lodWhy},              // 2.7%
       // Besides: GL magnifies up to a level of detail of 0.5 where the magnification filter is
       // linear and the minification filter point (its switch-over constant), we up to 0; the
       // bias brings the floor's near rows into that band.
@@ -562,14 +592,14 @@ TEST_F(ReferenceComparison, AlphaBlendingOverDepth) {
     // Coordinates off the texel grid: no pixel centre on a texel's edge.
     s.draws.push_back(
         rect(4, 4, 48, 60, 0.013f, 0.029f, 1, 1, {~0u, 0xFFFFC080u, 0xFF80C0FFu, ~0u}, 0.5f));
-    std::vector<SceneVertex> over =
-        rect(16, 8, 62, 52, 0.263f, 0.279f, 2.25f, 1.25f,
-             {0x20FF2020u, 0xE020FF20u, 0x802020FFu, 0xFFFFFFFFu});
+    std::vector<SceneVertex> over = rect(16, 8, 62, 52, 0.263f, 0.279f, 2.25f, 1.25f,
+                                         {0x20FF2020u, 0xE020FF20u, 0x802020FFu, 0xFFFFFFFFu});
     for (SceneVertex& v : over) v.z = v.x < 30 ? 0.2f : 0.8f;
     s.draws.push_back(over);
     s.tolerance = {2, 0.005};
-    s.why = "GL's blender rounds each of its two products to 8 bits, we the sum once: two "
-            "levels; depths equal to GL's precision along the line where the quads cross";
+    s.why =
+        "GL's blender rounds each of its two products to 8 bits, we the sum once: two "
+        "levels; depths equal to GL's precision along the line where the quads cross";
     scenes.push_back(s);
   }
   compare(scenes);
@@ -582,11 +612,14 @@ TEST_F(ReferenceComparison, TheAlphaTest) {
     const char* name;
     DWORD func, ref;
   };
-  const Func funcs[] = {
-      {"less", D3DCMP_LESS, 0x80},       {"equal", D3DCMP_EQUAL, 0xC5},
-      {"lessequal", D3DCMP_LESSEQUAL, 0xC6}, {"greater", D3DCMP_GREATER, 0x80},
-      {"notequal", D3DCMP_NOTEQUAL, 0xC6},   {"greaterequal", D3DCMP_GREATEREQUAL, 0xC6},
-      {"never", D3DCMP_NEVER, 0},            {"always", D3DCMP_ALWAYS, 0}};
+  const Func funcs[] = {{"less", D3DCMP_LESS, 0x80},
+                        {"equal", D3DCMP_EQUAL, 0xC5},
+                        {"lessequal", D3DCMP_LESSEQUAL, 0xC6},
+                        {"greater", D3DCMP_GREATER, 0x80},
+                        {"notequal", D3DCMP_NOTEQUAL, 0xC6},
+                        {"greaterequal", D3DCMP_GREATEREQUAL, 0xC6},
+                        {"never", D3DCMP_NEVER, 0},
+                        {"always", D3DCMP_ALWAYS, 0}};
   // Every texel's alpha, 255 - 29 y: 0xC5 is row 2's.
   std::vector<Scene> scenes;
   for (const Func& f : funcs) {
@@ -653,6 +686,37 @@ TEST_F(ReferenceComparison, FogAndSpecular) {
     }
     scenes.push_back(s);
   }
+  compare(scenes);
+}
+
+// Stages without a texture, blended by the alpha they leave. GL leaves a unit without a texture
+// out, passing the previous result on; Direct3D runs the stage, reading its TEXTURE argument as
+// opaque white (so that a stage of TFACTOR or DIFFUSE alone still draws its colour: GL cannot
+// say that, and no scene here asks it). The two agree where the stage only modulates its colour
+// by white and only selects its texture's alpha, which then passes the alpha it is given on.
+TEST_F(ReferenceComparison, StagesWithoutATexture) {
+  const std::array<D3DCOLOR, 4> corners = {0x20FF4010, 0xC040FF80, 0x80A0A0A0, 0xFF1020F0};
+  const std::vector<RenderSetting> blended = {{D3DRENDERSTATE_ALPHABLENDENABLE, TRUE},
+                                              {D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA},
+                                              {D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA}};
+  std::vector<Scene> scenes;
+  Scene none;
+  none.name = "no texture, default stages";
+  none.states = blended;
+  none.draws = {fullRect(1, corners)};
+  none.tolerance = {2, 0};
+  none.why =
+      "GL's blender rounds each of its two products to 8 bits, we the sum once: two "
+      "levels";
+  scenes.push_back(none);
+
+  Scene second = none;
+  second.name = "stage 0 without, stage 1 with a texture";
+  second.textures[1] = tex(TexelFormat::A8R8G8B8, 16, 16);
+  second.stages = {{1, D3DTSS_COLOROP, D3DTOP_MODULATE}, {1, D3DTSS_ALPHAOP, D3DTOP_MODULATE}};
+  second.tolerance = {2, 0};
+  second.why = "two products rounded in 8 bits before GL's blender rounds two more: two levels";
+  scenes.push_back(second);
   compare(scenes);
 }
 
