@@ -2,8 +2,13 @@
 //
 // The conventions set up here:
 // - Pixel centres: Direct3D puts pixel (i, j)'s centre at (i, j), GL at (i + 0.5, j + 0.5); every
-//   vertex moves by half a pixel. The window's origin is its top-left corner (clip control), so
-//   that rows and the fill rule's top and left edges are Direct3D's.
+//   vertex moves by half a pixel.
+// - The fill rule: a pixel centre on an edge goes to the triangle to its right, and on a
+//   horizontal edge to the one below it on the screen. llvmpipe gives such a pixel to the
+//   triangle on the side of +y in normalised coordinates: so Direct3D's rows run towards +y
+//   there, the window's origin is made its top-left corner (clip control) so that the picture is
+//   not turned over by that, and its rows are read back from the last (which is Direct3D's
+//   first).
 // - Pre-transformed vertices: clip coordinates (x, y, z, 1) / rhw, so that GL divides by the same
 //   w and interpolates perspective-correctly on rhw as Direct3D does; depth 0..1 as given.
 // - Texel centres: both put texel i of n at (i + 0.5) / n.
@@ -379,7 +384,7 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
   const DWORD* rs = d.render;
 
   glViewport(0, 0, kSceneWidth, kSceneHeight);
-  glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+  glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);  // and depth 0..1 as Direct3D's
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -498,8 +503,7 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
       glFogCoordf(tableFog ? p.z : (p.specular >> 24) / 255.0f);
       const float w = 1.0f / p.rhw;
       const float nx = 2.0f * (p.x + 0.5f) / kSceneWidth - 1.0f;
-      // The window's first row is its top (clip control), where y = +1 lands.
-      const float ny = 1.0f - 2.0f * (p.y + 0.5f) / kSceneHeight;
+      const float ny = 2.0f * (p.y + 0.5f) / kSceneHeight - 1.0f;
       glVertex4f(nx * w, ny * w, p.z * w, w);
     }
     glEnd();
@@ -510,8 +514,12 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kSceneWidth, kSceneHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   std::vector<uint32_t> out(static_cast<size_t>(kSceneWidth) * kSceneHeight);
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
+  for (int y = 0; y < kSceneHeight; ++y)
+    for (int x = 0; x < kSceneWidth; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(kSceneHeight - 1 - y) * kSceneWidth + x) * 4];
+      out[static_cast<size_t>(y) * kSceneWidth + x] =
+          uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
   return out;
 }
 

@@ -86,6 +86,12 @@ uint32_t smooth(int level, int x, int y) {
   return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// The floor's texels: smooth within a level, each level tinted 24 levels of red from the next (a
+// level one off shows by far more than a filter's rounding; a blend a little off by a little).
+uint32_t floorTexel(int level, int x, int y) {
+  return (smooth(0, x, y) & 0xFF00FFFFu) | ((x * 32 + level * 24) & 0xFF) << 16;
+}
+
 SceneTexture tex(TexelFormat f, int w, int h, int levels = 1,
                  std::function<uint32_t(int, int, int)> texel = pattern) {
   SceneTexture t;
@@ -250,6 +256,15 @@ class ReferenceComparison : public D3DTest {
       std::printf("%-34s worst %3d, %5.1f%% differ, %5.2f%% beyond %d (allowed %.2f%%)\n",
                   scene.name.c_str(), worst, 100.0 * differ / double(ours.size()), 100 * share,
                   scene.tolerance.levels, 100 * scene.tolerance.share);
+      if (std::getenv("KESTROVA_REFERENCE_HISTOGRAM")) {
+        double sum[3] = {0, 0, 0};
+        for (size_t i = 0; i < ours.size(); ++i)
+          for (int c = 0; c < 3; ++c)
+            sum[c] +=
+                int((ours[i] >> (16 - 8 * c)) & 0xFF) - int((theirs[i] >> (16 - 8 * c)) & 0xFF);
+        std::printf("    mean ours - theirs: %.3f %.3f %.3f\n", sum[0] / ours.size(),
+                    sum[1] / ours.size(), sum[2] / ours.size());
+      }
       if (std::getenv("KESTROVA_REFERENCE_HISTOGRAM"))
         for (int d = 1; d < 256; ++d)
           if (histogram[d]) std::printf("    %3d levels: %d pixels\n", d, histogram[d]);
@@ -502,11 +517,12 @@ TEST_F(ReferenceComparison, MipLevelsOnASlantedFloor) {
       {"nearest level, point", D3DTFN_POINT, D3DTFP_POINT, 0, 0, {0, 0.04}, lodWhy},    // 2.2%
       {"nearest level, linear", D3DTFN_LINEAR, D3DTFP_POINT, 0, 0, {2, 0.04}, lodWhy},  // 2.2%
       // GL's blend weight between the levels is the level of detail's fraction in 8 bits, from
-      // its per-quad value: most pixels a level or two off, a few up to 30.
-      {"blended levels, point", D3DTFN_POINT, D3DTFP_LINEAR, 0, 0, {8, 0.08}, lodWhy},    // 4.8%
-      {"blended levels, linear", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 0, {8, 0.06}, lodWhy},  // 3.3%
+      // its per-quad value: most pixels a level or two off, a few up to 26 (levels of detail
+      // about 0.15 apart at most; ours coarser by 0.02 on average).
+      {"blended levels, point", D3DTFN_POINT, D3DTFP_LINEAR, 0, 0, {8, 0.10}, lodWhy},    // 6.3%
+      {"blended levels, linear", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 0, {8, 0.08}, lodWhy},  // 5.3%
       {"most detailed level 2", D3DTFN_LINEAR, D3DTFP_POINT, 2, 0, {2, 0.03}, lodWhy},    // 1.0%
-      {"bias +1", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 1.0f, {8, 0.05}, lodWhy},              // 2.7%
+      {"bias +1", D3DTFN_LINEAR, D3DTFP_LINEAR, 0, 1.0f, {8, 0.08}, lodWhy},              // 5.4%
       // Besides: GL magnifies up to a level of detail of 0.5 where the magnification filter is
       // linear and the minification filter point (its switch-over constant), we up to 0; the
       // bias brings the floor's near rows into that band.
@@ -516,7 +532,7 @@ TEST_F(ReferenceComparison, MipLevelsOnASlantedFloor) {
   for (const Case& c : cases) {
     Scene s;
     s.name = std::string("floor, ") + c.name;
-    s.textures[0] = tex(TexelFormat::X8R8G8B8, 64, 64, 7, smooth);
+    s.textures[0] = tex(TexelFormat::X8R8G8B8, 64, 64, 7, floorTexel);
     DWORD bias;
     std::memcpy(&bias, &c.bias, 4);
     s.stages = stage0({{D3DTSS_COLOROP, D3DTOP_SELECTARG1},
@@ -717,6 +733,66 @@ TEST_F(ReferenceComparison, StagesWithoutATexture) {
   second.tolerance = {2, 0};
   second.why = "two products rounded in 8 bits before GL's blender rounds two more: two levels";
   scenes.push_back(second);
+  compare(scenes);
+}
+
+// The conventions themselves: triangles whose edges run through pixel centres (the fill rule
+// decides which triangle owns those pixels), a texture one texel to a pixel (pixel and texel
+// centres coincide: point and linear give the texels exactly), and a stage reading the other
+// coordinate set.
+TEST_F(ReferenceComparison, PixelAndTexelCentres) {
+  std::vector<Scene> scenes;
+  Scene fill;
+  fill.name = "fill rule";
+  // A fan round (32, 32) and a strip of thin slivers, every vertex on a pixel centre, each
+  // triangle its own colour; shared edges horizontal, vertical and slanted both ways.
+  const D3DCOLOR colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                              0xFF00FFFF, 0xFFFF00FF, 0xFF808080, 0xFFFFFFFF};
+  const float ring[][2] = {{32, 4},  {58, 10}, {60, 32}, {50, 58},
+                           {32, 60}, {6, 50},  {4, 32},  {12, 8}};
+  std::vector<SceneVertex> fan;
+  auto vertex = [](float x, float y, D3DCOLOR c) {
+    return SceneVertex{x, y, 0.5f, 1, c, 0xFF000000, 0, 0, 0, 0};
+  };
+  for (int i = 0; i < 8; ++i) {
+    const float* a = ring[i];
+    const float* b = ring[(i + 1) % 8];
+    fan.push_back(vertex(32, 32, colours[i]));
+    fan.push_back(vertex(a[0], a[1], colours[i]));
+    fan.push_back(vertex(b[0], b[1], colours[i]));
+  }
+  fill.draws = {fan};
+  fill.tolerance = {0, 0};
+  fill.why = "none: both own a pixel on an edge by the top-left rule";
+  scenes.push_back(fill);
+
+  for (DWORD filter : {D3DTFG_POINT, D3DTFG_LINEAR}) {
+    Scene one;
+    one.name = filter == D3DTFG_POINT ? "texel to pixel, point" : "texel to pixel, linear";
+    one.textures[0] = tex(TexelFormat::X8R8G8B8, 64, 64);
+    one.stages =
+        stage0({{D3DTSS_COLOROP, D3DTOP_SELECTARG1},
+                {D3DTSS_MAGFILTER, filter},
+                {D3DTSS_MINFILTER, filter == D3DTFG_POINT ? D3DTFN_POINT : D3DTFN_LINEAR}});
+    one.draws = {fullRect()};
+    one.tolerance = {0, 0};
+    one.why = "none: every sample is a texel centre";
+    scenes.push_back(one);
+  }
+
+  Scene sets;
+  sets.name = "second coordinate set";
+  sets.textures[0] = tex(TexelFormat::A8R8G8B8, 16, 16);
+  sets.stages = stage0({{D3DTSS_TEXCOORDINDEX, 1}});
+  std::vector<SceneVertex> q = fullRect();
+  for (SceneVertex& v : q) {
+    v.u1 = v.v0 * 3 + 0.013f;  // set 1 turned and stretched against set 0
+    v.v1 = v.u0 * 2 + 0.029f;
+  }
+  sets.draws = {q};
+  sets.tolerance = {0, 0};
+  sets.why = "none: point samples off the texel edges";
+  scenes.push_back(sets);
   compare(scenes);
 }
 
