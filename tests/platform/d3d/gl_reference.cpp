@@ -14,7 +14,8 @@
 // - Texel centres: both put texel i of n at (i + 0.5) / n.
 // - Texels: the very values the surfaces hold, in the GL type of the same layout; GL widens them.
 // - Specular: the secondary colour, added after texturing (colour sum) and before fog.
-// - Fog: table fog takes the vertex's z as its distance, vertex fog the specular alpha (a fog
+// - Fog: table fog takes the vertex's z or w (1 / rhw; interpolated with perspective, GL's fog
+//   coordinate is w at every pixel) as its distance, vertex fog the specular alpha (a fog
 //   coordinate through a linear fog from 1 to 0 is the factor itself).
 // - A source colour key has no GL counterpart: keyed texels go in with alpha 0 and the alpha test
 //   throws their pixels away (the scenes that use it filter by point and keep the texture alpha).
@@ -500,7 +501,7 @@ std::vector<uint32_t> GlReference::draw(const Scene& scene) {
       glColor4ub((p.diffuse >> 16) & 0xFF, (p.diffuse >> 8) & 0xFF, p.diffuse & 0xFF,
                  p.diffuse >> 24);
       glSecondaryColor3ub((p.specular >> 16) & 0xFF, (p.specular >> 8) & 0xFF, p.specular & 0xFF);
-      glFogCoordf(tableFog ? p.z : (p.specular >> 24) / 255.0f);
+      glFogCoordf(!tableFog ? (p.specular >> 24) / 255.0f : scene.fogOnW ? 1.0f / p.rhw : p.z);
       const float w = 1.0f / p.rhw;
       const float nx = 2.0f * (p.x + 0.5f) / kSceneWidth - 1.0f;
       const float ny = 2.0f * (p.y + 0.5f) / kSceneHeight - 1.0f;

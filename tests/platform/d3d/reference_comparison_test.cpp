@@ -210,6 +210,10 @@ class ReferenceComparison : public D3DTest {
       EXPECT_EQ(dev->SetTexture(s, t), D3D_OK);
     }
     EXPECT_EQ(dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+    if (scene.fogOnW) {
+      D3DMATRIX projection = demoProjection();
+      EXPECT_EQ(dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection), D3D_OK);
+    }
     for (const RenderSetting& r : scene.states)
       EXPECT_EQ(dev->SetRenderState(r.type, r.value), D3D_OK) << r.type;
     for (const StageSetting& s : scene.stages)
@@ -702,6 +706,26 @@ TEST_F(ReferenceComparison, FogAndSpecular) {
     }
     scenes.push_back(s);
   }
+  // Table fog on w across the slanted floor, whose w runs 1 .. 8 from its near edge to its far.
+  const std::pair<DWORD, const char*> onW[] = {
+      {D3DFOG_LINEAR, "linear"}, {D3DFOG_EXP, "exp"}, {D3DFOG_EXP2, "exp2"}};
+  for (const auto& [mode, name] : onW) {
+    Scene s;
+    s.name = std::string("table fog ") + name + " on w";
+    s.textures[0] = tex(TexelFormat::R5G6B5, 16, 16);
+    s.stages = stage0({{D3DTSS_MINFILTER, D3DTFN_LINEAR}, {D3DTSS_MAGFILTER, D3DTFG_LINEAR}});
+    s.states = {{D3DRENDERSTATE_FOGENABLE, TRUE},
+                {D3DRENDERSTATE_FOGCOLOR, 0x0040A0E0},
+                {D3DRENDERSTATE_FOGTABLEMODE, mode},
+                {D3DRENDERSTATE_FOGSTART, floatBits(1.5f)},
+                {D3DRENDERSTATE_FOGEND, floatBits(7.0f)},
+                {D3DRENDERSTATE_FOGDENSITY, floatBits(mode == D3DFOG_EXP ? 0.3f : 0.2f)}};
+    s.fogOnW = true;
+    s.draws = {floorPlane(4)};
+    s.tolerance = {1, 0};
+    s.why = "bilinear weights and the fog factor in GL's 8 bits: one level";
+    scenes.push_back(s);
+  }
   compare(scenes);
 }
 
@@ -779,6 +803,24 @@ TEST_F(ReferenceComparison, PixelAndTexelCentres) {
     one.why = "none: every sample is a texel centre";
     scenes.push_back(one);
   }
+
+  // A triangle far larger than the target, its corners at different depths: what is drawn is
+  // what the clipper leaves, its coordinates cut where the target's edges cut it.
+  Scene clipped;
+  clipped.name = "clipped, in perspective";
+  clipped.textures[0] = tex(TexelFormat::A8R8G8B8, 16, 16);
+  clipped.stages = stage0({{D3DTSS_MINFILTER, D3DTFN_LINEAR}, {D3DTSS_MAGFILTER, D3DTFG_LINEAR}});
+  auto corner = [](float x, float y, float rhw, D3DCOLOR c, float u, float v) {
+    return SceneVertex{x, y, 0.5f, rhw, c, 0xFF000000, u, v, u, v};
+  };
+  clipped.draws = {{corner(-90.3f, -41.7f, 1.0f, 0xFFFFFFFF, -1.013f, -0.529f),
+                    corner(170.6f, 22.1f, 0.2f, 0xFF40FF80, 3.019f, 0.271f),
+                    corner(17.2f, 190.4f, 0.5f, 0xFFFF4040, 0.513f, 4.037f)}};
+  clipped.tolerance = {2, 0};
+  clipped.why =
+      "colours interpolated in perspective, bilinear weights and their product, each "
+      "rounded in GL's 8 bits: two levels";
+  scenes.push_back(clipped);
 
   Scene sets;
   sets.name = "second coordinate set";

@@ -107,6 +107,9 @@ struct Scene {
   // Triangle lists drawn one after the other (D3DFVF_XYZRHW | DIFFUSE | SPECULAR | TEX2).
   std::vector<std::vector<SceneVertex>> draws;
   D3DCOLOR clear = 0xFF203040;
+  // Table fog on w, the eye depth (1 / rhw): the projection puts it there (its _34 is 1).
+  // Otherwise table fog takes the depth z.
+  bool fogOnW = false;
   bool drawsNothing = false;  // every pixel keeps the clear colour (checked)
   Tolerance tolerance;
   std::string why;  // what the tolerance allows for
