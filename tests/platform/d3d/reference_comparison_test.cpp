@@ -5,6 +5,10 @@
 // fixed-point precision and picks its level of detail per 2 x 2 quad, where we work in floats per
 // pixel; where a scene has no reason to differ its tolerance is one level, the rounding of a
 // product to 8 bits.
+//
+// Each scene prints how far apart the two were. KESTROVA_REFERENCE_DETAIL=1 adds a histogram of
+// the differences and each channel's mean difference; KESTROVA_REFERENCE_PICTURES=1 keeps every
+// scene's pictures under /tmp, not only a failing one's.
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -125,6 +129,41 @@ Masks masksOf(TexelFormat f) {
   return {};
 }
 
+// How two pictures differ, a pixel's difference being the largest of its channels'.
+struct Difference {
+  int worst = 0, beyond = 0, differ = 0;  // beyond: more than the tolerance's levels
+  int histogram[256] = {};
+  double sum[3] = {};  // ours - theirs, red, green, blue
+
+  // The histogram and the mean signed difference of each channel (a bias shows there).
+  void print(size_t pixels) const {
+    std::printf("    mean ours - theirs: %.3f %.3f %.3f\n", sum[0] / pixels, sum[1] / pixels,
+                sum[2] / pixels);
+    for (int d = 1; d < 256; ++d)
+      if (histogram[d]) std::printf("    %3d levels: %d pixels\n", d, histogram[d]);
+  }
+};
+
+Difference differenceOf(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& theirs,
+                        int levels) {
+  Difference out;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 16 - 8 * c;
+      const int signedDifference =
+          int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF);
+      out.sum[c] += signedDifference;
+      d = std::max(d, std::abs(signedDifference));
+    }
+    out.worst = std::max(out.worst, d);
+    ++out.histogram[d];
+    out.beyond += d > levels;
+    out.differ += d > 0;
+  }
+  return out;
+}
+
 class ReferenceComparison : public D3DTest {
  protected:
   void SetUp() override {
@@ -236,7 +275,7 @@ class ReferenceComparison : public D3DTest {
   }
 
   // Draws every scene both ways and holds each to its tolerance; a scene that fails leaves both
-  // pictures under /tmp for a person to look at (and a map of where they differ).
+  // pictures under /tmp for a person to look at, with a map of where they differ.
   void compare(const std::vector<Scene>& scenes) {
     for (const Scene& scene : scenes) {
       SCOPED_TRACE(scene.name);
@@ -244,41 +283,18 @@ class ReferenceComparison : public D3DTest {
       const std::vector<uint32_t> ours = drawOurs(scene);
       ASSERT_EQ(ours.size(), size_t{kSceneWidth} * kSceneHeight);
       const std::vector<uint32_t> theirs = reference->draw(scene);
-      int worst = 0, beyond = 0, differ = 0;
-      int histogram[256] = {};
-      for (size_t i = 0; i < ours.size(); ++i) {
-        int d = 0;
-        for (int shift : {0, 8, 16})
-          d = std::max(d,
-                       std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF)));
-        worst = std::max(worst, d);
-        ++histogram[d];
-        beyond += d > scene.tolerance.levels;
-        differ += d > 0;
-      }
-      const double share = double(beyond) / double(ours.size());
-      std::printf("%-34s worst %3d, %5.1f%% differ, %5.2f%% beyond %d (allowed %.2f%%)\n",
-                  scene.name.c_str(), worst, 100.0 * differ / double(ours.size()), 100 * share,
+      const Difference d = differenceOf(ours, theirs, scene.tolerance.levels);
+      const double share = double(d.beyond) / double(ours.size());
+      std::printf("%-38s worst %3d, %5.1f%% differ, %5.2f%% beyond %d (allowed %.2f%%)\n",
+                  scene.name.c_str(), d.worst, 100.0 * d.differ / double(ours.size()), 100 * share,
                   scene.tolerance.levels, 100 * scene.tolerance.share);
-      if (std::getenv("KESTROVA_REFERENCE_HISTOGRAM")) {
-        double sum[3] = {0, 0, 0};
-        for (size_t i = 0; i < ours.size(); ++i)
-          for (int c = 0; c < 3; ++c)
-            sum[c] +=
-                int((ours[i] >> (16 - 8 * c)) & 0xFF) - int((theirs[i] >> (16 - 8 * c)) & 0xFF);
-        std::printf("    mean ours - theirs: %.3f %.3f %.3f\n", sum[0] / ours.size(),
-                    sum[1] / ours.size(), sum[2] / ours.size());
-      }
-      if (std::getenv("KESTROVA_REFERENCE_HISTOGRAM"))
-        for (int d = 1; d < 256; ++d)
-          if (histogram[d]) std::printf("    %3d levels: %d pixels\n", d, histogram[d]);
+      if (std::getenv("KESTROVA_REFERENCE_DETAIL")) d.print(ours.size());
       const bool drewSomething = std::any_of(
           ours.begin(), ours.end(), [&](uint32_t p) { return p != (scene.clear & 0xFFFFFF); });
       EXPECT_EQ(drewSomething, !scene.drawsNothing);
       EXPECT_LE(share, scene.tolerance.share)
-          << beyond << " pixels differ by more than " << scene.tolerance.levels << " (worst "
-          << worst << ")";
-      // KESTROVA_REFERENCE_PICTURES=1 keeps every scene's pair, not just the failing ones'.
+          << d.beyond << " pixels differ by more than " << scene.tolerance.levels << " (worst "
+          << d.worst << ")";
       if (share > scene.tolerance.share || std::getenv("KESTROVA_REFERENCE_PICTURES")) {
         savePixels(ours, "reference-ours-" + scene.name);
         savePixels(theirs, "reference-gl-" + scene.name);
