@@ -51,26 +51,11 @@ wait_no_window "Change device" 1 || fail "Esc did not close the device dialog"
 sleep 1
 
 press Escape
-code=""
-for _ in $(seq 200); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    code=$?
-    break
-  fi
-  sleep 0.1
-done
+wait_exit "$program_pid" 10
 # One more Esc if the first one only left a menu mode.
 if [ -z "$code" ]; then
   press Escape
-  for _ in $(seq 100); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      code=$?
-      break
-    fi
-    sleep 0.1
-  done
+  wait_exit "$program_pid" 10
 fi
 [ -n "$code" ] || fail "the sample did not end after Esc"
 [ "$code" = 0 ] || fail "the sample ended with exit code $code, not 0"
