@@ -137,6 +137,7 @@ struct HostState {
   void tellPlace(const FollowStep& step);
   void endQuietDrag();
   void applyView();
+  std::optional<win32::WindowView> findProgramWindow() const;
   void syncProgramWindow(bool force);
   SDL_Cursor* systemCursor(int32_t shape);
   void updatePointer();

@@ -211,6 +211,17 @@ void HostState::applyView() {
   updateGeometry();
 }
 
+// The program's main window: the one last seen, or else its first visible window that is no
+// dialog.
+std::optional<win32::WindowView> HostState::findProgramWindow() const {
+  std::optional<win32::WindowView> v;
+  if (programWindow) v = win32::window(programWindow);
+  if (v && !v->isDialog) return v;
+  for (win32::WindowView& w : win32::windows())
+    if (!w.isDialog && w.visible) return std::move(w);
+  return std::nullopt;
+}
+
 // Reads the program's window from the window system when something may have changed.
 void HostState::syncProgramWindow(bool force) {
   HostState& s = *this;
@@ -218,17 +229,7 @@ void HostState::syncProgramWindow(bool force) {
   if (!force && !s.syncDue && now - s.lastSyncMs < kSyncIntervalMs) return;
   s.syncDue = false;
   s.lastSyncMs = now;
-  std::optional<win32::WindowView> v;
-  if (s.programWindow) v = win32::window(s.programWindow);
-  if (!v || v->isDialog) {
-    v.reset();
-    for (win32::WindowView& w : win32::windows()) {
-      if (!w.isDialog && w.visible) {
-        v = std::move(w);
-        break;
-      }
-    }
-  }
+  std::optional<win32::WindowView> v = findProgramWindow();
   if (!v) {
     s.programWindow = 0;
     s.view.reset();
@@ -311,6 +312,12 @@ void HostState::enterFullscreen() {
     SDL_GetWindowSize(s.window, &s.beforeFullscreen.w, &s.beforeFullscreen.h);
   }
   if (!s.shown) {
+    // Full screen from the start: the window manager keeps the size the window is mapped at and
+    // gives it back when full screen ends, maybe after the program's own size has been asked
+    // for, which would then look like the user's resize. Mapped at the program's windowed size,
+    // the two agree whatever their order.
+    std::optional<win32::WindowView> v = findProgramWindow();
+    if (!s.placedOnce && v && (v->style & WS_CAPTION)) placeReal(emulatedPlace(*v).area);
     showWindow();
     // X11 takes a full-screen request only for a window whose mapping it has seen through.
     SDL_PumpEvents();
