@@ -1,6 +1,6 @@
-// Registers Direct3D with DirectDraw before main. This file is compiled into every program that
-// links kestrova_d3d (an interface source of the library), not into the library itself: an
-// object of a static library that nothing refers to would never be linked, and its registration
+// Registers Direct3D with DirectDraw before main. This file is a library of its own,
+// kestrova_d3d_registration, that every program on the platform links whole: an object of a
+// static library that nothing refers to would otherwise never be linked, and its registration
 // would never run.
 #include "../../ddraw/direct3d_factory.h"
 #include "../direct3d.h"
