@@ -22,7 +22,7 @@ target_link_libraries(kestrova_headless INTERFACE kestrova_headless_host kestrov
 
 set(kestrova_framework_libraries
     kestrova_platform_headers kestrova_version kestrova_machine kestrova_gdi kestrova_win32
-    kestrova_ddraw kestrova_raster kestrova_d3d kestrova_d3d_registration kestrova_script
+    kestrova_ddraw kestrova_raster kestrova_d3d kestrova_script
     kestrova_runner_options kestrova_host_common kestrova_platform kestrova_capture
     kestrova_headless_host kestrova_headless kestrova_appbase kestrova_d3dframe kestrova_appshell
     kestrova_framework)

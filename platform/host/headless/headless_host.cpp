@@ -253,11 +253,12 @@ int run(const Options& options, Script script, const Profile& profile,
   if (!options.quiet) {
     double fps = wall > 0 ? host.framesPresented() / wall : 0.0;
     errno = 0;
-    std::printf("kestrova-headless: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s%s\n",
-                host.framesPresented(), m.clock.elapsed() / 1000.0, wall, fps,
-                options.captureDir.empty() ? "" : captureSummary(host).c_str());
+    std::printf("%s: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s%s\n",
+                programName().c_str(), host.framesPresented(), m.clock.elapsed() / 1000.0, wall,
+                fps, options.captureDir.empty() ? "" : captureSummary(host).c_str());
     if (host.stepsLeft() > 0)
-      std::printf("kestrova-headless: %zu script step(s) were not reached\n", host.stepsLeft());
+      std::printf("%s: %zu script step(s) were not reached\n", programName().c_str(),
+                  host.stepsLeft());
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       stdoutFailed = true;
       say(std::string("standard output: cannot be written (") + std::strerror(errno ? errno : EIO) +

@@ -7,8 +7,23 @@
 
 namespace kestrova::headless {
 
+namespace {
+std::string& nameInUse() {
+  static std::string name = "kestrova-headless";
+  return name;
+}
+}  // namespace
+
+void setProgramName(std::string name) {
+  nameInUse() = std::move(name);
+}
+
+const std::string& programName() {
+  return nameInUse();
+}
+
 void say(std::string_view text) {
-  std::string line = "kestrova-headless: " + printable(text) + "\n";
+  std::string line = nameInUse() + ": " + printable(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "box_window.h"
+#include "host_program_name.h"
 #include "ui_window.h"
 
 namespace kestrova::sdl {
@@ -148,8 +149,8 @@ SDL_Point placeFor(SDL_Window* parent, int width, int height) {
 
 int32_t answerUnshown(const BoxLayout& box, const std::string& caption, const std::string& text,
                       const char* why) {
-  std::fprintf(stderr, "kestrova: %s: %s (message box not shown: %s)\n", caption.c_str(),
-               text.c_str(), why);
+  std::fprintf(stderr, "%s: %s: %s (message box not shown: %s)\n", programName().c_str(),
+               caption.c_str(), text.c_str(), why);
   return box.buttons[box.defaultIndex].id;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "host_program_name.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,8 +22,8 @@ int sayXError(Display* display, XErrorEvent* e) {
   if (said < 8) {
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "kestrova: X error (%s) on request %d for 0x%lx, ignored\n", text,
-                 int(e->request_code), e->resourceid);
+    std::fprintf(stderr, "%s: X error (%s) on request %d for 0x%lx, ignored\n",
+                 programName().c_str(), text, int(e->request_code), e->resourceid);
     ++said;
   }
   return 0;
