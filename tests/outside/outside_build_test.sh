@@ -18,6 +18,8 @@
 #
 #   outside_build_test.sh MODE SOURCE_DIR BUILD_DIR OUT_DIR PROGRAM
 #
+# KESTROVA_PREFIX=DIR: in the installed mode, the package already installed in DIR (kestrova-dev
+# unpacked, say) in place of `cmake --install` of BUILD_DIR.
 # PROGRAM names the outside program (program_*() below says where its sources and expectations
 # are). OUT_DIR keeps the logs and pictures of a failed run. JOBS=N: parallel compile jobs
 # (default 4). Exit code 77 (skipped) only when no X server can start here, after the headless
@@ -142,15 +144,22 @@ configure=(cmake -S "$program_dir" -B "$scratch/build" -DCMAKE_BUILD_TYPE=RelWit
 sanitize=$(sed -n 's/^KESTROVA_SANITIZE:BOOL=//p' "$build/CMakeCache.txt")
 if [ "$mode" = installed ]; then
   "${hidden[@]}" true 2>/dev/null || fail "cannot make a mount namespace here (unshare), so the trees cannot be hidden"
-  prefix="$scratch/prefix"
-  cmake --install "$build" --prefix "$prefix" >"$out/install.log" 2>&1 ||
-    fail "cmake --install failed: $(tail -20 "$out/install.log")"
+  if [ -n "${KESTROVA_PREFIX:-}" ]; then
+    prefix=$(realpath "$KESTROVA_PREFIX")
+    if inside "$prefix" "$src" || inside "$prefix" "$build"; then
+      fail "KESTROVA_PREFIX $prefix is inside a tree this test hides"
+    fi
+  else
+    prefix="$scratch/prefix"
+    cmake --install "$build" --prefix "$prefix" >"$out/install.log" 2>&1 ||
+      fail "cmake --install failed: $(tail -20 "$out/install.log")"
+  fi
   # No installed header or CMake file names either tree (the libraries' debug information
   # does, as any build's does: it is not read to build or run a program).
-  named=$(grep -rlF -e "$src" -e "$build" "$prefix/include" "$prefix/lib/cmake" || true)
+  named=$(grep -rlIF -e "$src" -e "$build" "$prefix/include" "$prefix/lib" || true)
   [ -z "$named" ] || fail "installed files name the source or build tree: $named"
   configure+=(-DCMAKE_PREFIX_PATH="$prefix")
-  say "installed into $prefix: $(find "$prefix/lib" -name 'libkestrova_*.a' | wc -l) libraries, $(find "$prefix/include" -name '*.h' | wc -l) headers"
+  say "the package in $prefix: $(find "$prefix/lib" -name 'libkestrova_*.a' | wc -l) libraries, $(find "$prefix/include" -name '*.h' | wc -l) headers"
 else
   # The project around the program and the checkout: the program's CMakeLists.txt as it is.
   mkdir -p "$scratch/around"
