@@ -11,12 +11,28 @@
 #include <new>
 
 #include "appbase/resource_ids.h"
+#include "appbase/trace.h"
 #include "d3dframe/d3dframe.h"
 
 namespace {
 
 constexpr char kWindowClassName[] = "D3D Window";
 constexpr int kInitialWindowSize = 300;
+constexpr DWORD kStartWidth = 640;
+constexpr DWORD kStartHeight = 480;
+constexpr DWORD kStartBits = 16;
+
+// The first full-screen mode of `record` of this size and depth, or -1.
+int findMode(const DeviceRecord* record, DWORD width, DWORD height, DWORD bits) {
+  if (record == nullptr || record->modeList == nullptr) return -1;
+  for (DWORD i = 0; i < record->modeCount; ++i) {
+    const DDSURFACEDESC2& mode = record->modeList[i];
+    if (mode.dwWidth == width && mode.dwHeight == height &&
+        mode.ddpfPixelFormat.dwRGBBitCount == bits)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
 
 // COM is started before the entry point runs and stopped at process exit. It lives in this file
 // because every program that uses the shell links the constructor below, so this object is never
@@ -59,7 +75,17 @@ AppShell::AppShell()
       wantsDepthBuffer(FALSE),
       wantsStereo(FALSE),
       statsVisible(FALSE),
-      confirmDevice(nullptr) {
+      confirmDevice(nullptr),
+      initialWidth(kInitialWindowSize),
+      initialHeight(kInitialWindowSize),
+      startFullscreen(FALSE),
+      startWidth(kStartWidth),
+      startHeight(kStartHeight),
+      startBitsPerPixel(kStartBits),
+      fatalSentence(nullptr),
+      fallbackSentence(nullptr),
+      errorTexts(nullptr),
+      endResult(S_OK) {
   std::memset(&backBufferDesc, 0, sizeof backBufferDesc);
   std::memset(&leftViewMatrix, 0, sizeof leftViewMatrix);
   std::memset(&rightViewMatrix, 0, sizeof rightViewMatrix);
@@ -90,6 +116,7 @@ HRESULT AppShell::tearDownScene() {
 }
 
 HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
+  const ConfirmDeviceHook enumeratedWith = confirmDevice;
   HRESULT result = enumerateDevices(confirmDevice);
   if (result < 0) {
     showError(result, ErrorKindFatal);
@@ -107,6 +134,11 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
     showError(result, ErrorKindFatal);
     return result;
   }
+  // The devices were enumerated before setUpScene ran: a filter set there came too late.
+  if (confirmDevice != enumeratedWith)
+    TRACE_MESSAGE(0,
+                  "confirmDevice was set after the devices were enumerated and is ignored: "
+                  "set it in the constructor");
 
   framework = new (std::nothrow) DisplayFramework;
   if (framework == nullptr) {
@@ -128,10 +160,9 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
   windowClass.lpszClassName = kWindowClassName;
   RegisterClassA(&windowClass);
 
-  window =
-      CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
-                      CW_USEDEFAULT, kInitialWindowSize, kInitialWindowSize, nullptr,
-                      LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain)), instance, nullptr);
+  window = CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           CW_USEDEFAULT, CW_USEDEFAULT, initialWidth, initialHeight, nullptr,
+                           LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain)), instance, nullptr);
   UpdateWindow(window);
 
   result = initEnvironment();
@@ -139,6 +170,21 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
     showError(result, ErrorKindFatal);
     cleanupEnvironment();
     return E_FAIL;
+  }
+
+  if (startFullscreen) {
+    const int mode = findMode(deviceRecord, startWidth, startHeight, startBitsPerPixel);
+    if (mode < 0) {
+      TRACE_MESSAGE(0,
+                    "The device lists no full-screen mode of the start size: staying in a window");
+    } else {
+      deviceRecord->modeIndex = static_cast<DWORD>(mode);
+      deviceRecord->chosenMode = deviceRecord->modeList[mode];
+      deviceRecord->useWindow = 0;
+      // A failed switch has shown its box and closed the window.
+      result = changeEnvironment();
+      if (result < 0) return result;
+    }
   }
 
   baseTime = timeGetTime();
@@ -165,10 +211,14 @@ int AppShell::run() {
     } else if (active && ready) {
       // A failed frame ends the application without a message: the window's destruction cleans
       // up and posts the quit message.
-      if (renderFrame() < 0) DestroyWindow(window);
+      HRESULT result = renderFrame();
+      if (result < 0) {
+        endResult = result;
+        DestroyWindow(window);
+      }
     }
   }
-  return static_cast<int>(msg.wParam);
+  return endResult < 0 ? 1 : static_cast<int>(msg.wParam);
 }
 
 LRESULT CALLBACK AppShell::appWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

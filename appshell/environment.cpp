@@ -71,6 +71,7 @@ HRESULT AppShell::changeEnvironment() {
 
   HRESULT result = framework->destroyObjects();
   if (result < 0) {
+    endResult = result;
     showError(result, ErrorKindFatal);
     SendMessageA(window, WM_CLOSE, 0, 0);
     return result;
@@ -93,6 +94,7 @@ HRESULT AppShell::changeEnvironment() {
 
   result = initEnvironment();
   if (result < 0) {
+    endResult = result;
     showError(result, ErrorKindFatal);
     SendMessageA(window, WM_CLOSE, 0, 0);
     return result;

@@ -52,28 +52,36 @@ constexpr char kChipsetSentence[] =
 constexpr char kFatalSentence[] = "\n\nThis sample will now exit.";
 constexpr char kFallbackSentence[] = "\n\nSwitching to software rasterizer.";
 
-const char* errorText(HRESULT code) {
+const char* errorText(const ErrorWording* own, HRESULT code) {
+  for (; own != nullptr && own->text != nullptr; ++own)
+    if (own->code == code) return own->text;
   for (const ErrorText& entry : kErrorTexts)
     if (entry.code == code) return entry.text;
   return kDefaultText;
 }
 
+// An application's words may be of any length: what does not fit the box's buffer is cut.
+void appendTo(char* buffer, int size, const char* text) {
+  const int used = lstrlenA(buffer);
+  lstrcpynA(buffer + used, text, size - used);
+}
+
 }  // namespace
 
 void AppShell::showError(HRESULT code, ErrorKind kind) {
-  // The longest text the steps below can build is under 200 characters.
+  // The longest text the framework's own words build is under 200 characters.
   char buffer[512];
-  lstrcpynA(buffer, errorText(code), sizeof buffer);
+  lstrcpynA(buffer, errorText(errorTexts, code), sizeof buffer);
 
   if (code == FrameFailNoDevice && kind == ErrorKindSoftwareFallback)
-    lstrcatA(buffer, kChipsetSentence);
+    appendTo(buffer, sizeof buffer, kChipsetSentence);
 
   UINT icon = MB_ICONWARNING;
   if (kind == ErrorKindFatal) {
-    lstrcatA(buffer, kFatalSentence);
+    appendTo(buffer, sizeof buffer, fatalSentence ? fatalSentence : kFatalSentence);
     icon = MB_ICONERROR;
   } else if (kind == ErrorKindSoftwareFallback) {
-    lstrcatA(buffer, kFallbackSentence);
+    appendTo(buffer, sizeof buffer, fallbackSentence ? fallbackSentence : kFallbackSentence);
   }
 
   MessageBoxA(nullptr, buffer, title, MB_OK | icon);

@@ -63,7 +63,7 @@ TestApp::TestApp() {
 
 HRESULT TestApp::setUpScene() {
   ++setUps;
-  return S_OK;
+  return runHook(onSetUp, *this);
 }
 
 HRESULT TestApp::buildDeviceResources() {
@@ -132,7 +132,7 @@ int runApp(TestApp& app, Script steps, const kestrova::Profile& profile,
   return kestrova::headless::run(options, std::move(steps), profile, [&app] {
     kestrova::machine().log.recordFrames = true;
     char commandLine[] = "";
-    if (app.create(GetModuleHandleA(NULL), commandLine) >= 0) app.run();
+    if (app.create(GetModuleHandleA(NULL), commandLine) >= 0) app.runResult = app.run();
     return 0;
   });
 }

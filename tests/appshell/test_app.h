@@ -58,8 +58,10 @@ class TestApp : public AppShell {
   std::vector<std::string> buildDevices;  // the device name at each buildDeviceResources
   DWORD createdAt = 0;                    // timeGetTime at the end of a successful create
   HRESULT createResult = S_OK;
+  int runResult = -1;  // what run() returned (-1: it did not run)
 
   // Behaviour to inject: return a value from a hook (nullptr: S_OK).
+  std::function<HRESULT(TestApp&)> onSetUp;
   std::function<HRESULT(TestApp&)> onBuild;
   std::function<HRESULT(TestApp&)> onDraw;
   std::function<HRESULT(TestApp&)> onAdvance;
@@ -85,6 +87,22 @@ class TestApp : public AppShell {
   IDirect3DDevice7* device3DObject() const { return device3D; }
   IDirectDraw7* directDrawObject() const { return directDraw; }
   void setTitle(const char* text) { title = text; }
+  void setConfirmDevice(ConfirmDeviceHook hook) { confirmDevice = hook; }
+  void setInitialSize(int width, int height) {
+    initialWidth = width;
+    initialHeight = height;
+  }
+  void setStartMode(BOOL fullscreen, DWORD width, DWORD height, DWORD bits) {
+    startFullscreen = fullscreen;
+    startWidth = width;
+    startHeight = height;
+    startBitsPerPixel = bits;
+  }
+  void setErrorWords(const char* fatal, const char* fallback, const ErrorWording* texts) {
+    fatalSentence = fatal;
+    fallbackSentence = fallback;
+    errorTexts = texts;
+  }
   void setStatsVisible(BOOL on) { statsVisible = on; }
   void setWantsStereo(BOOL on) { wantsStereo = on; }
   void setLeftBackBuffer(IDirectDrawSurface7* surface) { leftBackBuffer = surface; }

@@ -70,7 +70,8 @@ trap cleanup EXIT
 # The program's sources, copied into an empty folder, and what it is expected to do.
 #   program_dir       the folder with its CMakeLists.txt
 #   headless_target, window_target: its two executables
-#   name_headless, name_window: the names they introduce themselves by; version, summary
+#   name_headless, name_window: the names they introduce themselves by; version;
+#   summary_headless, summary_window: the line under "Usage:" in their help
 #   window_title      the caption of its main window; dialog_title that of its device dialog
 #   golden, golden_frame: the expected picture of the headless run at that frame (a file, or
 #                     "demo" for the in-tree demo's own capture of the same frame)
@@ -115,15 +116,35 @@ CMAKE
   name_headless=outside-demo-headless
   name_window=outside-demo
   version=0.9.1
-  summary="Show the demo's scene, built from outside its tree."
+  summary_headless="Show the demo's scene, built from outside its tree."
+  summary_window=$summary_headless
   window_title=Kestrova
   dialog_title="Change device"
   golden=demo
   golden_frame=60
 }
 
+program_pyramid() {
+  # The sample as its developer keeps it: its folder alone.
+  program_dir="$scratch/program"
+  mkdir -p "$program_dir"
+  cp -r "$src/samples/pyramid/." "$program_dir/"
+  headless_target=pyramid-headless
+  window_target=pyramid
+  name_headless=pyramid-headless
+  name_window=pyramid
+  version=1.0
+  summary_headless="Spin a textured pyramid without a screen, on a virtual clock."
+  summary_window="Spin a textured pyramid in a window."
+  window_title=Pyramid
+  dialog_title="Change device"
+  golden="$src/tests/samples/golden/pyramid-60.png"
+  golden_frame=60
+}
+
 case "$program" in
   demo) program_demo ;;
+  pyramid) program_pyramid ;;
   *) fail "unknown program '$program'" ;;
 esac
 
@@ -191,11 +212,12 @@ say "built $headless_target and $window_target"
 # The program's own name in its help, its version and its summary line.
 help=$(in_view "$headless" --help)
 [ "$(sed -n 1p <<<"$help")" = "Usage: $name_headless [OPTION]..." ] || fail "--help begins \"$(sed -n 1p <<<"$help")\""
-[ "$(sed -n 2p <<<"$help")" = "$summary" ] || fail "--help's summary is \"$(sed -n 2p <<<"$help")\", not \"$summary\""
+[ "$(sed -n 2p <<<"$help")" = "$summary_headless" ] ||
+  fail "--help's summary is \"$(sed -n 2p <<<"$help")\", not \"$summary_headless\""
 version_line=$(in_view "$headless" --version | head -1)
 [ "$version_line" = "$name_headless $version" ] || fail "--version says \"$version_line\""
 window_help=$(env -u DISPLAY "$window_program" --help | head -2)
-[ "$window_help" = "Usage: $name_window [OPTION]..."$'\n'"$summary" ] || fail "the window program's --help begins \"$window_help\""
+[ "$window_help" = "Usage: $name_window [OPTION]..."$'\n'"$summary_window" ] || fail "the window program's --help begins \"$window_help\""
 if grep -qi kestrova <<<"$help$version_line$window_help"; then
   fail "the program's help or version names Kestrova: $(grep -i kestrova <<<"$help$version_line$window_help" | head -3)"
 fi
