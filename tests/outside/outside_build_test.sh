@@ -140,6 +140,13 @@ program_pyramid() {
   dialog_title="Change device"
   golden="$src/tests/samples/golden/pyramid-60.png"
   golden_frame=60
+  # The fewest lines that build it (the framework's targets bring C++20 and everything else).
+  minimal_cmakelists='cmake_minimum_required(VERSION 3.25)
+project(pyramid LANGUAGES CXX)
+find_package(Kestrova REQUIRED)
+add_executable(pyramid-headless main_headless.cpp win_main.cpp pyramid_app.cpp)
+target_link_libraries(pyramid-headless PRIVATE Kestrova::framework Kestrova::headless)
+kestrova_add_resources(pyramid-headless pyramid.rc)'
 }
 
 case "$program" in
@@ -204,6 +211,18 @@ if [ "$mode" = subproject ]; then
 fi
 in_view cmake --build "$scratch/build" -j "$jobs" >"$out/build.log" 2>&1 || fail "building failed: $(grep -m5 -A5 -e 'error' -e 'Error' "$out/build.log" || tail -30 "$out/build.log")"
 if grep -q 'warning:' "$out/build.log"; then fail "the build warned: $(grep -m5 'warning:' "$out/build.log")"; fi
+# The program's folder with the fewest lines in its CMakeLists.txt, where there are such lines:
+# built against the package as well, it runs under its own name.
+if [ "$mode" = installed ] && [ -n "${minimal_cmakelists:-}" ]; then
+  cp -r "$program_dir" "$scratch/minimal"
+  printf '%s\n' "$minimal_cmakelists" >"$scratch/minimal/CMakeLists.txt"
+  in_view cmake -S "$scratch/minimal" -B "$scratch/minimal-build" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$out/minimal.log" 2>&1 && in_view cmake --build "$scratch/minimal-build" -j "$jobs" >>"$out/minimal.log" 2>&1 ||
+    fail "the program with $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake did not build: $(tail -20 "$out/minimal.log")"
+  minimal_version=$(in_view "$scratch/minimal-build/$headless_target" --version | head -1)
+  [ "$minimal_version" = "$name_headless $version" ] || fail "the minimal build's --version says \"$minimal_version\""
+  say "built from $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake too: \"$minimal_version\""
+fi
 headless=$(find "$scratch/build" -type f -name "$headless_target" -perm -u+x | head -1)
 window_program=$(find "$scratch/build" -type f -name "$window_target" -perm -u+x | head -1)
 [ -n "$headless" ] && [ -n "$window_program" ] || fail "the build made no $headless_target or $window_target"
