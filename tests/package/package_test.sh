@@ -90,6 +90,11 @@ if [ "$mode" = deb ]; then
   for needed in libfreetype-dev libpng-dev nlohmann-json3-dev libsdl2-dev libimgui-dev libx11-dev pkg-config; do
     has_dep "$dev_depends" "$needed" || fail "kestrova-dev's Depends lacks $needed: $dev_depends"
   done
+  # A program built on it loads the same font files as the demo's programs.
+  for font in $fonts; do
+    owner=$(dpkg -S "$font" 2>/dev/null | cut -d: -f1) || fail "no installed package holds $font"
+    has_dep "$dev_depends" "$owner" || fail "programs built on kestrova-dev load $font from $owner, which its Depends lacks"
+  done
   static=$(dpkg-deb -f "$debs/kestrova_${version}_$arch.deb" Static-Built-Using)
   for built_in in imgui nlohmann-json3; do
     has_dep "$static" "$built_in" || fail "kestrova's Static-Built-Using lacks $built_in: $static"
