@@ -277,7 +277,10 @@ set -e
 
 # The real window.
 require_x_tools xdotool xwininfo
-export LSAN_OPTIONS="suppressions=$here/../platform/host/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The system libraries' own leaks kept out of a sanitized build's report (a copy: the trees are
+# hidden from the program).
+cp "$here/../platform/host/system_leaks.supp" "$scratch/system_leaks.supp"
+export LSAN_OPTIONS="suppressions=$scratch/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start_xvfb "$out" outside 1024x768
 mkdir -p "$scratch/home"
 HOME="$scratch/home" start_openbox "$out" outside
