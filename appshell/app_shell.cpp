@@ -22,6 +22,17 @@ constexpr DWORD kStartWidth = 640;
 constexpr DWORD kStartHeight = 480;
 constexpr DWORD kStartBits = 16;
 
+// The keys of the framework's commands, for an application whose resources have no table of its
+// own (AccelMain): the same keys the demo gives them.
+ACCEL defaultKeys[] = {
+    {FVIRTKEY | FALT, VK_RETURN, CmdToggleFullscreen},
+    {FVIRTKEY, VK_RETURN, CmdSingleStep},
+    {FVIRTKEY, VK_SPACE, CmdToggleAnimation},
+    {FVIRTKEY, VK_F2, CmdChangeDevice},
+    {FVIRTKEY, VK_F1, CmdAbout},
+    {FVIRTKEY, VK_ESCAPE, CmdExit},
+};
+
 // The first full-screen mode of `record` of this size and depth, or -1.
 int findMode(const DeviceRecord* record, DWORD width, DWORD height, DWORD bits) {
   if (record == nullptr || record->modeList == nullptr) return -1;
@@ -153,16 +164,23 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
   windowClass.cbClsExtra = 0;
   windowClass.cbWndExtra = 0;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IconMain));
+  // An application without an icon of its own gets the system's.
+  windowClass.hIcon = FindResourceA(instance, MAKEINTRESOURCEA(IconMain), RT_GROUP_ICON) != nullptr
+                          ? LoadIconA(instance, MAKEINTRESOURCEA(IconMain))
+                          : LoadIconA(nullptr, IDI_APPLICATION);
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   windowClass.lpszMenuName = nullptr;
   windowClass.lpszClassName = kWindowClassName;
   RegisterClassA(&windowClass);
 
-  window = CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           CW_USEDEFAULT, CW_USEDEFAULT, initialWidth, initialHeight, nullptr,
-                           LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain)), instance, nullptr);
+  // An application without a main menu gets a window without one.
+  HMENU menu = FindResourceA(instance, MAKEINTRESOURCEA(MenuMain), RT_MENU) != nullptr
+                   ? LoadMenuA(instance, MAKEINTRESOURCEA(MenuMain))
+                   : nullptr;
+  window =
+      CreateWindowExA(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, initialWidth, initialHeight, nullptr, menu, instance, nullptr);
   UpdateWindow(window);
 
   result = initEnvironment();
@@ -193,7 +211,12 @@ HRESULT AppShell::create(HINSTANCE instance, LPSTR) {
 }
 
 int AppShell::run() {
-  HACCEL accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(AccelMain));
+  // The application's key table, or the framework's when it has none.
+  const bool ownKeys =
+      FindResourceA(nullptr, MAKEINTRESOURCEA(AccelMain), RT_ACCELERATOR) != nullptr;
+  HACCEL accelerators =
+      ownKeys ? LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(AccelMain))
+              : CreateAcceleratorTableA(defaultKeys, sizeof defaultKeys / sizeof defaultKeys[0]);
 
   MSG msg;
   std::memset(&msg, 0, sizeof msg);
@@ -218,6 +241,7 @@ int AppShell::run() {
       }
     }
   }
+  if (!ownKeys) DestroyAcceleratorTable(accelerators);
   return endResult < 0 ? 1 : static_cast<int>(msg.wParam);
 }
 

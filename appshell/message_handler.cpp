@@ -79,6 +79,8 @@ LRESULT AppShell::handleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     }
 
     case WM_CONTEXTMENU: {
+      // An application without a context menu shows none.
+      if (FindResourceA(nullptr, MAKEINTRESOURCEA(MenuContext), RT_MENU) == nullptr) break;
       HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(MenuContext));
       HMENU submenu = GetSubMenu(menu, 0);
       // The chosen item arrives later as WM_COMMAND.

@@ -1,5 +1,6 @@
-// The device-change dialog (template DialogChangeDevice): the user picks a device of the table,
-// its full-screen mode, window or full screen, and stereo.
+// The device-change dialog (the application's template DialogChangeDevice, or the framework's
+// own, default_device_dialog.h, when it has none): the user picks a device of the table, its
+// full-screen mode, window or full screen, and stereo.
 //
 // Use: promptDeviceChange(&current) runs the modal dialog; S_OK means the user confirmed a change
 // and `current` and the chosen record's settings are written; E_FAIL means nothing changed.
@@ -10,6 +11,7 @@
 
 #include "appbase/resource_ids.h"
 #include "d3dframe/d3denum.h"
+#include "d3dframe/default_device_dialog.h"
 
 namespace {
 
@@ -78,9 +80,15 @@ void confirm(HWND dialog, DeviceRecord* device, DWORD modeIndex, INT windowed, I
 }  // namespace
 
 HRESULT promptDeviceChange(DeviceRecord** recordRef) {
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  LPCSTR name = MAKEINTRESOURCEA(DialogChangeDevice);
+  const LPARAM param = reinterpret_cast<LPARAM>(recordRef);
+  // The application's own template when it has one, else the framework's.
   const INT_PTR result =
-      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(DialogChangeDevice),
-                      GetForegroundWindow(), deviceDialogProc, reinterpret_cast<LPARAM>(recordRef));
+      FindResourceA(module, name, RT_DIALOG) != nullptr
+          ? DialogBoxParamA(module, name, GetForegroundWindow(), deviceDialogProc, param)
+          : DialogBoxIndirectParamA(module, defaultDeviceDialog(), GetForegroundWindow(),
+                                    deviceDialogProc, param);
   return result == IDOK ? S_OK : E_FAIL;
 }
 

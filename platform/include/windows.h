@@ -116,6 +116,7 @@ DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HDC);
 DECLARE_HANDLE(HACCEL);
+DECLARE_HANDLE(HRSRC);
 DECLARE_HANDLE(HMONITOR);
 DECLARE_HANDLE(HFONT);
 DECLARE_HANDLE(HPEN);
@@ -360,6 +361,35 @@ typedef struct tagACCEL {
   WORD key;
   WORD cmd;
 } ACCEL, *LPACCEL;
+
+// A dialog template in memory (DialogBoxIndirectParamA): this header, then the menu, the class and
+// the caption (each a WORD array: 0x0000 for none, 0xFFFF and a number, or a UTF-16 string ending
+// in 0), with DS_SETFONT the point size and the face's name; then `cdit` items, each on a DWORD
+// boundary: a DLGITEMTEMPLATE, its class (0xFFFF and an atom: 0x0080 button, 0x0081 edit, 0x0082
+// static, 0x0085 combo box; or a string), its text, and a WORD with the size of the creation data
+// that follows.
+#pragma pack(push, 2)
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;
+  short cy;
+} DLGTEMPLATE, *LPDLGTEMPLATEA;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  short x;
+  short y;
+  short cx;
+  short cy;
+  WORD id;
+} DLGITEMTEMPLATE, *LPDLGITEMTEMPLATEA;
+#pragma pack(pop)
 
 typedef struct tagTPMPARAMS {
   UINT cbSize;
@@ -962,6 +992,14 @@ typedef struct tagTPMPARAMS {
 #define IDC_NO MAKEINTRESOURCEA(32648)
 #define IDC_HAND MAKEINTRESOURCEA(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+// Resource types, for FindResourceA.
+#define RT_CURSOR MAKEINTRESOURCEA(1)
+#define RT_ICON MAKEINTRESOURCEA(3)
+#define RT_MENU MAKEINTRESOURCEA(4)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
+#define RT_ACCELERATOR MAKEINTRESOURCEA(9)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
+
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 #define IDI_HAND MAKEINTRESOURCEA(32513)
 #define IDI_QUESTION MAKEINTRESOURCEA(32514)
@@ -1134,6 +1172,7 @@ static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*)
 static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8);
 static_assert(sizeof(GUID) == 16 && sizeof(LARGE_INTEGER) == 8);
 static_assert(sizeof(MINMAXINFO) == 40 && sizeof(ACCEL) == 6 && sizeof(TPMPARAMS) == 20);
+static_assert(sizeof(DLGTEMPLATE) == 18 && sizeof(DLGITEMTEMPLATE) == 18);
 static_assert(sizeof(PALETTEENTRY) == 4 && sizeof(RGNDATAHEADER) == 32);
 
 // ---------------------------------------------------------------------------------------------
@@ -1225,7 +1264,9 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HMENU WINAPI LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName);
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName);
+HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel);
+HACCEL WINAPI CreateAcceleratorTableA(LPACCEL paccel, int cAccel);
 int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
 HMENU WINAPI GetMenu(HWND hWnd);
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
@@ -1243,6 +1284,8 @@ BOOL WINAPI DestroyMenu(HMENU hMenu);
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
 #define DialogBoxA(inst, tmpl, parent, proc) DialogBoxParamA(inst, tmpl, parent, proc, 0L)
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
+                                       HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 int WINAPI GetDlgCtrlID(HWND hWnd);
@@ -1305,6 +1348,7 @@ void WINAPI SetLastError(DWORD dwErrCode);
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 HRESULT WINAPI CoInitialize(LPVOID pvReserved);
 void WINAPI CoUninitialize(void);
@@ -1340,6 +1384,9 @@ void WINAPI CoUninitialize(void);
 #define LoadAccelerators LoadAcceleratorsA
 #define TranslateAccelerator TranslateAcceleratorA
 #define DialogBoxParam DialogBoxParamA
+#define DialogBoxIndirectParam DialogBoxIndirectParamA
+#define FindResource FindResourceA
+#define CreateAcceleratorTable CreateAcceleratorTableA
 #define DialogBox DialogBoxA
 #define SendDlgItemMessage SendDlgItemMessageA
 #define SetDlgItemText SetDlgItemTextA

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kCalls[] = {
     "CreateWindowExA",
+    "DialogBoxIndirectParamA",
     "DialogBoxParamA",
     "DirectDrawCreateClipper",
     "DirectDrawCreateEx",

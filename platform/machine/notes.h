@@ -24,6 +24,7 @@
   /* Resources. */                                                                                 \
   X(module_has_no_resources, "{}: module handle is not the executable's; it has no resources")     \
   X(no_dialog_template, "DialogBoxParamA: no dialog template {}")                                  \
+  X(dialog_template_unreadable, "DialogBoxIndirectParamA: the template cannot be read: {}")        \
   X(no_icon, "LoadIconA: no icon {}")                                                              \
   X(no_cursor, "LoadCursorA: no cursor {}")                                                        \
   X(no_menu, "LoadMenuA: no menu {}")                                                              \

@@ -1,5 +1,6 @@
-// Modal dialogs: DialogBoxParamA builds the dialog from its template (resource_tables.h), sends
-// WM_INITDIALOG with the caller's parameter, disables the owner, tells the host
+// Modal dialogs: DialogBoxParamA builds the dialog from its template (resource_tables.h), and
+// DialogBoxIndirectParamA from a template in memory (DLGTEMPLATE, dialog_template_reader.h); both
+// send WM_INITDIALOG with the caller's parameter, disables the owner, tells the host
 // (modalOpened/modalClosed) and runs its own message loop, dispatching every window's messages
 // (the owner's WM_PAINT among them) until EndDialog; it returns EndDialog's value, or -1 when the
 // template is missing or the dialog cannot be created.
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "../machine/machine.h"
+#include "dialog_template_reader.h"
 #include "resources.h"
 #include "window_system.h"
 
@@ -117,18 +119,13 @@ bool dialogKey(Window& dialog, const MSG& msg) {
 using namespace kestrova;
 using namespace kestrova::win32;
 
-INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, DLGPROC proc,
-                               LPARAM param) {
+namespace {
+
+// The dialog of `tmpl`, run to its end: what both DialogBoxParamA and DialogBoxIndirectParamA do
+// once they have their template.
+INT_PTR runModalDialog(HINSTANCE module, const resources::DialogTemplate* tmpl, HWND ownerHandle,
+                       DLGPROC proc, LPARAM param) {
   Machine& m = machine();
-  if (HRESULT hr = m.faults.check("DialogBoxParamA")) {
-    SetLastError(DWORD(hr));
-    return -1;
-  }
-  const resources::DialogTemplate* tmpl = findDialogTemplate(module, name);
-  if (!tmpl) {
-    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-    return -1;
-  }
   WindowSystem& ws = windowSystem();
   Window* ownerWindow = topLevelOf(findWindow(ownerHandle));
   HWND owner = ownerWindow ? ownerWindow->handle : nullptr;
@@ -230,6 +227,38 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, 
   if (findWindow(dlg)) DestroyWindow(dlg);
   m.host->modalClosed(reinterpret_cast<uintptr_t>(dlg));
   return result;
+}
+
+}  // namespace
+
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND ownerHandle, DLGPROC proc,
+                               LPARAM param) {
+  if (HRESULT hr = machine().faults.check("DialogBoxParamA")) {
+    SetLastError(DWORD(hr));
+    return -1;
+  }
+  const resources::DialogTemplate* tmpl = findDialogTemplate(module, name);
+  if (!tmpl) {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return -1;
+  }
+  return runModalDialog(module, tmpl, ownerHandle, proc, param);
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE module, LPCDLGTEMPLATEA memoryTemplate,
+                                       HWND ownerHandle, DLGPROC proc, LPARAM param) {
+  if (HRESULT hr = machine().faults.check("DialogBoxIndirectParamA")) {
+    SetLastError(DWORD(hr));
+    return -1;
+  }
+  resources::DialogTemplate tmpl;
+  std::string why;
+  if (!readDialogTemplate(memoryTemplate, &tmpl, &why)) {
+    machine().note(Note::dialog_template_unreadable, {why});
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  return runModalDialog(module, &tmpl, ownerHandle, proc, param);
 }
 
 BOOL WINAPI EndDialog(HWND h, INT_PTR result) {

@@ -1,6 +1,7 @@
-// The executable's resource tables (resource_tables.h) and the calls that load them:
-// LoadIconA, LoadCursorA, LoadMenuA, LoadAcceleratorsA. Dialog templates are read by
-// DialogBoxParamA through findDialogTemplate.
+// The executable's resource tables (resource_tables.h) and the calls that find and load them:
+// FindResourceA, LoadIconA, LoadCursorA, LoadMenuA, LoadAcceleratorsA; CreateAcceleratorTableA
+// for a table made in memory. Dialog templates are read by DialogBoxParamA through
+// findDialogTemplate.
 //
 // Tables are registered by static objects before WinMain runs, so the registry is a function-local
 // static that exists from the first registration on, whatever the order of static initialisers.
@@ -155,6 +156,38 @@ HACCEL WINAPI LoadAcceleratorsA(HINSTANCE module, LPCSTR name) {
   HACCEL h = reinterpret_cast<HACCEL>(makeHandle(HandleKind::Accel, ws.accels.size() - 1));
   r.loadedAccels[n] = h;
   return h;
+}
+
+HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count) {
+  if (entries == nullptr || count <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  WindowSystem& ws = windowSystem();
+  auto a = std::make_unique<AccelObject>();
+  a->entries.assign(entries, entries + count);
+  ws.accels.push_back(std::move(a));
+  return reinterpret_cast<HACCEL>(makeHandle(HandleKind::Accel, ws.accels.size() - 1));
+}
+
+// Whether the executable has the resource: a program asks before it loads, so that it may use
+// something of its own instead. Nothing is noted when there is none: not having one is an answer.
+HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  if (!isExecutable(module) || !IS_INTRESOURCE(type)) return nullptr;
+  const int n = resourceNumber(name);
+  if (n < 0) return nullptr;
+  auto& r = registry();
+  const auto kind = reinterpret_cast<uintptr_t>(type);
+  bool found = false;
+  if (type == RT_MENU) found = r.menus.count(n) > 0;
+  if (type == RT_DIALOG) found = r.dialogs.count(n) > 0;
+  if (type == RT_ACCELERATOR) found = r.accelerators.count(n) > 0;
+  if (type == RT_GROUP_ICON) found = r.icons.count(n) > 0;
+  if (!found) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<HRSRC>(makeHandle(HandleKind::Resource, (kind << 16) | size_t(n)));
 }
 
 BOOL WINAPI DestroyAcceleratorTable(HACCEL h) {

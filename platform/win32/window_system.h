@@ -24,7 +24,8 @@ enum class HandleKind : uint8_t {
   Menu = 0x12,
   Accel = 0x13,
   Icon = 0x14,
-  Cursor = 0x15
+  Cursor = 0x15,
+  Resource = 0x16  // FindResourceA's: the resource's type in the high byte of the index
 };
 
 constexpr uintptr_t makeHandle(HandleKind kind, size_t index) {

@@ -1,4 +1,5 @@
-// Without a device dialog template the dialog cannot be shown: that is a cancel.
+// Without a device dialog template of the application's own the framework's stands in; with nobody
+// to answer it (no host), that is a cancel.
 #include <gtest/gtest.h>
 
 #include "d3dframe/d3denum.h"

@@ -153,3 +153,19 @@ TEST(SamplePicture, ThePyramidSpinsAndItsOwnKeyTakesTheTextureOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample has no device dialog of its own: F2 opens the framework's, where unticking the window
+// box takes it to the default full-screen mode.
+TEST(SamplePicture, F2OpensTheFrameworksDeviceDialog) {
+  const fs::path dir = runCapturing("f2", R"({"steps": [
+      {"frame": 10, "do": "key", "vk": "F2"},
+      {"frame": 10, "do": "dialog", "ops": [{"click": 1012}, {"click": "IDOK"}]}]})");
+  EXPECT_EQ(read(dir / "frame-00001.png").width, 392u);  // the window's client area
+  const Picture last = read(dir / "frame-00060.png");
+  EXPECT_EQ(last.width, 640u);
+  EXPECT_EQ(last.height, 480u);
+}
+
+}  // namespace

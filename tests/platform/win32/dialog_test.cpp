@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <resource_tables.h>
 
@@ -365,3 +368,136 @@ TEST_F(DialogTest, DestroyingTheOwnerDuringTheLoopEndsTheDialogSafely) {
 }
 
 }  // namespace
+
+// Templates in memory (DialogBoxIndirectParamA), written as a program writes them: the header, the
+// menu, class and caption fields, the font, and items on DWORD boundaries.
+class MemoryTemplate {
+ public:
+  MemoryTemplate(DWORD style, const char* caption, WORD items, short cx, short cy) {
+    DLGTEMPLATE h{};
+    h.style = style;
+    h.cdit = items;
+    h.cx = cx;
+    h.cy = cy;
+    raw(&h, sizeof h);
+    word(0);
+    word(0);
+    text(caption);
+    if (style & DS_SETFONT) {
+      word(8);
+      text("MS Shell Dlg");
+    }
+  }
+  // `className` null: the predefined class `atom`; `creationData` bytes follow, as some
+  // programs give a control.
+  void item(WORD atom, const char* className, int id, const char* label, DWORD style, short x,
+            short y, short cx, short cy, WORD creationData = 0) {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+    DLGITEMTEMPLATE i{};
+    i.style = style | WS_CHILD | WS_VISIBLE;
+    i.x = x;
+    i.y = y;
+    i.cx = cx;
+    i.cy = cy;
+    i.id = WORD(id);
+    raw(&i, sizeof i);
+    if (className) {
+      text(className);
+    } else {
+      word(0xFFFF);
+      word(atom);
+    }
+    text(label);
+    word(creationData ? WORD(creationData + 2) : 0);
+    for (WORD b = 0; b < creationData; ++b) bytes_.push_back(0xEE);
+  }
+  void word(WORD w) { raw(&w, 2); }
+  const DLGTEMPLATE* get() {
+    words_.assign((bytes_.size() + 3) / 4, 0);
+    std::memcpy(words_.data(), bytes_.data(), bytes_.size());
+    return reinterpret_cast<const DLGTEMPLATE*>(words_.data());
+  }
+
+ private:
+  void raw(const void* p, size_t n) {
+    bytes_.insert(bytes_.end(), static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n);
+  }
+  void text(const char* s) {
+    for (; *s; ++s) word(WORD(static_cast<unsigned char>(*s)));
+    word(0);
+  }
+  std::vector<BYTE> bytes_;
+  std::vector<DWORD> words_;  // DWORD-aligned, as a template must be
+};
+
+TEST_F(DialogTest, ATemplateInMemoryGivesTheDialogItDescribes) {
+  MemoryTemplate t(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION, "In memory", 4, 160, 80);
+  t.item(0x0082, nullptr, -1, "&Label:", SS_LEFT, 8, 8, 60, 10);
+  t.item(0, "EDIT", 1003, "typed", 0, 8, 20, 100, 12, 3);  // odd-sized creation data, skipped
+  t.item(0x0085, nullptr, kList, "", CBS_DROPDOWNLIST, 8, 36, 100, 60);
+  t.item(0x0080, nullptr, IDOK, "OK", BS_DEFPUSHBUTTON, 55, 60, 50, 14);
+  host.onPump = [](bool) {
+    auto d = kestrova::win32::modalDialog();
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->caption, "In memory");
+    EXPECT_EQ(d->client.width(), 160 * 6 / 4);
+    EXPECT_EQ(d->client.height(), 80 * 13 / 8);
+    ASSERT_EQ(d->controls.size(), 4u);
+    const std::vector<std::tuple<std::string, int, std::string>> expected = {
+        {"STATIC", -1, "&Label:"},
+        {"EDIT", 1003, "typed"},
+        {"COMBOBOX", kList, ""},
+        {"BUTTON", IDOK, "OK"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(d->controls[i].className, std::get<0>(expected[i]));
+      EXPECT_EQ(d->controls[i].id, std::get<1>(expected[i]));
+      EXPECT_EQ(d->controls[i].text, std::get<2>(expected[i]));
+    }
+    EXPECT_TRUE(d->controls[3].defaultButton);
+    EXPECT_EQ(d->controls[1].rect.left - d->client.left, 8 * 6 / 4);
+    EXPECT_EQ(d->controls[1].rect.top - d->client.top, 20 * 13 / 8);
+    EndDialog(reinterpret_cast<HWND>(d->handle), 7);
+  };
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t.get(), owner, testDialogProc, 42), 7);
+  EXPECT_EQ(dialogLog.initParam, 42);
+}
+
+TEST_F(DialogTest, ATemplateInMemoryThatCannotBeOneGivesMinusOneAndANote) {
+  MemoryTemplate extended(0, "", 0, 10, 10);
+  const DLGTEMPLATE* ex = extended.get();
+  const_cast<WORD*>(reinterpret_cast<const WORD*>(ex))[0] = 1;  // DLGTEMPLATEEX: 1, 0xFFFF
+  const_cast<WORD*>(reinterpret_cast<const WORD*>(ex))[1] = 0xFFFF;
+  MemoryTemplate crowded(WS_POPUP, "Too many", 1000, 10, 10);
+  MemoryTemplate unknown(WS_POPUP, "Unknown class", 1, 10, 10);
+  unknown.item(0x0099, nullptr, 5, "?", 0, 0, 0, 10, 10);
+  const std::vector<std::pair<const DLGTEMPLATE*, std::string>> cases = {
+      {nullptr, "no template"},
+      {ex, "DLGTEMPLATEEX"},
+      {crowded.get(), "1000 items"},
+      {unknown.get(), "unknown class atom 153"}};
+  for (const auto& [tmpl, why] : cases) {
+    SCOPED_TRACE(why);
+    kestrova::machine().log.clear();
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, tmpl, owner, testDialogProc, 0), -1);
+    const auto notes = kestrova::machine().log.ofKind("note");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0]["text"].get<std::string>().find(why), std::string::npos) << notes[0];
+  }
+  EXPECT_TRUE(dialogLog.messages.empty()) << "a refused template builds nothing";
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, FindResourceAnswersByKindAndNumber) {
+  const struct {
+    LPCSTR name, type;
+    bool found;
+  } cases[] = {{MAKEINTRESOURCEA(144), RT_DIALOG, true},
+               {MAKEINTRESOURCEA(145), RT_DIALOG, false},
+               {MAKEINTRESOURCEA(144), RT_MENU, false},
+               {"#144", RT_DIALOG, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindResourceA(nullptr, c.name, c.type) != nullptr, c.found);
+    EXPECT_EQ(FindResourceA(GetModuleHandleA(nullptr), c.name, c.type) != nullptr, c.found);
+  }
+  EXPECT_TRUE(kestrova::machine().log.ofKind("note").empty()) << "not finding is an answer";
+}
