@@ -56,10 +56,9 @@ mkdir -p "$out"
 scratch_parent=${TMPDIR:-/tmp}
 if inside "$scratch_parent" "$src" || inside "$scratch_parent" "$build"; then scratch_parent=/tmp; fi
 scratch=$(mktemp -d "$scratch_parent/kestrova-outside.XXXXXX")
-keep_scratch=""
 cleanup() {
   stop_x_session
-  if [ -z "$keep_scratch" ]; then rm -rf "$scratch"; fi
+  rm -rf "$scratch"
 }
 . "$here/../support/x_session.sh"
 xvfb_pid=""
@@ -73,57 +72,8 @@ trap cleanup EXIT
 #   name_headless, name_window: the names they introduce themselves by; version;
 #   summary_headless, summary_window: the line under "Usage:" in their help
 #   window_title      the caption of its main window; dialog_title that of its device dialog
-#   golden, golden_frame: the expected picture of the headless run at that frame (a file, or
-#                     "demo" for the in-tree demo's own capture of the same frame)
-program_demo() {
-  # The demo's own sources with a main of its own for each host: the framework used as any
-  # outside program uses it, until a program of its own is there.
-  program_dir="$scratch/program"
-  mkdir -p "$program_dir/demo"
-  cp "$src"/demo/*.cpp "$src"/demo/*.h "$src/demo/kestrova.rc" "$src/demo/kestrova.ico" "$program_dir/demo/"
-  local host entry name
-  for host in headless sdl; do
-    if [ $host = headless ]; then entry=kestrovaHeadlessMain name=outside-demo-headless; else entry=kestrovaSdlMain name=outside-demo; fi
-    cat >"$program_dir/main_$host.cpp" <<CPP
-#include <kestrova_host.h>
-
-int main(int argc, char** argv) {
-  static const KestrovaProgram program = {
-      .winMain = WinMain,
-      .name = "$name",
-      .version = "0.9.1",
-      .summary = "Show the demo's scene, built from outside its tree.",
-      .headlessName = "outside-demo-headless",
-  };
-  return $entry(argc, argv, program);
-}
-CPP
-  done
-  cat >"$program_dir/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(outside_demo LANGUAGES CXX)
-find_package(Kestrova 0.1 REQUIRED)
-file(GLOB scene demo/*.cpp)
-foreach(host IN ITEMS headless sdl)
-  add_executable(outside-demo-${host} ${scene} main_${host}.cpp)
-  target_include_directories(outside-demo-${host} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(outside-demo-${host} PRIVATE Kestrova::framework Kestrova::${host})
-  kestrova_add_resources(outside-demo-${host} demo/kestrova.rc)
-endforeach()
-CMAKE
-  headless_target=outside-demo-headless
-  window_target=outside-demo-sdl
-  name_headless=outside-demo-headless
-  name_window=outside-demo
-  version=0.9.1
-  summary_headless="Show the demo's scene, built from outside its tree."
-  summary_window=$summary_headless
-  window_title=Kestrova
-  dialog_title="Change device"
-  golden=demo
-  golden_frame=60
-}
-
+#   golden, golden_frame: the expected picture of the headless run at that frame
+#   minimal_cmakelists: the fewest lines of CMake that build its headless program (optional)
 program_pyramid() {
   # The sample as its developer keeps it: its folder alone.
   program_dir="$scratch/program"
@@ -150,7 +100,6 @@ kestrova_add_resources(pyramid-headless pyramid.rc)'
 }
 
 case "$program" in
-  demo) program_demo ;;
   pyramid) program_pyramid ;;
   *) fail "unknown program '$program'" ;;
 esac
@@ -254,13 +203,6 @@ summary_line=$(cat "$out/headless.out")
 shot=$(printf '%s/run/frames/frame-%05d.png' "$scratch" "$golden_frame")
 [ -s "$shot" ] || fail "no capture of frame $golden_frame"
 cp "$shot" "$out/captured.png"
-if [ "$golden" = demo ]; then
-  # The same scene built in the tree draws the same frame.
-  golden="$out/golden.png"
-  "$build/bin/kestrova-headless" --quiet --frames "$golden_frame" --capture "$scratch/golden" \
-    --capture-at "$golden_frame" || fail "the demo's own run failed"
-  cp "$(printf '%s/golden/frame-%05d.png' "$scratch" "$golden_frame")" "$golden"
-fi
 [ "$(identify -format '%wx%h' "$shot")" = "$(identify -format '%wx%h' "$golden")" ] ||
   fail "frame $golden_frame is $(identify -format '%wx%h' "$shot"), the golden picture $(identify -format '%wx%h' "$golden")"
 differ=$(compare -metric AE -fuzz 1% "$shot" "$golden" null: 2>&1 || true)

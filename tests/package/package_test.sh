@@ -239,7 +239,7 @@ fi
 if [ "$mode" = deb ]; then
   set +e
   KESTROVA_PREFIX="$usr" "$src/tests/outside/outside_build_test.sh" installed "$src" "$build" \
-    "$build/tests/outside/deb" demo
+    "$build/tests/outside/deb" pyramid
   code=$?
   set -e
   [ "$code" -eq 0 ] || [ "$code" -eq 77 ] ||
