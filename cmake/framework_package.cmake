@@ -5,8 +5,9 @@
 #   lib/libkestrova_*.a                the framework's and the platform's static libraries
 #   libexec/kestrova/kestrova-rc       the resource compiler kestrova_add_resources runs
 #   lib/cmake/Kestrova/                KestrovaConfig.cmake, KestrovaConfigVersion.cmake, the
-#                                      targets (Kestrova::framework, Kestrova::headless,
-#                                      Kestrova::sdl, Kestrova::rc) and KestrovaResources.cmake
+#                                      targets (KestrovaTargets: Kestrova::framework,
+#                                      Kestrova::headless, Kestrova::rc; KestrovaSdlTargets:
+#                                      Kestrova::sdl) and KestrovaResources.cmake
 # lib is the system's library folder (lib/<multiarch> on Debian). Nothing installed names the
 # source or build tree: the configuration finds everything from its own place.
 include(CMakePackageConfigHelpers)
@@ -26,6 +27,13 @@ install(FILES ${KESTROVA_VERSION_HEADER} DESTINATION ${KESTROVA_INSTALL_INCLUDED
 install(TARGETS ${kestrova_framework_libraries} EXPORT KestrovaTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         INCLUDES DESTINATION ${KESTROVA_INSTALL_INCLUDEDIR})
+if(kestrova_sdl_libraries)
+  install(TARGETS ${kestrova_sdl_libraries} EXPORT KestrovaSdlTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+          INCLUDES DESTINATION ${KESTROVA_INSTALL_INCLUDEDIR})
+  install(EXPORT KestrovaSdlTargets NAMESPACE Kestrova:: DESTINATION ${KESTROVA_INSTALL_CMAKEDIR}
+          COMPONENT development)
+endif()
 set_target_properties(kestrova-rc PROPERTIES EXPORT_NAME rc)
 install(TARGETS kestrova-rc EXPORT KestrovaTargets
         RUNTIME DESTINATION ${KESTROVA_INSTALL_TOOLDIR} COMPONENT development)
@@ -33,7 +41,7 @@ install(EXPORT KestrovaTargets NAMESPACE Kestrova:: DESTINATION ${KESTROVA_INSTA
         COMPONENT development)
 
 # The package's own dependencies, as the configuration looks for them again.
-if(TARGET kestrova_sdl_host)
+if(kestrova_sdl_libraries)
   set(KESTROVA_PACKAGE_HAS_SDL ON)
 else()
   set(KESTROVA_PACKAGE_HAS_SDL OFF)

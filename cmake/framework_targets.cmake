@@ -26,11 +26,13 @@ set(kestrova_framework_libraries
     kestrova_runner_options kestrova_host_common kestrova_platform kestrova_capture
     kestrova_headless_host kestrova_headless kestrova_appbase kestrova_d3dframe kestrova_appshell
     kestrova_framework)
+# The interactive host's libraries are a set of their own: an installed package gives them only
+# where SDL2, Dear ImGui and X11 are there too.
+set(kestrova_sdl_libraries)
 if(TARGET kestrova_sdl_host)
   add_library(kestrova_sdl INTERFACE)
   target_link_libraries(kestrova_sdl INTERFACE kestrova_sdl_host kestrova_platform)
-  list(APPEND kestrova_framework_libraries kestrova_imgui_sdl kestrova_sdl_parts kestrova_sdl_host
-       kestrova_sdl)
+  set(kestrova_sdl_libraries kestrova_imgui_sdl kestrova_sdl_parts kestrova_sdl_host kestrova_sdl)
 endif()
 
 # A library built with the sanitizers needs their run-time in whatever program links it.
@@ -38,7 +40,7 @@ if(KESTROVA_SANITIZE)
   target_link_options(kestrova_machine INTERFACE -fsanitize=address,undefined)
 endif()
 
-foreach(library IN LISTS kestrova_framework_libraries)
+foreach(library IN LISTS kestrova_framework_libraries kestrova_sdl_libraries)
   string(REGEX REPLACE "^kestrova_" "" name ${library})
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${name})
   add_library(Kestrova::${name} ALIAS ${library})

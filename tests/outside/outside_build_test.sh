@@ -161,16 +161,29 @@ fi
 in_view cmake --build "$scratch/build" -j "$jobs" >"$out/build.log" 2>&1 || fail "building failed: $(grep -m5 -A5 -e 'error' -e 'Error' "$out/build.log" || tail -30 "$out/build.log")"
 if grep -q 'warning:' "$out/build.log"; then fail "the build warned: $(grep -m5 'warning:' "$out/build.log")"; fi
 # The program's folder with the fewest lines in its CMakeLists.txt, where there are such lines:
-# built against the package as well, it runs under its own name.
+# built against the package as well, on a machine where pkg-config finds none of the interactive
+# host's libraries (which the headless program does not need), it runs under its own name.
 if [ "$mode" = installed ] && [ -n "${minimal_cmakelists:-}" ]; then
   cp -r "$program_dir" "$scratch/minimal"
   printf '%s\n' "$minimal_cmakelists" >"$scratch/minimal/CMakeLists.txt"
-  in_view cmake -S "$scratch/minimal" -B "$scratch/minimal-build" -DCMAKE_PREFIX_PATH="$prefix" \
+  mkdir -p "$scratch/no-pkg-config"
+  no_sdl=(env PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR="$scratch/no-pkg-config")
+  in_view "${no_sdl[@]}" cmake -S "$scratch/minimal" -B "$scratch/minimal-build" -DCMAKE_PREFIX_PATH="$prefix" \
     >"$out/minimal.log" 2>&1 && in_view cmake --build "$scratch/minimal-build" -j "$jobs" >>"$out/minimal.log" 2>&1 ||
     fail "the program with $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake did not build: $(tail -20 "$out/minimal.log")"
+  grep -q "Kestrova: no interactive host (Kestrova::sdl): pkg-config finds no sdl2, imgui, x11" "$out/minimal.log" ||
+    fail "the package did not say that the interactive host is missing: $(grep -i kestrova "$out/minimal.log")"
   minimal_version=$(in_view "$scratch/minimal-build/$headless_target" --version | head -1)
   [ "$minimal_version" = "$name_headless $version" ] || fail "the minimal build's --version says \"$minimal_version\""
-  say "built from $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake too: \"$minimal_version\""
+  # Asked for by name, the missing host is an error at configure time.
+  sed -i 's/find_package(Kestrova REQUIRED)/find_package(Kestrova REQUIRED COMPONENTS sdl)/' "$scratch/minimal/CMakeLists.txt"
+  if in_view "${no_sdl[@]}" cmake -S "$scratch/minimal" -B "$scratch/minimal-sdl" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$out/minimal-sdl.log" 2>&1; then
+    fail "find_package(Kestrova REQUIRED COMPONENTS sdl) succeeded with no SDL2 to be found"
+  fi
+  grep -q "the component sdl (the interactive host) needs sdl2, imgui, x11" "$out/minimal-sdl.log" ||
+    fail "the failed find_package does not say what is missing: $(grep -A8 'CMake Error' "$out/minimal-sdl.log")"
+  say "built from $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake too, without SDL2: \"$minimal_version\""
 fi
 headless=$(find "$scratch/build" -type f -name "$headless_target" -perm -u+x | head -1)
 window_program=$(find "$scratch/build" -type f -name "$window_target" -perm -u+x | head -1)
