@@ -185,6 +185,36 @@ if [ "$mode" = installed ] && [ -n "${minimal_cmakelists:-}" ]; then
     fail "the failed find_package does not say what is missing: $(grep -A8 'CMake Error' "$out/minimal-sdl.log")"
   say "built from $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake too, without SDL2: \"$minimal_version\""
 fi
+# FetchContent takes the checkout the same way: configured (the build is the one above), the
+# program's targets are there with the framework's and none of the checkout's own. The program
+# is the one of the fewest lines where there is one: its unconditional find_package(Kestrova)
+# finds the sub-project.
+if [ "$mode" = subproject ]; then
+  fetch_program="$program_dir"
+  if [ -n "${minimal_cmakelists:-}" ]; then
+    fetch_program="$scratch/fetch-program"
+    cp -r "$program_dir" "$fetch_program"
+    printf '%s\n' "$minimal_cmakelists" >"$fetch_program/CMakeLists.txt"
+  fi
+  mkdir -p "$scratch/fetch"
+  cat >"$scratch/fetch/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(fetch LANGUAGES C CXX)
+include(FetchContent)
+FetchContent_Declare(Kestrova SOURCE_DIR "$src")
+FetchContent_MakeAvailable(Kestrova)
+add_subdirectory("$fetch_program" program)
+CMAKE
+  cmake -S "$scratch/fetch" -B "$scratch/fetch-build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    >"$out/fetch.log" 2>&1 || fail "configuring with FetchContent failed: $(tail -20 "$out/fetch.log")"
+  targets=$(cmake --build "$scratch/fetch-build" --target help 2>/dev/null | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')
+  for t in "$headless_target" kestrova_machine kestrova-rc; do
+    grep -qx -- "$t" <<<"$targets" || fail "with FetchContent there is no target $t"
+  done
+  ! grep -qx -e kestrova -e kestrova-headless -e platform_layout_tests <<<"$targets" ||
+    fail "with FetchContent the checkout's own programs or tests are there too"
+  say "FetchContent configures the same program on the checkout"
+fi
 headless=$(find "$scratch/build" -type f -name "$headless_target" -perm -u+x | head -1)
 window_program=$(find "$scratch/build" -type f -name "$window_target" -perm -u+x | head -1)
 [ -n "$headless" ] && [ -n "$window_program" ] || fail "the build made no $headless_target or $window_target"
