@@ -27,6 +27,14 @@ function(kestrova_add_resources target script)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "kestrova_add_resources: there is no target named ${target}")
   endif()
+  # A static library passes on only the objects something refers to, and nothing refers to the
+  # table: it would never reach the program.
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|OBJECT_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$")
+    message(FATAL_ERROR "kestrova_add_resources(${target}): ${target} is a ${type}; the resource "
+                        "table registers itself when the program starts and must be linked into "
+                        "it: give the executable, or an object library the executable takes")
+  endif()
   if(NOT TARGET Kestrova::rc)
     message(FATAL_ERROR "kestrova_add_resources: the resource compiler Kestrova::rc is missing "
                         "(find_package(Kestrova) or add_subdirectory of Kestrova first)")

@@ -183,7 +183,16 @@ if [ "$mode" = installed ] && [ -n "${minimal_cmakelists:-}" ]; then
   fi
   grep -q "the component sdl (the interactive host) needs sdl2, imgui, x11" "$out/minimal-sdl.log" ||
     fail "the failed find_package does not say what is missing: $(grep -A8 'CMake Error' "$out/minimal-sdl.log")"
-  say "built from $(wc -l <"$scratch/minimal/CMakeLists.txt") lines of CMake too, without SDL2: \"$minimal_version\""
+  # Resources given to a static library would never reach the program: refused, saying why.
+  printf '%s\n' "$minimal_cmakelists" | sed 's/^kestrova_add_resources(.*/add_library(scene STATIC pyramid_app.cpp)\nkestrova_add_resources(scene pyramid.rc)/' \
+    >"$scratch/minimal/CMakeLists.txt"
+  if in_view cmake -S "$scratch/minimal" -B "$scratch/minimal-static" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$out/minimal-static.log" 2>&1; then
+    fail "kestrova_add_resources took a static library"
+  fi
+  grep -q "scene is a STATIC_LIBRARY" "$out/minimal-static.log" ||
+    fail "kestrova_add_resources refused a static library without saying why: $(grep -A6 'CMake Error' "$out/minimal-static.log")"
+  say "built from $(printf '%s\n' "$minimal_cmakelists" | wc -l) lines of CMake too, without SDL2: \"$minimal_version\""
 fi
 # FetchContent takes the checkout the same way: configured (the build is the one above), the
 # program's targets are there with the framework's and none of the checkout's own. The program
