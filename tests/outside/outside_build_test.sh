@@ -135,6 +135,15 @@ if [ "$mode" = installed ]; then
   # does, as any build's does: it is not read to build or run a program).
   named=$(grep -rlIF -e "$src" -e "$build" "$prefix/include" "$prefix/lib" || true)
   [ -z "$named" ] || fail "installed files name the source or build tree: $named"
+  # Each installed header compiles on its own from the installed folder alone: none includes a
+  # file the package does not have.
+  include_dir=$(find "$prefix/include" -name windows.h -printf '%h\n' | head -1)
+  [ -n "$include_dir" ] || fail "no windows.h is installed under $prefix/include"
+  while IFS= read -r header; do
+    relative=${header#"$include_dir"/}
+    printf '#include "%s"\n' "$relative" | in_view c++ -std=c++20 -fsyntax-only -Wall -Wextra -I "$include_dir" \
+      -x c++ - >"$out/header.log" 2>&1 || fail "the installed $relative does not compile alone: $(head -5 "$out/header.log")"
+  done < <(find "$include_dir" -name '*.h' | sort)
   configure+=(-DCMAKE_PREFIX_PATH="$prefix")
   say "the package in $prefix: $(find "$prefix/lib" -name 'libkestrova_*.a' | wc -l) libraries, $(find "$prefix/include" -name '*.h' | wc -l) headers"
 else
