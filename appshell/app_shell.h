@@ -14,11 +14,12 @@
 //
 // Start-up (create), in this order: the devices are enumerated (confirmDevice filters them), the
 // default device is chosen (`deviceRecord`), setUpScene, the window (icon IconMain, menu MenuMain,
-// initialWidth x initialHeight), the device and its surfaces, buildDeviceResources, then the
-// switch to the start mode when one is set; the clock starts and the first frame follows from
-// run(). A rebuild (device changed in the dialog, full screen toggled, the window resized, the
-// desktop's mode changed under a window) is dropDeviceResources, the device and surfaces
-// released and made anew, buildDeviceResources. docs/framework-lifecycle.md draws both.
+// initialWidth x initialHeight; without those resources the system's icon and no menu), the
+// device and its surfaces, buildDeviceResources, then the switch to the start mode when one is
+// set; the clock starts and the first frame follows from run(). A rebuild (device changed in the
+// dialog, full screen toggled, the window resized, the desktop's mode changed under a window) is
+// dropDeviceResources, the device and surfaces released and made anew, buildDeviceResources.
+// docs/framework-lifecycle.md draws both.
 //
 // Not here: the scene itself, the DirectDraw/Direct3D objects (DisplayFramework) and the device
 // table (d3dframe/d3denum.h).

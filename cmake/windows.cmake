@@ -16,22 +16,30 @@ add_compile_options(-Wall -Wextra)
 set(program_folders appbase appshell d3dframe demo)
 set(program_include ${PROJECT_BINARY_DIR}/program_include)
 file(MAKE_DIRECTORY ${program_include})
-set(program_sources)
+set(framework_sources)
 foreach(folder IN LISTS program_folders)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${program_include}/${folder} SYMBOLIC)
   file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(APPEND program_sources ${folder_sources})
+  if(folder STREQUAL "demo")
+    set(demo_sources ${folder_sources})
+  else()
+    list(APPEND framework_sources ${folder_sources})
+  endif()
 endforeach()
 
-add_library(kestrova_program OBJECT ${program_sources})
+# The framework alone, for the demo and for the sample built on it.
+add_library(kestrova_framework_objects OBJECT ${framework_sources})
+target_include_directories(kestrova_framework_objects PUBLIC ${program_include})
+add_library(kestrova_program OBJECT ${demo_sources})
 target_include_directories(kestrova_program PUBLIC ${program_include})
 set(windows_libraries ddraw dxguid gdi32 user32 winmm ole32)
 
 # kestrova_windows_program(NAME EXTRA_SOURCES...): the program with its resources, linked
 # statically (no MinGW runtime DLL needed beside it) as a GUI program.
 function(kestrova_windows_program name)
-  add_executable(${name} WIN32 $<TARGET_OBJECTS:kestrova_program>
-                               ${PROJECT_SOURCE_DIR}/demo/kestrova.rc ${ARGN})
+  add_executable(${name} WIN32 $<TARGET_OBJECTS:kestrova_framework_objects>
+                               $<TARGET_OBJECTS:kestrova_program> ${PROJECT_SOURCE_DIR}/demo/kestrova.rc
+                               ${ARGN})
   # windres finds the id header from the source root and the icon beside the script.
   target_include_directories(${name} PRIVATE ${program_include} ${PROJECT_SOURCE_DIR}/demo)
   target_link_libraries(${name} PRIVATE ${windows_libraries})
@@ -42,6 +50,18 @@ endfunction()
 kestrova_windows_program(kestrova)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/demo/kestrova.rc PROPERTIES
                             OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/demo/kestrova.ico;${PROJECT_SOURCE_DIR}/appbase/resource_ids.h")
+
+# The sample program on the real API: its own sources and resource script on the framework, its
+# WinMain the entry (its main_*.cpp files are for the platform's hosts).
+set(sample ${PROJECT_SOURCE_DIR}/samples/pyramid)
+add_executable(pyramid WIN32 $<TARGET_OBJECTS:kestrova_framework_objects> ${sample}/pyramid_app.cpp
+                             ${sample}/win_main.cpp ${sample}/pyramid.rc)
+target_include_directories(pyramid PRIVATE ${program_include} ${sample})
+target_link_libraries(pyramid PRIVATE ${windows_libraries})
+target_link_options(pyramid PRIVATE -static -static-libgcc -static-libstdc++ -mwindows -s)
+set_target_properties(pyramid PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set_source_files_properties(${sample}/pyramid.rc PROPERTIES OBJECT_DEPENDS
+                            "${sample}/pyramid.ico;${sample}/pyramid_ids.h")
 
 # The package: kestrova-<version>-windows-<arch>.zip with the program, the README, the licence and
 # the licences of the runtimes linked into it (GCC's libgcc and libstdc++, MinGW-w64's CRT

@@ -10,14 +10,7 @@
 namespace appshell_test {
 namespace {
 
-using Kind = kestrova::UserAction::Kind;
 using kestrova::Profile;
-
-kestrova::headless::Options frames(uint32_t n) {
-  kestrova::headless::Options options;
-  options.frames = n;
-  return options;
-}
 
 // The debugger output of the run as one text (a trace line is written in pieces).
 std::string debugOutput() {
@@ -56,7 +49,7 @@ TEST_P(ConfirmDevice, ReadBeforeSetUpSceneSoALateFilterIsSaidToBeIgnored) {
       a.setConfirmDevice(softwareOnly);
       return S_OK;
     };
-  EXPECT_EQ(runApp(app, {}, Profile::builtinDefault(), frames(2)), 0);
+  EXPECT_EQ(runApp(app, {}, Profile::builtinDefault(), runOptions(2)), 0);
   EXPECT_EQ(confirmCalls > 0, c.hookCalled);
   EXPECT_EQ(app.buildDevices, std::vector<std::string>{c.device});
   EXPECT_EQ(debugOutput().find(kTooLate) != std::string::npos, c.saidTooLate) << debugOutput();
@@ -78,7 +71,7 @@ TEST_P(RunExitCode, OneWhenAFrameOrARebuildEndedTheApplicationElseTheQuitCode) {
   if (ending == Ending::RebuildFailed)
     steps = script({atFrame(2, fault("IDirect3D7::CreateDevice", E_FAIL, "", 0)),
                     atFrame(2, command(CmdToggleFullscreen))});
-  runApp(app, steps, Profile::builtinDefault(), frames(6));
+  runApp(app, steps, Profile::builtinDefault(), runOptions(6));
   EXPECT_EQ(app.runResult, code);
   if (ending == Ending::FrameFailed) {
     EXPECT_EQ(app.draws, 3);
@@ -92,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunExitCode,
 TEST(FirstWindow, TakesTheSizeTheApplicationSet) {
   TestApp app;
   app.setInitialSize(420, 250);
-  runApp(app, {}, Profile::builtinDefault(), frames(2));
+  runApp(app, {}, Profile::builtinDefault(), runOptions(2));
   ASSERT_FALSE(app.frames.empty());
   const RECT& r = app.frames.front().rect;
   EXPECT_EQ(r.right - r.left, 420);
@@ -109,7 +102,7 @@ TEST_P(StartMode, FullScreenInTheModeSetOrAWindowWhenTheDeviceHasNone) {
   const StartCase c = GetParam();
   TestApp app;
   app.setStartMode(TRUE, c.width, c.height, c.bits);
-  runApp(app, {}, Profile::builtinDefault(), frames(3));
+  runApp(app, {}, Profile::builtinDefault(), runOptions(3));
   ASSERT_FALSE(app.frames.empty());
   const FrameRecord& first = app.frames.front();
   EXPECT_EQ((first.style & WS_POPUP) != 0, c.fullscreen);
@@ -138,7 +131,7 @@ TEST(ErrorWords, AnApplicationsOwnSentencesAndTextsReplaceTheFrameworksInTheBoxe
   app.setTitle("Pyramid");
   app.setErrorWords("\n\nPyramid stops here.", "\n\nPyramid tries software.", own);
   runApp(app, script({atFrame(0, fault("IDirect3D7::CreateDevice", E_FAIL, "", 0))}),
-         Profile::builtinDefault(), frames(3));
+         Profile::builtinDefault(), runOptions(3));
   const auto boxes = messageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0]["text"],

@@ -137,6 +137,12 @@ int runApp(TestApp& app, Script steps, const kestrova::Profile& profile,
   });
 }
 
+kestrova::headless::Options runOptions(uint32_t n) {
+  kestrova::headless::Options options;
+  options.frames = n;
+  return options;
+}
+
 ScriptStep atFrame(uint64_t frame, UserAction a) {
   ScriptStep step;
   step.when = ScriptStep::When::Frame;

@@ -123,6 +123,9 @@ int runApp(TestApp& app, kestrova::Script script = {},
            const kestrova::Profile& profile = kestrova::Profile::builtinDefault(),
            kestrova::headless::Options options = {});
 
+// Options for a run of `n` frames.
+kestrova::headless::Options runOptions(uint32_t n);
+
 // Script building.
 kestrova::ScriptStep atFrame(uint64_t frame, kestrova::UserAction action);
 kestrova::ScriptStep atMs(uint64_t ms, kestrova::UserAction action);

@@ -84,15 +84,7 @@ sleep 1
 
 # Esc: the end, with exit code 0 (one more Esc if the first one only left the menu mode).
 kill -0 "$program_pid" 2>/dev/null && press Escape
-code=""
-for _ in $(seq 200); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    code=$?
-    break
-  fi
-  sleep 0.1
-done
+wait_exit "$program_pid"
 [ -n "$code" ] || fail "the program did not end after Esc"
 [ "$code" = 0 ] || fail "the program ended with exit code $code, not 0"
 program_pid=""

@@ -55,6 +55,21 @@ wait_window() {
   fail "no window titled \"$name\" within $seconds s"
 }
 
+# Waits up to SECONDS (default 20) for the program PID, a child of this shell, to end: `code` is
+# then its exit code, else empty.
+wait_exit() {
+  local pid="$1" seconds="${2:-20}"
+  code=""
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      code=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
 wait_no_window() {
   local name="$1" seconds="${2:-10}"
   for _ in $(seq $((seconds * 10))); do

@@ -17,6 +17,7 @@
 #include "../../win32/user_input.h"
 #include "../common/apply_action.h"
 #include "../common/interruption.h"
+#include "../common/program_name.h"
 #include "../common/frame_event.h"
 #include "../common/same_file.h"
 #include "output_checks.h"
@@ -254,10 +255,11 @@ int run(const Options& options, Script script, const Profile& profile,
     double fps = wall > 0 ? host.framesPresented() / wall : 0.0;
     errno = 0;
     std::printf("%s: %u frames, %.2f s virtual, %.3f s wall, %.1f frames/s%s\n",
-                programName().c_str(), host.framesPresented(), m.clock.elapsed() / 1000.0, wall,
-                fps, options.captureDir.empty() ? "" : captureSummary(host).c_str());
+                programName(kRunnerName).c_str(), host.framesPresented(),
+                m.clock.elapsed() / 1000.0, wall, fps,
+                options.captureDir.empty() ? "" : captureSummary(host).c_str());
     if (host.stepsLeft() > 0)
-      std::printf("%s: %zu script step(s) were not reached\n", programName().c_str(),
+      std::printf("%s: %zu script step(s) were not reached\n", programName(kRunnerName).c_str(),
                   host.stepsLeft());
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       stdoutFailed = true;

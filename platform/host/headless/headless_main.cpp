@@ -10,6 +10,7 @@
 
 #include "../../d3d/registration.h"
 #include "../common/interruption.h"
+#include "../common/program_name.h"
 #include "../common/program_text.h"
 #include "../common/runner_options.h"
 #include "../common/standard_descriptors.h"
@@ -70,7 +71,7 @@ int kestrovaHeadlessMain(int argc, char** argv, const KestrovaProgram& program) 
   kestrova::openClosedStandardDescriptors();
   kestrova::catchInterruptions();
   kestrova::d3d::registerWithDirectDraw();
-  kestrova::headless::setProgramName(program.name);
+  kestrova::setProgramName(program.name);
 
   kestrova::headless::Options options;
   std::vector<kestrova::GivenOption> given;

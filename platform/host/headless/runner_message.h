@@ -1,5 +1,5 @@
-// The runner's own messages on standard error: one line each, the program's name and ": " first
-// ("kestrova-headless: " until an entry point names the program), with whatever came from
+// The runner's own messages on standard error: one line each, the program's name and ": " first,
+// with whatever came from
 // outside (paths, option names, what a file held) escaped so that the terminal shows it and never
 // acts on it.
 #pragma once
@@ -11,8 +11,8 @@ namespace kestrova::headless {
 
 void say(std::string_view text);
 
-// The name the runner's messages and its summary line begin with.
-void setProgramName(std::string name);
-const std::string& programName();
+// The runner's own program, whose name its messages and summary line begin with until an entry
+// point names another (program_name.h).
+inline constexpr char kRunnerName[] = "kestrova-headless";
 
 }  // namespace kestrova::headless

@@ -13,6 +13,10 @@
 
 namespace kestrova::sdl {
 
+// The window host's own program, whose name its messages begin with until an entry point names
+// another (host/common/program_name.h).
+inline constexpr char kWindowHostName[] = "kestrova";
+
 // What the user asked of the host.
 struct HostOptions {
   double fpsLimit = 0;  // frames a second at most, in every mode; 0: no cap

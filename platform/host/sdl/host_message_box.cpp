@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../common/program_name.h"
 #include "box_window.h"
-#include "host_program_name.h"
+#include "command_line.h"
 #include "ui_window.h"
 
 namespace kestrova::sdl {
@@ -149,8 +150,8 @@ SDL_Point placeFor(SDL_Window* parent, int width, int height) {
 
 int32_t answerUnshown(const BoxLayout& box, const std::string& caption, const std::string& text,
                       const char* why) {
-  std::fprintf(stderr, "%s: %s: %s (message box not shown: %s)\n", programName().c_str(),
-               caption.c_str(), text.c_str(), why);
+  std::fprintf(stderr, "%s: %s: %s (message box not shown: %s)\n",
+               programName(kWindowHostName).c_str(), caption.c_str(), text.c_str(), why);
   return box.buttons[box.defaultIndex].id;
 }
 

@@ -14,10 +14,10 @@
 #include "../../machine/machine.h"
 #include "../common/exit_codes.h"
 #include "../common/interruption.h"
+#include "../common/program_name.h"
 #include "../common/program_text.h"
 #include "../common/same_file.h"
 #include "../common/standard_descriptors.h"
-#include "host_program_name.h"
 #include "sdl_host.h"
 
 namespace {
@@ -53,7 +53,8 @@ std::string hostHelp(const KestrovaProgram& program) {
 
 // A message of the host on standard error, after the program's name.
 void say(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", kestrova::sdl::programName().c_str(), text.c_str());
+  std::fprintf(stderr, "%s: %s\n", kestrova::programName(kestrova::sdl::kWindowHostName).c_str(),
+               text.c_str());
 }
 
 // Help and version text: a failed write is an output that could not be written.
@@ -72,7 +73,7 @@ int kestrovaSdlMain(int argc, char** argv, const KestrovaProgram& program) {
   // All three signals close the window between two frames, and the log is finished.
   kestrova::catchInterruptions();
   kestrova::d3d::registerWithDirectDraw();
-  kestrova::sdl::setProgramName(program.name);
+  kestrova::setProgramName(program.name);
 
   kestrova::sdl::CommandLine line;
   std::string refused;

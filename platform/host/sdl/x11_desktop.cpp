@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "host_program_name.h"
+#include "../common/program_name.h"
+#include "command_line.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -23,7 +24,7 @@ int sayXError(Display* display, XErrorEvent* e) {
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
     std::fprintf(stderr, "%s: X error (%s) on request %d for 0x%lx, ignored\n",
-                 programName().c_str(), text, int(e->request_code), e->resourceid);
+                 programName(kWindowHostName).c_str(), text, int(e->request_code), e->resourceid);
     ++said;
   }
   return 0;
