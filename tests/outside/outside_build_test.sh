@@ -5,9 +5,15 @@
 #
 #   installed   against `cmake --install` of BUILD_DIR into a scratch prefix, configured, built
 #               and run with the source and build trees hidden (empty), so that anything the
-#               package or the program looked up there would be missing;
+#               package or the program looked up there would be missing. No installed text file
+#               names either tree, each installed header compiles alone, and the program also
+#               builds from the fewest lines of CMake where pkg-config finds no SDL2 (asking for
+#               the sdl component then fails, saying why; resources given to a static library
+#               are refused, saying why);
 #   subproject  with this checkout added to a project around it by add_subdirectory, the same
-#               CMakeLists.txt unchanged (find_package finds the sub-project).
+#               CMakeLists.txt unchanged, without the checkout's own programs or tests; and
+#               configured once more through FetchContent, where an unconditional
+#               find_package(Kestrova) finds the sub-project.
 #
 # Then the program is run as a user runs it:
 #   - headless: --help, --version and the summary line speak in the program's own name; a frame
@@ -21,7 +27,7 @@
 # KESTROVA_PREFIX=DIR: in the installed mode, the package already installed in DIR (kestrova-dev
 # unpacked, say) in place of `cmake --install` of BUILD_DIR.
 # PROGRAM names the outside program (program_*() below says where its sources and expectations
-# are). OUT_DIR keeps the logs and pictures of a failed run. JOBS=N: parallel compile jobs
+# are). OUT_DIR keeps the run's logs and its captured frame. JOBS=N: parallel compile jobs
 # (default 4). Exit code 77 (skipped) only when no X server can start here, after the headless
 # checks passed.
 set -euo pipefail
