@@ -63,8 +63,7 @@ scratch_parent=${TMPDIR:-/tmp}
 if inside "$scratch_parent" "$src" || inside "$scratch_parent" "$build"; then scratch_parent=/tmp; fi
 scratch=$(mktemp -d "$scratch_parent/kestrova-outside.XXXXXX")
 cleanup() {
-  # Whatever failed, everything started is ended: a kill of a program already gone must not stop
-  # the clean-up half-way (set -e would), leaving the X server and the window manager running.
+  # Whatever failed, nothing in the clean-up may stop it half-way.
   set +e
   stop_x_session
   rm -rf "$scratch"
