@@ -3,11 +3,11 @@
 # The rasterizer: screen-filling Gouraud triangles and a lit, perspective strip at 800 x 600.
 add_executable(rasterizer_bench ${CMAKE_CURRENT_SOURCE_DIR}/rasterizer_bench.cpp)
 target_link_libraries(rasterizer_bench PRIVATE kestrova_raster benchmark::benchmark)
-target_include_directories(rasterizer_bench PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(rasterizer_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+target_include_directories(rasterizer_bench PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(rasterizer_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 # Textured spans: a screen-filling textured quad at 800 x 600, in texels per second.
 add_executable(texture_bench ${CMAKE_CURRENT_SOURCE_DIR}/texture_bench.cpp)
 target_link_libraries(texture_bench PRIVATE kestrova_raster benchmark::benchmark)
-target_include_directories(texture_bench PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(texture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+target_include_directories(texture_bench PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(texture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

@@ -12,7 +12,7 @@ function(kestrova_collect_targets dir out)
 endfunction()
 
 function(kestrova_write_link_graph file)
-  kestrova_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  kestrova_collect_targets(${PROJECT_SOURCE_DIR} targets)
   set(libraries)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)

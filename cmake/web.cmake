@@ -10,12 +10,12 @@
 #     compiler, as a project of its own.
 include_guard(GLOBAL)
 
-set(KESTROVA_WASM_SSE2 ${CMAKE_SOURCE_DIR}/platform/raster/wasm/wasm_sse2.h)
+set(KESTROVA_WASM_SSE2 ${PROJECT_SOURCE_DIR}/platform/raster/wasm/wasm_sse2.h)
 add_compile_options(-msimd128 -msse2 -include ${KESTROVA_WASM_SSE2})
 
 find_path(KESTROVA_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(kestrova_include_links ${CMAKE_BINARY_DIR}/include)
+set(kestrova_include_links ${PROJECT_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${kestrova_include_links})
 file(CREATE_LINK ${KESTROVA_NLOHMANN_INCLUDE}/nlohmann ${kestrova_include_links}/nlohmann SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
@@ -31,13 +31,14 @@ if(KESTROVA_NODE_MODULES)
 endif()
 
 include(ExternalProject)
-set(kestrova_rc_build ${CMAKE_BINARY_DIR}/host-tools/resource_compiler)
+set(kestrova_rc_build ${PROJECT_BINARY_DIR}/host-tools/resource_compiler)
 ExternalProject_Add(kestrova_rc_host
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/resource_compiler
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/resource_compiler
   BINARY_DIR ${kestrova_rc_build}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo
   INSTALL_COMMAND ""
   BUILD_ALWAYS TRUE
   BUILD_BYPRODUCTS ${kestrova_rc_build}/kestrova-rc)
-set(KESTROVA_RC ${kestrova_rc_build}/kestrova-rc)
-set(KESTROVA_RC_DEPENDS kestrova_rc_host ${kestrova_rc_build}/kestrova-rc)
+add_executable(Kestrova::rc IMPORTED)
+set_target_properties(Kestrova::rc PROPERTIES IMPORTED_LOCATION ${kestrova_rc_build}/kestrova-rc)
+set_property(GLOBAL PROPERTY KESTROVA_RC_DEPENDS kestrova_rc_host ${kestrova_rc_build}/kestrova-rc)

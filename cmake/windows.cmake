@@ -14,12 +14,12 @@ add_compile_options(-Wall -Wextra)
 # The program's headers as "<folder>/<name>.h", from a folder holding links to its own folders
 # only, so that nothing else of the tree (platform/ above all) can be included.
 set(program_folders appbase appshell d3dframe demo)
-set(program_include ${CMAKE_BINARY_DIR}/program_include)
+set(program_include ${PROJECT_BINARY_DIR}/program_include)
 file(MAKE_DIRECTORY ${program_include})
 set(framework_sources)
 foreach(folder IN LISTS program_folders)
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${program_include}/${folder} SYMBOLIC)
-  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${program_include}/${folder} SYMBOLIC)
+  file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   if(folder STREQUAL "demo")
     set(demo_sources ${folder_sources})
   else()
@@ -38,28 +38,28 @@ set(windows_libraries ddraw dxguid gdi32 user32 winmm ole32)
 # statically (no MinGW runtime DLL needed beside it) as a GUI program.
 function(kestrova_windows_program name)
   add_executable(${name} WIN32 $<TARGET_OBJECTS:kestrova_framework_objects>
-                               $<TARGET_OBJECTS:kestrova_program> ${CMAKE_SOURCE_DIR}/demo/kestrova.rc
+                               $<TARGET_OBJECTS:kestrova_program> ${PROJECT_SOURCE_DIR}/demo/kestrova.rc
                                ${ARGN})
   # windres finds the id header from the source root and the icon beside the script.
-  target_include_directories(${name} PRIVATE ${program_include} ${CMAKE_SOURCE_DIR}/demo)
+  target_include_directories(${name} PRIVATE ${program_include} ${PROJECT_SOURCE_DIR}/demo)
   target_link_libraries(${name} PRIVATE ${windows_libraries})
   target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++ -mwindows -s)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
 kestrova_windows_program(kestrova)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/demo/kestrova.rc PROPERTIES
-                            OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/demo/kestrova.ico;${CMAKE_SOURCE_DIR}/appbase/resource_ids.h")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/demo/kestrova.rc PROPERTIES
+                            OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/demo/kestrova.ico;${PROJECT_SOURCE_DIR}/appbase/resource_ids.h")
 
 # The sample program on the real API: its own sources and resource script on the framework, its
 # WinMain the entry (its main_*.cpp files are for the platform's hosts).
-set(sample ${CMAKE_SOURCE_DIR}/samples/pyramid)
+set(sample ${PROJECT_SOURCE_DIR}/samples/pyramid)
 add_executable(pyramid WIN32 $<TARGET_OBJECTS:kestrova_framework_objects> ${sample}/pyramid_app.cpp
                              ${sample}/win_main.cpp ${sample}/pyramid.rc)
 target_include_directories(pyramid PRIVATE ${program_include} ${sample})
 target_link_libraries(pyramid PRIVATE ${windows_libraries})
 target_link_options(pyramid PRIVATE -static -static-libgcc -static-libstdc++ -mwindows -s)
-set_target_properties(pyramid PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_target_properties(pyramid PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set_source_files_properties(${sample}/pyramid.rc PROPERTIES OBJECT_DEPENDS
                             "${sample}/pyramid.ico;${sample}/pyramid_ids.h")
 
@@ -74,22 +74,22 @@ else()
   set(mingw_dev_doc /usr/share/doc/mingw-w64-i686-dev/copyright)
 endif()
 set(package_name kestrova-${PROJECT_VERSION}-windows-${package_arch})
-set(package_stage ${CMAKE_BINARY_DIR}/package/${package_name})
-set(package_zip ${CMAKE_BINARY_DIR}/package/${package_name}.zip)
+set(package_stage ${PROJECT_BINARY_DIR}/package/${package_name})
+set(package_zip ${PROJECT_BINARY_DIR}/package/${package_name}.zip)
 add_custom_command(OUTPUT ${package_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_stage} ${package_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_stage}/licences
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kestrova> ${package_stage}/kestrova.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${package_stage}/README.md
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${package_stage}/LICENSE
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${package_stage}/README.md
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${package_stage}/LICENSE
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
           ${package_stage}/licences/gcc-runtime-libraries.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${mingw_dev_doc} ${package_stage}/licences/mingw-w64-runtime.txt
   # Written beside its final name, then moved: a failed step leaves no half zip.
-  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/package
           ${CMAKE_COMMAND} -E tar cf ${package_zip}.part --format=zip ${package_name}
   COMMAND ${CMAKE_COMMAND} -E rename ${package_zip}.part ${package_zip}
-  DEPENDS kestrova ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+  DEPENDS kestrova ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Writing ${package_name}.zip"
   VERBATIM)
 add_custom_target(kestrova-zip DEPENDS ${package_zip})

@@ -11,7 +11,8 @@
 #   - the installed desktop entry and AppStream metainfo validate;
 #   - apt purge of the three packages, with the dependencies they pulled, leaves nothing behind;
 #   - the packages build there from this tree with build-essential and the Build-Depends alone
-#     (and whether they come out byte-identical to DEB_DIR's is said).
+#     (and whether they come out byte-identical to DEB_DIR's is said);
+#   - kestrova-dev installs there, and the sample's folder builds on it and draws its golden frame.
 #
 #   clean_system_test.sh DEB_DIR [WORK_DIR]
 #       DEB_DIR holds the packages of scripts/package (build/package); WORK_DIR (default
@@ -242,3 +243,23 @@ for deb in "$root"/tmp/src/*.deb; do
 done
 # Not a failure when they differ: the two systems may have other versions of the compiler.
 say "built there from source; $same of $(ls "$root"/tmp/src/*.deb | wc -l) packages byte-identical to $debs"
+
+# A program of one's own on kestrova-dev there: the sample's folder alone, built against the
+# installed package with what the package pulls in (the compiler and CMake came with the build
+# above), and run headless to the sample's golden picture.
+say "installing kestrova-dev and building the sample on it"
+cp "$debs/kestrova-dev_${version}_$arch.deb" "$root/tmp/debs/"
+in_root apt-get install -y -qq --no-install-recommends "/tmp/debs/kestrova-dev_${version}_$arch.deb" \
+  >"$out/install-dev.log" 2>&1 || fail "installing kestrova-dev failed: $(tail -10 "$out/install-dev.log")"
+mkdir -p "$root/tmp/pyramid/source"
+cp -r samples/pyramid/. "$root/tmp/pyramid/source/"
+in_root sh -c 'cmake -S /tmp/pyramid/source -B /tmp/pyramid/build -DCMAKE_BUILD_TYPE=Release &&
+  cmake --build /tmp/pyramid/build -j "$1"' sh "${JOBS:-8}" >"$out/sample-build.log" 2>&1 ||
+  fail "the sample did not build on kestrova-dev: $(tail -10 "$out/sample-build.log")"
+in_root sh -c 'cd /tmp/pyramid && exec build/pyramid-headless --frames 60 --capture frames --capture-at 60' \
+  >"$out/sample-run.log" 2>&1 || fail "the sample built there did not run: $(tail -5 "$out/sample-run.log")"
+grep -q '^pyramid-headless: 60 frames' "$out/sample-run.log" || fail "the sample's summary: $(cat "$out/sample-run.log")"
+differing=$(compare -metric AE -fuzz 1% "$root/tmp/pyramid/frames/frame-00060.png" \
+  tests/samples/golden/pyramid-60.png null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the sample built on kestrova-dev draws frame 60 unlike its golden picture ($differing pixels)"
+say "the sample built on kestrova-dev there draws its golden frame 60"

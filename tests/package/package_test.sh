@@ -6,8 +6,9 @@
 #       built with Debian's hardening (PIE, RELRO, BIND_NOW, stack protector, checked functions)
 #   package_test.sh deb SOURCE_DIR BUILD_DIR VERSION DEB_DIR
 #       the Debian packages scripts/package left in DEB_DIR: their fields (the fonts the programs
-#       load among kestrova's Depends, no SDL or X11 for kestrova-headless), lintian --pedantic,
-#       then unpacked together and run
+#       load among kestrova's Depends, no SDL or X11 for kestrova-headless, the -dev packages
+#       kestrova-dev's CMake package looks for), lintian --pedantic, then unpacked together and
+#       run, and a program built on the unpacked kestrova-dev (tests/outside)
 #
 # Both run the unpacked or installed kestrova-headless on an installed example script, from a
 # scratch folder, in a mount namespace where the source and build trees are empty: anything the
@@ -53,7 +54,7 @@ if [ "$mode" = deb ]; then
   for tool in dpkg-deb lintian; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
   done
-  for p in kestrova kestrova-headless kestrova-data; do
+  for p in kestrova kestrova-headless kestrova-data kestrova-dev; do
     a=$arch
     [ "$p" = kestrova-data ] && a=all
     deb="$debs/${p}_${version}_$a.deb"
@@ -83,6 +84,17 @@ if [ "$mode" = deb ]; then
     has_dep "$headless_depends" "$needed" || fail "kestrova-headless's Depends lacks $needed"
   done
   case "$headless_depends" in *sdl* | *libx11* | *libxcb*) fail "kestrova-headless needs SDL or X11: $headless_depends" ;; esac
+  # The development package: what find_package(Kestrova) looks for again is among its Depends.
+  dev_depends=$(dpkg-deb -f "$debs/kestrova-dev_${version}_$arch.deb" Depends)
+  echo "kestrova-dev Depends: $dev_depends"
+  for needed in libfreetype-dev libpng-dev nlohmann-json3-dev libsdl2-dev libimgui-dev libx11-dev pkg-config; do
+    has_dep "$dev_depends" "$needed" || fail "kestrova-dev's Depends lacks $needed: $dev_depends"
+  done
+  # A program built on it loads the same font files as the demo's programs.
+  for font in $fonts; do
+    owner=$(dpkg -S "$font" 2>/dev/null | cut -d: -f1) || fail "no installed package holds $font"
+    has_dep "$dev_depends" "$owner" || fail "programs built on kestrova-dev load $font from $owner, which its Depends lacks"
+  done
   static=$(dpkg-deb -f "$debs/kestrova_${version}_$arch.deb" Static-Built-Using)
   for built_in in imgui nlohmann-json3; do
     has_dep "$static" "$built_in" || fail "kestrova's Static-Built-Using lacks $built_in: $static"
@@ -127,6 +139,16 @@ if [ -e "$build/bin/kestrova" ]; then
 fi
 for size in 16 32 48 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/kestrova.png"); done
 for f in "${expected[@]}"; do [ -f "$usr/$f" ] || fail "$f is not installed"; done
+# The framework's package beside the programs (kestrova-dev): the headers as a program includes
+# them, the resource compiler, the CMake package in the system's library folder.
+for f in include/kestrova/windows.h include/kestrova/kestrova_host.h include/kestrova/kestrova_version.h \
+  include/kestrova/appshell/app_shell.h include/kestrova/appbase/resource_ids.h libexec/kestrova/kestrova-rc; do
+  [ -f "$usr/$f" ] || fail "$f is not installed"
+done
+config=$(find "$usr/lib" -path '*/cmake/Kestrova/KestrovaConfig.cmake')
+[ -n "$config" ] || fail "no lib/cmake/Kestrova/KestrovaConfig.cmake is installed"
+libraries=$(dirname "$(dirname "$(dirname "$config")")")
+[ -f "$libraries/libkestrova_appshell.a" ] || fail "the framework's libraries are not beside its CMake package in $libraries"
 grep -q "Copyright: .* The Kestrova authors" "$usr/share/doc/kestrova/copyright" ||
   fail "the copyright file does not name The Kestrova authors"
 grep -q "^License: Expat" "$usr/share/doc/kestrova/copyright" || fail "the copyright file gives no licence"
@@ -210,4 +232,16 @@ if [ ${#trace[@]} -gt 0 ]; then
   touched=$(grep -F -e "\"$src/" -e "\"$src\"" -e "\"$build/" -e "\"$build\"" "$scratch/trace.txt" || true)
   [ -z "$touched" ] || fail "the program looked in the source or build tree: $(printf '%s\n' "$touched" | head -5)"
   echo "strace: $(grep -c . "$scratch/trace.txt") file calls, none in $src or $build"
+fi
+
+# A program built on kestrova-dev as it is unpacked, from outside the trees, run headless and in a
+# real window (tests/outside).
+if [ "$mode" = deb ]; then
+  set +e
+  KESTROVA_PREFIX="$usr" "$src/tests/outside/outside_build_test.sh" installed "$src" "$build" \
+    "$build/tests/outside/deb" pyramid
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || [ "$code" -eq 77 ] ||
+    fail "the program built on kestrova-dev failed (its logs are in $build/tests/outside/deb)"
 fi

@@ -161,18 +161,20 @@ end_with_escape() {
 }
 
 stop_x_session() {
+  # Each kill may find its process gone already: under set -e its failure must not end the
+  # clean-up before the rest is ended.
   if [ -n "${program_pid:-}" ]; then
-    kill "$program_pid" 2>/dev/null
+    kill "$program_pid" 2>/dev/null || true
     # A program that does not end at once (a box it waits in) is not left behind.
     for _ in $(seq 20); do
       kill -0 "$program_pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill -9 "$program_pid" 2>/dev/null
+    kill -9 "$program_pid" 2>/dev/null || true
   fi
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  if [ -n "${wm_pid:-}" ]; then kill "$wm_pid" 2>/dev/null || true; fi
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
   program_pid=""
   wm_pid=""
   xvfb_pid=""

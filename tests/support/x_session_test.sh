@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The private X server of the real-window tests keeps its state while no client is connected.
+# The private X server of the real-window tests keeps its state while no client is connected, and
+# its clean-up ends everything it started.
 # An X server resets when its last client leaves, and a client that connects during the reset is
 # refused: a window manager started right after the readiness check failed now and then ("Failed
 # to open the display") on a loaded machine. A property set on the root window by one client must
@@ -32,3 +33,33 @@ for round in 1 2 3; do
 done
 start_openbox "$out" reset --sm-disable
 echo "the X server kept its state across clients, and openbox took the screen"
+
+# The clean-up under set -e (as the scripts that trap it on exit run it) ends the server and the
+# window manager even when the program it was told of has ended already.
+stop_x_session
+(
+  set -e
+  start_xvfb "$out" cleanup
+  start_openbox "$out" cleanup --sm-disable
+  echo "$xvfb_pid $wm_pid" >"$out/cleanup-pids"
+  sleep 0 &
+  program_pid=$!
+  wait "$program_pid"
+  stop_x_session
+)
+# (Tested apart: a subshell on the left of || would run with set -e ignored.)
+code=$?
+read -r left_xvfb left_wm <"$out/cleanup-pids"
+if [ "$code" -ne 0 ]; then
+  kill "$left_xvfb" "$left_wm" 2>/dev/null
+  fail "stop_x_session ended the script with $code under set -e"
+fi
+for _ in $(seq 50); do
+  kill -0 "$left_xvfb" 2>/dev/null || kill -0 "$left_wm" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$left_xvfb" 2>/dev/null || kill -0 "$left_wm" 2>/dev/null; then
+  kill "$left_xvfb" "$left_wm" 2>/dev/null
+  fail "with its program gone, stop_x_session under set -e left the X server or the window manager running"
+fi
+echo "stop_x_session under set -e ends the X server and the window manager, the program gone already"
