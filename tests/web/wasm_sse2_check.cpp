@@ -31,6 +31,15 @@ void checkConvert(float in, int32_t expected) {
   }
 }
 
+void checkTruncate(float in, int32_t expected) {
+  alignas(16) int32_t out[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(_mm_set1_ps(in)));
+  if (out[0] != expected) {
+    std::printf("cvttps_epi32(%.9g): %d, expected %d\n", double(in), out[0], expected);
+    ++failures;
+  }
+}
+
 // The processor's MINPS/MAXPS, written out: a < b ? a : b, a > b ? a : b.
 void checkMinMax(float a, float b) {
   alignas(16) float lo[4], hi[4];
@@ -76,12 +85,39 @@ int main() {
       {-nan, INT32_MIN},
   };
   for (const auto& t : table) checkConvert(t.in, t.out);
+  // Truncation towards zero, with the same answer out of range.
+  const struct {
+    float in;
+    int32_t out;
+  } truncated[] = {
+      {0.0f, 0},
+      {-0.0f, 0},
+      {0.99f, 0},
+      {-0.99f, 0},
+      {1.5f, 1},
+      {-1.5f, -1},
+      {2.5f, 2},
+      {-2.5f, -2},
+      {255.99f, 255},
+      {16777215.0f, 16777215},
+      {2147483520.0f, 2147483520},
+      {-2147483648.0f, INT32_MIN},
+      {2147483648.0f, INT32_MIN},
+      {-2147483904.0f, INT32_MIN},
+      {1e10f, INT32_MIN},
+      {-1e10f, INT32_MIN},
+      {inf, INT32_MIN},
+      {-inf, INT32_MIN},
+      {nan, INT32_MIN},
+      {-nan, INT32_MIN},
+  };
+  for (const auto& t : truncated) checkTruncate(t.in, t.out);
 
   const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 255.0f, nan, inf, -inf, 1e-40f};
   for (float a : values)
     for (float b : values) checkMinMax(a, b);
 
-  // Random values within the 32-bit range against emscripten's own conversion.
+  // Random values within the 32-bit range against emscripten's own conversions.
   uint32_t seed = 12345;
   for (int i = 0; i < 200000; ++i) {
     seed = seed * 1664525u + 1013904223u;
@@ -95,6 +131,15 @@ int main() {
     if (mine[0] != theirs[0]) {
       if (failures < 10)
         std::printf("cvtps_epi32(%.9g): %d, emscripten %d\n", double(f), mine[0], theirs[0]);
+      ++failures;
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(mine), kestrova_wasm_cvttps_epi32(v));
+#undef _mm_cvttps_epi32
+    _mm_store_si128(reinterpret_cast<__m128i*>(theirs), _mm_cvttps_epi32(v));
+#define _mm_cvttps_epi32 kestrova_wasm_cvttps_epi32
+    if (mine[0] != theirs[0]) {
+      if (failures < 10)
+        std::printf("cvttps_epi32(%.9g): %d, emscripten %d\n", double(f), mine[0], theirs[0]);
       ++failures;
     }
   }
