@@ -91,6 +91,7 @@ KESTROVA_TEXTURED_AVX2_INLINE Texels8 unpackTexels8(__m256i v) {
 struct Level8 {
   const int* words;
   int32_t lead;  // the bytes from `words` to the level's start
+  bool pairs;    // 565, at least two texels wide: bilinear samples read texels by pairs
   __m256i pitch;
   __m256 width, height;
   __m256i maskU, maskV;
@@ -102,6 +103,7 @@ KESTROVA_TEXTURED_AVX2_INLINE Level8 levelOf(const TextureLevel& l) {
   const uintptr_t aligned = Tex565 ? start & ~uintptr_t{3} : start;
   return {reinterpret_cast<const int*>(aligned),
           static_cast<int32_t>(start - aligned),
+          Tex565 && l.width >= 2,
           _mm256_set1_epi32(l.pitch),
           _mm256_set1_ps(static_cast<float>(l.width)),
           _mm256_set1_ps(static_cast<float>(l.height)),
@@ -122,6 +124,48 @@ KESTROVA_TEXTURED_AVX2_INLINE __m256i fetch8(const Level8& l, __m256i x, __m256i
   } else {
     return _mm256_i32gather_epi32(l.words, _mm256_add_epi32(rowOffset, _mm256_slli_epi32(x, 2)), 1);
   }
+}
+
+// A bilinear sample of a 565 level at least two texels wide reads each row's two texels as one
+// 32-bit word: texel x0 in the low half, x0 + 1 in the high half. Where x0 is the last column
+// (`wraps`), the right texel is column 0: those lanes read the word that ends with x0 instead,
+// and column 0 on its own, so that no read leaves the row.
+KESTROVA_TEXTURED_AVX2_INLINE __m256i fetchPairs8(const Level8& l, __m256i x0, __m256i rowOffset,
+                                                  __m256i wraps, bool anyWraps) {
+  const __m256i rowStart = _mm256_add_epi32(rowOffset, _mm256_set1_epi32(l.lead));
+  const __m256i at = _mm256_add_epi32(rowStart, _mm256_slli_epi32(x0, 1));
+  if (!anyWraps) return _mm256_i32gather_epi32(l.words, at, 1);
+  const __m256i two = _mm256_and_si256(wraps, _mm256_set1_epi32(2));
+  const __m256i pairs = _mm256_i32gather_epi32(l.words, _mm256_sub_epi32(at, two), 1);
+  const __m256i first =
+      _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), l.words, rowStart, wraps, 1);
+  const __m256i wrapped =
+      _mm256_or_si256(_mm256_srli_epi32(pairs, 16), _mm256_slli_epi32(first, 16));
+  return _mm256_blendv_epi8(pairs, wrapped, wraps);
+}
+
+KESTROVA_TEXTURED_AVX2_INLINE __m256 lowHalves(__m256i c) {
+  return _mm256_cvtepi32_ps(_mm256_and_si256(c, _mm256_set1_epi32(0xFFFF)));
+}
+
+KESTROVA_TEXTURED_AVX2_INLINE __m256 highHalves(__m256i c) {
+  return _mm256_cvtepi32_ps(_mm256_srli_epi32(c, 16));
+}
+
+struct TexelPairs8 {
+  Texels8 left, right;
+};
+
+// Both texels of eight pairs, their channels widened in 16-bit lanes at once.
+KESTROVA_TEXTURED_AVX2_INLINE TexelPairs8 unpackPairs8(__m256i p) {
+  const __m256i r5 = _mm256_srli_epi16(p, 11);
+  const __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(p, 5), _mm256_set1_epi16(63));
+  const __m256i b5 = _mm256_and_si256(p, _mm256_set1_epi16(31));
+  const __m256i r = _mm256_or_si256(_mm256_slli_epi16(r5, 3), _mm256_srli_epi16(r5, 2));
+  const __m256i g = _mm256_or_si256(_mm256_slli_epi16(g6, 2), _mm256_srli_epi16(g6, 4));
+  const __m256i b = _mm256_or_si256(_mm256_slli_epi16(b5, 3), _mm256_srli_epi16(b5, 2));
+  return {{lowHalves(r), lowHalves(g), lowHalves(b)},
+          {highHalves(r), highHalves(g), highHalves(b)}};
 }
 
 KESTROVA_TEXTURED_AVX2_INLINE __m256 lerp8(__m256 a, __m256 b, __m256 w) {
@@ -153,6 +197,17 @@ KESTROVA_TEXTURED_AVX2_INLINE Texels8 sample8(const Level8& l, __m256 u, __m256 
     const __m256i row0 = _mm256_mullo_epi32(_mm256_and_si256(iv, l.maskV), l.pitch);
     const __m256i row1 =
         _mm256_mullo_epi32(_mm256_and_si256(_mm256_add_epi32(iv, one), l.maskV), l.pitch);
+    if constexpr (Tex565) {
+      if (l.pairs) {
+        const __m256i wraps = _mm256_cmpeq_epi32(x0, l.maskU);
+        const bool anyWraps = !_mm256_testz_si256(wraps, wraps);
+        const TexelPairs8 top = unpackPairs8(fetchPairs8(l, x0, row0, wraps, anyWraps));
+        const TexelPairs8 bottom = unpackPairs8(fetchPairs8(l, x0, row1, wraps, anyWraps));
+        return {mix8(top.left.r, top.right.r, bottom.left.r, bottom.right.r, wu, wv),
+                mix8(top.left.g, top.right.g, bottom.left.g, bottom.right.g, wu, wv),
+                mix8(top.left.b, top.right.b, bottom.left.b, bottom.right.b, wu, wv)};
+      }
+    }
     const Texels8 t00 = unpackTexels8<Tex565>(fetch8<Tex565>(l, x0, row0));
     const Texels8 t10 = unpackTexels8<Tex565>(fetch8<Tex565>(l, x1, row0));
     const Texels8 t01 = unpackTexels8<Tex565>(fetch8<Tex565>(l, x0, row1));
