@@ -124,6 +124,46 @@ inline __m128i fetch4(const Level4& l, __m128i x, __m128i y) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
 }
 
+// The four texels a bilinear sample of a 565 level weighs, for four pixels: each row's pair in
+// one 32-bit lane, the left texel (column x0) in the low half, the right one (x1) in the high
+// half. Side by side in memory unless x1 wrapped to column 0.
+inline void fetchPairs4(const Level4& l, __m128i x0, __m128i x1, __m128i y0, __m128i y1,
+                        __m128i& top, __m128i& bottom) {
+  alignas(16) int32_t left[4], right[4], upper[4], lower[4];
+  alignas(16) uint32_t pairs[2][4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(left), x0);
+  _mm_store_si128(reinterpret_cast<__m128i*>(right), x1);
+  _mm_store_si128(reinterpret_cast<__m128i*>(upper), y0);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lower), y1);
+  for (int i = 0; i < 4; ++i) {
+    const uint8_t* rows[2] = {l.bits + upper[i] * l.pitch, l.bits + lower[i] * l.pitch};
+    for (int r = 0; r < 2; ++r) {
+      if (right[i] == left[i] + 1) {
+        std::memcpy(&pairs[r][i], rows[r] + static_cast<intptr_t>(left[i]) * 2, 4);
+      } else {
+        pairs[r][i] = loadTexel<true>(rows[r], left[i]) | loadTexel<true>(rows[r], right[i]) << 16;
+      }
+    }
+  }
+  top = _mm_load_si128(reinterpret_cast<const __m128i*>(pairs[0]));
+  bottom = _mm_load_si128(reinterpret_cast<const __m128i*>(pairs[1]));
+}
+
+// Both texels of four pairs, their channels widened in 16-bit lanes at once.
+inline void unpackPairs(__m128i p, Texels4& left, Texels4& right) {
+  const __m128i r5 = _mm_srli_epi16(p, 11);
+  const __m128i g6 = _mm_and_si128(_mm_srli_epi16(p, 5), _mm_set1_epi16(63));
+  const __m128i b5 = _mm_and_si128(p, _mm_set1_epi16(31));
+  const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+  const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+  const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+  const __m128i low = _mm_set1_epi32(0xFFFF);
+  auto lowHalves = [&](__m128i c) { return _mm_cvtepi32_ps(_mm_and_si128(c, low)); };
+  auto highHalves = [](__m128i c) { return _mm_cvtepi32_ps(_mm_srli_epi32(c, 16)); };
+  left = {lowHalves(r), lowHalves(g), lowHalves(b)};
+  right = {highHalves(r), highHalves(g), highHalves(b)};
+}
+
 inline __m128 lerp(__m128 a, __m128 b, __m128 w) {
   return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), w));
 }
@@ -150,10 +190,18 @@ inline Texels4 sample4(const Level4& l, __m128 u, __m128 v) {
                   x1 = _mm_and_si128(_mm_add_epi32(iu, one), l.maskU);
     const __m128i y0 = _mm_and_si128(iv, l.maskV),
                   y1 = _mm_and_si128(_mm_add_epi32(iv, one), l.maskV);
-    const Texels4 t00 = unpackTexels<Tex565>(fetch4<Tex565>(l, x0, y0));
-    const Texels4 t10 = unpackTexels<Tex565>(fetch4<Tex565>(l, x1, y0));
-    const Texels4 t01 = unpackTexels<Tex565>(fetch4<Tex565>(l, x0, y1));
-    const Texels4 t11 = unpackTexels<Tex565>(fetch4<Tex565>(l, x1, y1));
+    Texels4 t00, t10, t01, t11;
+    if constexpr (Tex565) {
+      __m128i top, bottom;
+      fetchPairs4(l, x0, x1, y0, y1, top, bottom);
+      unpackPairs(top, t00, t10);
+      unpackPairs(bottom, t01, t11);
+    } else {
+      t00 = unpackTexels<false>(fetch4<false>(l, x0, y0));
+      t10 = unpackTexels<false>(fetch4<false>(l, x1, y0));
+      t01 = unpackTexels<false>(fetch4<false>(l, x0, y1));
+      t11 = unpackTexels<false>(fetch4<false>(l, x1, y1));
+    }
     auto mix = [&](__m128 a, __m128 b, __m128 c, __m128 d) {
       const __m128 top = lerp(a, b, wu), bottom = lerp(c, d, wu);
       return lerp(top, bottom, wv);
