@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/raster/pipeline.h"
@@ -431,6 +432,9 @@ void writePicture(const std::string& path, const std::vector<uint16_t>& pixels) 
 // The console output, keeping the best frame rate each side reached over its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // In colour on a terminal only.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   double ours = 0, llvmpipe = 0;
 
   void ReportRuns(const std::vector<Run>& runs) override {
