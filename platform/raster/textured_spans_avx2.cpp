@@ -2,17 +2,20 @@
 // chosen where the processor has AVX2. They make the SSE2 textured kernels' operations
 // (textured_spans_sse2.cpp), eight lanes wide, and so store exactly what the scalar kernels
 // store: the file is built without the compiler's contraction of a multiply and an add, and
-// asks for no fused multiply-add itself.
+// asks for no fused multiply-add itself (the depth test it shares with the untextured AVX2
+// kernels rounds as the scalar encodeDepth does).
 #include <immintrin.h>
 
 #include <cstring>
 
-#include "config.h"
+#include "span_kernels_avx2_shared.h"
 #include "textured_spans_vector.h"
 #include "textured_vector_setup.h"
+#include "textured_vector_table.h"
 
-#define KESTROVA_TEXTURED_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-#define KESTROVA_TEXTURED_AVX2 __attribute__((target("avx2")))
+// As in the untextured AVX2 kernels, whose depth test and packing these use.
+#define KESTROVA_TEXTURED_AVX2_INLINE KESTROVA_AVX2_FMA_INLINE
+#define KESTROVA_TEXTURED_AVX2 KESTROVA_AVX2_FMA_ENTRY
 
 namespace kestrova::raster {
 
@@ -217,51 +220,6 @@ KESTROVA_TEXTURED_AVX2_INLINE Texels8 sample8(const Level8& l, __m256 u, __m256 
   }
 }
 
-// Tests eight depths z (as floats before encoding) against those at dp, writes the passing ones
-// where depth is written, and returns the lanes that passed.
-template <DepthFormat D>
-KESTROVA_TEXTURED_AVX2_INLINE __m256i testDepth8(__m256 z, const SpanTargets& t, uint8_t* dp) {
-  const __m256 zc = _mm256_min_ps(_mm256_max_ps(z, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-  __m256i iz, old;
-  __m128i raw16 = _mm_setzero_si128();
-  __m256i raw = _mm256_setzero_si256();
-  if constexpr (D == DepthFormat::D16) {
-    iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth16Scale)));
-    raw16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
-    old = _mm256_cvtepu16_epi32(raw16);
-  } else if constexpr (D == DepthFormat::D24) {
-    iz = _mm256_cvtps_epi32(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth24Scale)));
-    raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
-    old = _mm256_and_si256(raw, _mm256_set1_epi32(0x00FFFFFF));
-  } else {
-    // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
-    iz = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(zc, _mm256_set1_ps(kDepth32Scale)),
-                                          _mm256_set1_ps(kDepth32Bias)));
-    raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
-    old = _mm256_xor_si256(raw, _mm256_set1_epi32(INT32_MIN));
-  }
-  const __m256i pass = _mm256_or_si256(
-      _mm256_or_si256(
-          _mm256_and_si256(_mm256_cmpgt_epi32(old, iz), _mm256_set1_epi32(t.passLess)),
-          _mm256_and_si256(_mm256_cmpeq_epi32(iz, old), _mm256_set1_epi32(t.passEqual))),
-      _mm256_and_si256(_mm256_cmpgt_epi32(iz, old), _mm256_set1_epi32(t.passGreater)));
-  const __m256i write = _mm256_and_si256(pass, _mm256_set1_epi32(t.depthWriteMask));
-  if constexpr (D == DepthFormat::D16) {
-    const __m128i fresh =
-        _mm_packus_epi32(_mm256_castsi256_si128(iz), _mm256_extracti128_si256(iz, 1));
-    const __m128i mask =
-        _mm_packs_epi32(_mm256_castsi256_si128(write), _mm256_extracti128_si256(write, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), _mm_blendv_epi8(raw16, fresh, mask));
-  } else if constexpr (D == DepthFormat::D24) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), _mm256_blendv_epi8(raw, iz, write));
-  } else {
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(dp),
-        _mm256_blendv_epi8(raw, _mm256_xor_si256(iz, _mm256_set1_epi32(INT32_MIN)), write));
-  }
-  return pass;
-}
-
 template <PixelFormat F>
 KESTROVA_TEXTURED_AVX2_INLINE void store8(__m256i r, __m256i g, __m256i b, __m256i pass,
                                           uint8_t* cp) {
@@ -275,11 +233,9 @@ KESTROVA_TEXTURED_AVX2_INLINE void store8(__m256i r, __m256i g, __m256i b, __m25
         _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(r, _mm256_set1_epi32(0xF8)), 8),
                         _mm256_slli_epi32(_mm256_and_si256(g, _mm256_set1_epi32(0xFC)), 3)),
         _mm256_srli_epi32(b, 3));
-    const __m128i px = _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    const __m128i mask =
-        _mm_packs_epi32(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cp));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cp), _mm_blendv_epi8(old, px, mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cp),
+                     _mm_blendv_epi8(old, avx2::pack16(v), avx2::mask16(pass)));
   }
 }
 
@@ -297,7 +253,8 @@ KESTROVA_TEXTURED_AVX2_INLINE void shade8(const Row8& row, const Level8& level,
   const __m256d fx1 = _mm256_sub_pd(_mm256_set_pd(x + 7, x + 6, x + 5, x + 4), row.ox);
   __m256i pass = _mm256_set1_epi32(-1);
   if constexpr (D != DepthFormat::None) {
-    pass = testDepth8<D>(evaluate8<false>(row.z, fx0, fx1, fx0, fx1), targets, dp);
+    pass =
+        avx2::testDepth8<D, false>(evaluate8<false>(row.z, fx0, fx1, fx0, fx1), targets, dp, pass);
     if (_mm256_testz_si256(pass, pass)) return;
   }
   __m256d inv0 = fx0, inv1 = fx1;
@@ -385,34 +342,10 @@ KESTROVA_TEXTURED_AVX2 void fillRows8(const SpanPlanes& p, const TexturePlanes& 
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp>
-TexturedSpanKernel pickSampling(const VectorTexturing& vt) {
-  if (vt.linear)
-    return vt.texture565 ? &fillRows8<F, D, Persp, true, true>
-                         : &fillRows8<F, D, Persp, true, false>;
-  return vt.texture565 ? &fillRows8<F, D, Persp, false, true>
-                       : &fillRows8<F, D, Persp, false, false>;
-}
-
-template <PixelFormat F, DepthFormat D>
-TexturedSpanKernel pickPerspective(bool perspective, const VectorTexturing& vt) {
-  return perspective ? pickSampling<F, D, true>(vt) : pickSampling<F, D, false>(vt);
-}
-
-template <PixelFormat F>
-TexturedSpanKernel pickDepth(DepthFormat depth, bool perspective, const VectorTexturing& vt) {
-  switch (depth) {
-    case DepthFormat::None:
-      return pickPerspective<F, DepthFormat::None>(perspective, vt);
-    case DepthFormat::D16:
-      return pickPerspective<F, DepthFormat::D16>(perspective, vt);
-    case DepthFormat::D24:
-      return pickPerspective<F, DepthFormat::D24>(perspective, vt);
-    case DepthFormat::D32:
-      return pickPerspective<F, DepthFormat::D32>(perspective, vt);
-  }
-  return nullptr;
-}
+struct Avx2Textured {
+  template <PixelFormat F, DepthFormat D, bool Persp, bool Linear, bool Tex565>
+  static constexpr TexturedSpanKernel kernel = &fillRows8<F, D, Persp, Linear, Tex565>;
+};
 
 }  // namespace
 
@@ -423,17 +356,12 @@ TexturedSpanKernel selectAvx2TexturedKernel(PixelFormat color, DepthFormat depth
   // Offsets into the level are gathered as 32-bit numbers.
   const TextureLevel& l = *vt.level;
   if (int64_t{l.pitch} * l.height + 4 > INT32_MAX) return nullptr;
-  switch (color) {
-    case PixelFormat::Rgb565:
-      return pickDepth<PixelFormat::Rgb565>(depth, perspective, vt);
-    case PixelFormat::Xrgb8888:
-      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective, vt);
-    default:
-      return nullptr;
-  }
+  return pickVectorTexturedKernel<Avx2Textured>(color, depth, perspective, vt);
 }
 
 }  // namespace kestrova::raster
 
 #undef KESTROVA_TEXTURED_AVX2_INLINE
 #undef KESTROVA_TEXTURED_AVX2
+#undef KESTROVA_AVX2_FMA_INLINE
+#undef KESTROVA_AVX2_FMA_ENTRY

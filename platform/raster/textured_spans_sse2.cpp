@@ -10,12 +10,18 @@
 
 #include <cstring>
 
-#include "config.h"
+#include "span_sse2_depth.h"
 #include "textured_vector_setup.h"
+#include "textured_vector_table.h"
 
 namespace kestrova::raster {
 
 namespace {
+
+using sse2::blend;
+using sse2::DepthTest4;
+using sse2::pack16;
+using sse2::testDepth4;
 
 // One plane's per-pixel evaluation for the current row: base + ddx * fx, then + ddy * fy (the
 // same two additions, in the same order, as the scalar kernels make).
@@ -45,10 +51,6 @@ inline __m128 evaluate(const PlaneRow& r, __m128d fx0, __m128d fx1, __m128d inv0
 inline __m128 clamp255x4(__m128 v) {
   // max() first: it turns NaN into 0, as the scalar clamp does.
   return _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
-}
-
-inline __m128i select(__m128i mask, __m128i a, __m128i b) {
-  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
 // floor(v) as an integer, 0 where v is not inside +-1e9 (NaN too): the scalar floorToTexel.
@@ -211,65 +213,20 @@ inline Texels4 sample4(const Level4& l, __m128 u, __m128 v) {
   }
 }
 
-// Four 32-bit lanes holding values 0..65535 packed into four 16-bit lanes (low 64 bits).
-inline __m128i pack16(__m128i v) {
-  v = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
-  return _mm_packs_epi32(v, v);
-}
-
-// Tests the four depths z (as floats before encoding) against those at dp, writes the passing
-// ones where depth is written, and returns the lanes that passed: the scalar encodeDepth and
-// compare, four at a time.
-template <DepthFormat D>
-inline __m128i testDepth4(__m128 z, const SpanTargets& t, uint8_t* dp) {
-  const __m128 zc = _mm_min_ps(_mm_max_ps(z, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-  __m128i iz, old, raw;
-  if constexpr (D == DepthFormat::D16) {
-    iz = _mm_cvtps_epi32(_mm_mul_ps(zc, _mm_set1_ps(kDepth16Scale)));
-    raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp));
-    old = _mm_unpacklo_epi16(raw, _mm_setzero_si128());
-  } else if constexpr (D == DepthFormat::D24) {
-    iz = _mm_cvtps_epi32(_mm_mul_ps(zc, _mm_set1_ps(kDepth24Scale)));
-    raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
-    old = _mm_and_si128(raw, _mm_set1_epi32(0x00FFFFFF));
-  } else {
-    // Compared as signed numbers with the top bit flipped, which orders them as unsigned.
-    iz = _mm_cvtps_epi32(
-        _mm_sub_ps(_mm_mul_ps(zc, _mm_set1_ps(kDepth32Scale)), _mm_set1_ps(kDepth32Bias)));
-    raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
-    old = _mm_xor_si128(raw, _mm_set1_epi32(INT32_MIN));
-  }
-  const __m128i pass = _mm_or_si128(
-      _mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(iz, old), _mm_set1_epi32(t.passLess)),
-                   _mm_and_si128(_mm_cmpeq_epi32(iz, old), _mm_set1_epi32(t.passEqual))),
-      _mm_and_si128(_mm_cmpgt_epi32(iz, old), _mm_set1_epi32(t.passGreater)));
-  const __m128i write = _mm_and_si128(pass, _mm_set1_epi32(t.depthWriteMask));
-  if constexpr (D == DepthFormat::D16) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dp),
-                     select(_mm_packs_epi32(write, write), pack16(iz), raw));
-  } else if constexpr (D == DepthFormat::D24) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), select(write, iz, raw));
-  } else {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
-                     select(write, _mm_xor_si128(iz, _mm_set1_epi32(INT32_MIN)), raw));
-  }
-  return pass;
-}
-
 template <PixelFormat F>
 inline void store4(__m128i r, __m128i g, __m128i b, __m128i pass, uint8_t* cp) {
   if constexpr (F == PixelFormat::Xrgb8888) {
     const __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cp),
-                     select(pass, px, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cp))));
+                     blend(px, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cp)), pass));
   } else {
     const __m128i v =
         _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(r, _mm_set1_epi32(0xF8)), 8),
                                   _mm_slli_epi32(_mm_and_si128(g, _mm_set1_epi32(0xFC)), 3)),
                      _mm_srli_epi32(b, 3));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(cp),
-                     select(_mm_packs_epi32(pass, pass), pack16(v),
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cp))));
+                     blend(pack16(v), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cp)),
+                           _mm_packs_epi32(pass, pass)));
   }
 }
 
@@ -285,6 +242,7 @@ void fillRows4(const SpanPlanes& p, const TexturePlanes& t, const SpanTargets& t
   const Level4 level(*vt.level);
   const bool modulate = vt.modulate;
   const __m128 k255 = _mm_set1_ps(255.0f);
+  const DepthTest4 depthTest(targets);
 
   for (int32_t i = 0; i < count; ++i) {
     const SpanRow row = rows[i];
@@ -312,7 +270,7 @@ void fillRows4(const SpanPlanes& p, const TexturePlanes& t, const SpanTargets& t
       const __m128d fx1 = _mm_sub_pd(_mm_set_pd(x + 3, x + 2), ox);
       __m128i pass = _mm_set1_epi32(-1);
       if constexpr (kDepth) {
-        pass = testDepth4<D>(evaluate<false>(z, fx0, fx1, fx0, fx1), targets, dp);
+        pass = testDepth4<D>(evaluate<false>(z, fx0, fx1, fx0, fx1), depthTest, dp);
         if (_mm_movemask_epi8(pass) == 0) return;
       }
       __m128d inv0 = fx0, inv1 = fx1;
@@ -366,34 +324,10 @@ void fillRows4(const SpanPlanes& p, const TexturePlanes& t, const SpanTargets& t
   }
 }
 
-template <PixelFormat F, DepthFormat D, bool Persp>
-TexturedSpanKernel pickSampling(const VectorTexturing& vt) {
-  if (vt.linear)
-    return vt.texture565 ? &fillRows4<F, D, Persp, true, true>
-                         : &fillRows4<F, D, Persp, true, false>;
-  return vt.texture565 ? &fillRows4<F, D, Persp, false, true>
-                       : &fillRows4<F, D, Persp, false, false>;
-}
-
-template <PixelFormat F, DepthFormat D>
-TexturedSpanKernel pickPerspective(bool perspective, const VectorTexturing& vt) {
-  return perspective ? pickSampling<F, D, true>(vt) : pickSampling<F, D, false>(vt);
-}
-
-template <PixelFormat F>
-TexturedSpanKernel pickDepth(DepthFormat depth, bool perspective, const VectorTexturing& vt) {
-  switch (depth) {
-    case DepthFormat::None:
-      return pickPerspective<F, DepthFormat::None>(perspective, vt);
-    case DepthFormat::D16:
-      return pickPerspective<F, DepthFormat::D16>(perspective, vt);
-    case DepthFormat::D24:
-      return pickPerspective<F, DepthFormat::D24>(perspective, vt);
-    case DepthFormat::D32:
-      return pickPerspective<F, DepthFormat::D32>(perspective, vt);
-  }
-  return nullptr;
-}
+struct Sse2Textured {
+  template <PixelFormat F, DepthFormat D, bool Persp, bool Linear, bool Tex565>
+  static constexpr TexturedSpanKernel kernel = &fillRows4<F, D, Persp, Linear, Tex565>;
+};
 
 }  // namespace
 
@@ -401,14 +335,7 @@ TexturedSpanKernel selectSse2TexturedKernel(PixelFormat color, DepthFormat depth
                                             const TexturingSetup& setup) {
   VectorTexturing vt;
   if (!vectorTexturingFor(setup, &vt)) return nullptr;
-  switch (color) {
-    case PixelFormat::Rgb565:
-      return pickDepth<PixelFormat::Rgb565>(depth, perspective, vt);
-    case PixelFormat::Xrgb8888:
-      return pickDepth<PixelFormat::Xrgb8888>(depth, perspective, vt);
-    default:
-      return nullptr;
-  }
+  return pickVectorTexturedKernel<Sse2Textured>(color, depth, perspective, vt);
 }
 
 }  // namespace kestrova::raster

@@ -22,20 +22,19 @@ uint32_t bitsOf(float f) {
   return u;
 }
 
-void checkConvert(float in, int32_t expected) {
-  alignas(16) int32_t out[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_cvtps_epi32(_mm_set1_ps(in)));
-  if (out[0] != expected) {
-    std::printf("cvtps_epi32(%.9g): %d, expected %d\n", double(in), out[0], expected);
-    ++failures;
-  }
-}
+using Conversion = __m128i (*)(__m128);
 
-void checkTruncate(float in, int32_t expected) {
-  alignas(16) int32_t out[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(_mm_set1_ps(in)));
-  if (out[0] != expected) {
-    std::printf("cvttps_epi32(%.9g): %d, expected %d\n", double(in), out[0], expected);
+// One float converted by `convert` (named `name`) against what the instruction gives; against
+// `other` instead where one is given.
+void checkConversion(const char* name, Conversion convert, float in, int32_t expected,
+                     Conversion other = nullptr) {
+  alignas(16) int32_t out[4], want[4] = {expected};
+  _mm_store_si128(reinterpret_cast<__m128i*>(out), convert(_mm_set1_ps(in)));
+  if (other) _mm_store_si128(reinterpret_cast<__m128i*>(want), other(_mm_set1_ps(in)));
+  if (out[0] != want[0]) {
+    if (failures < 10)
+      std::printf("%s(%.9g): %d, %s %d\n", name, double(in), out[0],
+                  other ? "emscripten" : "expected", want[0]);
     ++failures;
   }
 }
@@ -84,7 +83,8 @@ int main() {
       {nan, INT32_MIN},
       {-nan, INT32_MIN},
   };
-  for (const auto& t : table) checkConvert(t.in, t.out);
+  for (const auto& t : table)
+    checkConversion("cvtps_epi32", kestrova_wasm_cvtps_epi32, t.in, t.out);
   // Truncation towards zero, with the same answer out of range.
   const struct {
     float in;
@@ -111,7 +111,8 @@ int main() {
       {nan, INT32_MIN},
       {-nan, INT32_MIN},
   };
-  for (const auto& t : truncated) checkTruncate(t.in, t.out);
+  for (const auto& t : truncated)
+    checkConversion("cvttps_epi32", kestrova_wasm_cvttps_epi32, t.in, t.out);
 
   const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 255.0f, nan, inf, -inf, 1e-40f};
   for (float a : values)
@@ -122,26 +123,12 @@ int main() {
   for (int i = 0; i < 200000; ++i) {
     seed = seed * 1664525u + 1013904223u;
     float f = float(int32_t(seed)) / float(1 << (seed % 31));
-    __m128 v = _mm_set1_ps(f);
-    alignas(16) int32_t mine[4], theirs[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(mine), kestrova_wasm_cvtps_epi32(v));
 #undef _mm_cvtps_epi32
-    _mm_store_si128(reinterpret_cast<__m128i*>(theirs), _mm_cvtps_epi32(v));
-#define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
-    if (mine[0] != theirs[0]) {
-      if (failures < 10)
-        std::printf("cvtps_epi32(%.9g): %d, emscripten %d\n", double(f), mine[0], theirs[0]);
-      ++failures;
-    }
-    _mm_store_si128(reinterpret_cast<__m128i*>(mine), kestrova_wasm_cvttps_epi32(v));
 #undef _mm_cvttps_epi32
-    _mm_store_si128(reinterpret_cast<__m128i*>(theirs), _mm_cvttps_epi32(v));
+    checkConversion("cvtps_epi32", kestrova_wasm_cvtps_epi32, f, 0, _mm_cvtps_epi32);
+    checkConversion("cvttps_epi32", kestrova_wasm_cvttps_epi32, f, 0, _mm_cvttps_epi32);
+#define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
 #define _mm_cvttps_epi32 kestrova_wasm_cvttps_epi32
-    if (mine[0] != theirs[0]) {
-      if (failures < 10)
-        std::printf("cvttps_epi32(%.9g): %d, emscripten %d\n", double(f), mine[0], theirs[0]);
-      ++failures;
-    }
   }
   std::printf("%s: %d disagreement(s)\n", failures ? "FAILED" : "ok", failures);
   return failures ? 1 : 0;
