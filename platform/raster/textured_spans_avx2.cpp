@@ -94,24 +94,31 @@ KESTROVA_TEXTURED_AVX2_INLINE Texels8 unpackTexels8(__m256i v) {
 struct Level8 {
   const int* words;
   int32_t lead;  // the bytes from `words` to the level's start
-  bool pairs;    // 565, at least two texels wide: bilinear samples read texels by pairs
   __m256i pitch;
   __m256 width, height;
-  __m256i maskU, maskV;
+  __m256i lastU, lastV;  // the last column and row; with wrapping, the masks of the low bits
+  bool clampU, clampV;
 };
 
 template <bool Tex565>
-KESTROVA_TEXTURED_AVX2_INLINE Level8 levelOf(const TextureLevel& l) {
+KESTROVA_TEXTURED_AVX2_INLINE Level8 levelOf(const TextureLevel& l, const VectorTexturing& vt) {
   const auto start = reinterpret_cast<uintptr_t>(l.bits);
   const uintptr_t aligned = Tex565 ? start & ~uintptr_t{3} : start;
   return {reinterpret_cast<const int*>(aligned),
           static_cast<int32_t>(start - aligned),
-          Tex565 && l.width >= 2,
           _mm256_set1_epi32(l.pitch),
           _mm256_set1_ps(static_cast<float>(l.width)),
           _mm256_set1_ps(static_cast<float>(l.height)),
           _mm256_set1_epi32(l.width - 1),
-          _mm256_set1_epi32(l.height - 1)};
+          _mm256_set1_epi32(l.height - 1),
+          vt.clampU,
+          vt.clampV};
+}
+
+// Texel i of a row or column whose last is `last`, wrapped or clamped: the scalar addressTexel.
+KESTROVA_TEXTURED_AVX2_INLINE __m256i address8(__m256i i, __m256i last, bool clamp) {
+  if (!clamp) return _mm256_and_si256(i, last);
+  return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
 }
 
 // The texels at columns x of the rows whose byte offsets are rowOffset, eight pixels.
@@ -129,22 +136,19 @@ KESTROVA_TEXTURED_AVX2_INLINE __m256i fetch8(const Level8& l, __m256i x, __m256i
   }
 }
 
-// A bilinear sample of a 565 level at least two texels wide reads each row's two texels as one
-// 32-bit word: texel x0 in the low half, x0 + 1 in the high half. Where x0 is the last column
-// (`wraps`), the right texel is column 0: those lanes read the word that ends with x0 instead,
-// and column 0 on its own, so that no read leaves the row.
-KESTROVA_TEXTURED_AVX2_INLINE __m256i fetchPairs8(const Level8& l, __m256i x0, __m256i rowOffset,
-                                                  __m256i wraps, bool anyWraps) {
-  const __m256i rowStart = _mm256_add_epi32(rowOffset, _mm256_set1_epi32(l.lead));
-  const __m256i at = _mm256_add_epi32(rowStart, _mm256_slli_epi32(x0, 1));
-  if (!anyWraps) return _mm256_i32gather_epi32(l.words, at, 1);
-  const __m256i two = _mm256_and_si256(wraps, _mm256_set1_epi32(2));
-  const __m256i pairs = _mm256_i32gather_epi32(l.words, _mm256_sub_epi32(at, two), 1);
-  const __m256i first =
-      _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), l.words, rowStart, wraps, 1);
-  const __m256i wrapped =
-      _mm256_or_si256(_mm256_srli_epi32(pairs, 16), _mm256_slli_epi32(first, 16));
-  return _mm256_blendv_epi8(pairs, wrapped, wraps);
+// A bilinear sample of a 565 level reads each row's two texels as one 32-bit word: texel x0 in
+// the low half, x1 = x0 + 1 in the high half. Lanes whose x1 is not the next column (it wrapped
+// to column 0, or both were clamped to one edge) read the two apart, each as fetch8 does.
+KESTROVA_TEXTURED_AVX2_INLINE __m256i fetchPairs8(const Level8& l, __m256i x0, __m256i x1,
+                                                  __m256i rowOffset, __m256i apart, bool anyApart) {
+  const __m256i at = _mm256_add_epi32(_mm256_add_epi32(rowOffset, _mm256_set1_epi32(l.lead)),
+                                      _mm256_slli_epi32(x0, 1));
+  if (!anyApart) return _mm256_i32gather_epi32(l.words, at, 1);
+  const __m256i pairs = _mm256_mask_i32gather_epi32(
+      _mm256_setzero_si256(), l.words, at, _mm256_xor_si256(apart, _mm256_set1_epi32(-1)), 1);
+  const __m256i separate = _mm256_or_si256(fetch8<true>(l, x0, rowOffset),
+                                           _mm256_slli_epi32(fetch8<true>(l, x1, rowOffset), 16));
+  return _mm256_blendv_epi8(pairs, separate, apart);
 }
 
 KESTROVA_TEXTURED_AVX2_INLINE __m256 lowHalves(__m256i c) {
@@ -183,8 +187,8 @@ KESTROVA_TEXTURED_AVX2_INLINE __m256 mix8(__m256 a, __m256 b, __m256 c, __m256 d
 template <bool Linear, bool Tex565>
 KESTROVA_TEXTURED_AVX2_INLINE Texels8 sample8(const Level8& l, __m256 u, __m256 v) {
   if constexpr (!Linear) {
-    const __m256i x = _mm256_and_si256(floorToTexel8(_mm256_mul_ps(u, l.width)), l.maskU);
-    const __m256i y = _mm256_and_si256(floorToTexel8(_mm256_mul_ps(v, l.height)), l.maskV);
+    const __m256i x = address8(floorToTexel8(_mm256_mul_ps(u, l.width)), l.lastU, l.clampU);
+    const __m256i y = address8(floorToTexel8(_mm256_mul_ps(v, l.height)), l.lastV, l.clampV);
     return unpackTexels8<Tex565>(fetch8<Tex565>(l, x, _mm256_mullo_epi32(y, l.pitch)));
   } else {
     const __m256 half = _mm256_set1_ps(0.5f);
@@ -195,21 +199,20 @@ KESTROVA_TEXTURED_AVX2_INLINE Texels8 sample8(const Level8& l, __m256 u, __m256 
     const __m256 wu = _mm256_and_ps(_mm256_sub_ps(fu, _mm256_cvtepi32_ps(iu)), usable8(fu));
     const __m256 wv = _mm256_and_ps(_mm256_sub_ps(fv, _mm256_cvtepi32_ps(iv)), usable8(fv));
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i x0 = _mm256_and_si256(iu, l.maskU);
-    const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(iu, one), l.maskU);
-    const __m256i row0 = _mm256_mullo_epi32(_mm256_and_si256(iv, l.maskV), l.pitch);
+    const __m256i x0 = address8(iu, l.lastU, l.clampU);
+    const __m256i x1 = address8(_mm256_add_epi32(iu, one), l.lastU, l.clampU);
+    const __m256i row0 = _mm256_mullo_epi32(address8(iv, l.lastV, l.clampV), l.pitch);
     const __m256i row1 =
-        _mm256_mullo_epi32(_mm256_and_si256(_mm256_add_epi32(iv, one), l.maskV), l.pitch);
+        _mm256_mullo_epi32(address8(_mm256_add_epi32(iv, one), l.lastV, l.clampV), l.pitch);
     if constexpr (Tex565) {
-      if (l.pairs) {
-        const __m256i wraps = _mm256_cmpeq_epi32(x0, l.maskU);
-        const bool anyWraps = !_mm256_testz_si256(wraps, wraps);
-        const TexelPairs8 top = unpackPairs8(fetchPairs8(l, x0, row0, wraps, anyWraps));
-        const TexelPairs8 bottom = unpackPairs8(fetchPairs8(l, x0, row1, wraps, anyWraps));
-        return {mix8(top.left.r, top.right.r, bottom.left.r, bottom.right.r, wu, wv),
-                mix8(top.left.g, top.right.g, bottom.left.g, bottom.right.g, wu, wv),
-                mix8(top.left.b, top.right.b, bottom.left.b, bottom.right.b, wu, wv)};
-      }
+      const __m256i apart = _mm256_xor_si256(_mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, one)),
+                                             _mm256_set1_epi32(-1));
+      const bool anyApart = !_mm256_testz_si256(apart, apart);
+      const TexelPairs8 top = unpackPairs8(fetchPairs8(l, x0, x1, row0, apart, anyApart));
+      const TexelPairs8 bottom = unpackPairs8(fetchPairs8(l, x0, x1, row1, apart, anyApart));
+      return {mix8(top.left.r, top.right.r, bottom.left.r, bottom.right.r, wu, wv),
+              mix8(top.left.g, top.right.g, bottom.left.g, bottom.right.g, wu, wv),
+              mix8(top.left.b, top.right.b, bottom.left.b, bottom.right.b, wu, wv)};
     }
     const Texels8 t00 = unpackTexels8<Tex565>(fetch8<Tex565>(l, x0, row0));
     const Texels8 t10 = unpackTexels8<Tex565>(fetch8<Tex565>(l, x1, row0));
@@ -293,7 +296,7 @@ KESTROVA_TEXTURED_AVX2 void fillRows8(const SpanPlanes& p, const TexturePlanes& 
   constexpr bool kDepth = D != DepthFormat::None;
   VectorTexturing vt;
   if (!vectorTexturingFor(setup, &vt)) return;  // never chosen for such a setup
-  const Level8 level = levelOf<Tex565>(*vt.level);
+  const Level8 level = levelOf<Tex565>(*vt.level, vt);
 
   for (int32_t i = 0; i < count; ++i) {
     const SpanRow run = rows[i];

@@ -104,18 +104,29 @@ struct Level4 {
   const uint8_t* bits;
   intptr_t pitch;
   __m128 width, height;
-  __m128i maskU, maskV;
+  __m128i lastU, lastV;  // the last column and row; with wrapping, the masks of the low bits
+  bool clampU, clampV;
 
-  explicit Level4(const TextureLevel& l)
+  Level4(const TextureLevel& l, const VectorTexturing& vt)
       : bits(l.bits),
         pitch(l.pitch),
         width(_mm_set1_ps(static_cast<float>(l.width))),
         height(_mm_set1_ps(static_cast<float>(l.height))),
-        maskU(_mm_set1_epi32(l.width - 1)),
-        maskV(_mm_set1_epi32(l.height - 1)) {}
+        lastU(_mm_set1_epi32(l.width - 1)),
+        lastV(_mm_set1_epi32(l.height - 1)),
+        clampU(vt.clampU),
+        clampV(vt.clampV) {}
 };
 
-// The texels at columns x and rows y (already wrapped) of four pixels.
+// Texel i of a row or column whose last is `last`, wrapped or clamped: the scalar addressTexel.
+inline __m128i address4(__m128i i, __m128i last, bool clamp) {
+  if (!clamp) return _mm_and_si128(i, last);
+  const __m128i atLeast0 = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);
+  const __m128i beyond = _mm_cmpgt_epi32(atLeast0, last);
+  return _mm_or_si128(_mm_and_si128(beyond, last), _mm_andnot_si128(beyond, atLeast0));
+}
+
+// The texels at columns x and rows y (already addressed) of four pixels.
 template <bool Tex565>
 inline __m128i fetch4(const Level4& l, __m128i x, __m128i y) {
   alignas(16) int32_t xs[4], ys[4];
@@ -128,7 +139,7 @@ inline __m128i fetch4(const Level4& l, __m128i x, __m128i y) {
 
 // The four texels a bilinear sample of a 565 level weighs, for four pixels: each row's pair in
 // one 32-bit lane, the left texel (column x0) in the low half, the right one (x1) in the high
-// half. Side by side in memory unless x1 wrapped to column 0.
+// half. Side by side in memory unless x1 wrapped to column 0 or was clamped.
 inline void fetchPairs4(const Level4& l, __m128i x0, __m128i x1, __m128i y0, __m128i y1,
                         __m128i& top, __m128i& bottom) {
   alignas(16) int32_t left[4], right[4], upper[4], lower[4];
@@ -173,8 +184,8 @@ inline __m128 lerp(__m128 a, __m128 b, __m128 w) {
 template <bool Linear, bool Tex565>
 inline Texels4 sample4(const Level4& l, __m128 u, __m128 v) {
   if constexpr (!Linear) {
-    const __m128i x = _mm_and_si128(floorToTexel4(_mm_mul_ps(u, l.width)), l.maskU);
-    const __m128i y = _mm_and_si128(floorToTexel4(_mm_mul_ps(v, l.height)), l.maskV);
+    const __m128i x = address4(floorToTexel4(_mm_mul_ps(u, l.width)), l.lastU, l.clampU);
+    const __m128i y = address4(floorToTexel4(_mm_mul_ps(v, l.height)), l.lastV, l.clampV);
     return unpackTexels<Tex565>(fetch4<Tex565>(l, x, y));
   } else {
     const __m128 half = _mm_set1_ps(0.5f);
@@ -188,10 +199,10 @@ inline Texels4 sample4(const Level4& l, __m128 u, __m128 v) {
     };
     const __m128 wu = weight(fu, iu), wv = weight(fv, iv);
     const __m128i one = _mm_set1_epi32(1);
-    const __m128i x0 = _mm_and_si128(iu, l.maskU),
-                  x1 = _mm_and_si128(_mm_add_epi32(iu, one), l.maskU);
-    const __m128i y0 = _mm_and_si128(iv, l.maskV),
-                  y1 = _mm_and_si128(_mm_add_epi32(iv, one), l.maskV);
+    const __m128i x0 = address4(iu, l.lastU, l.clampU);
+    const __m128i x1 = address4(_mm_add_epi32(iu, one), l.lastU, l.clampU);
+    const __m128i y0 = address4(iv, l.lastV, l.clampV);
+    const __m128i y1 = address4(_mm_add_epi32(iv, one), l.lastV, l.clampV);
     Texels4 t00, t10, t01, t11;
     if constexpr (Tex565) {
       __m128i top, bottom;
@@ -239,7 +250,7 @@ void fillRows4(const SpanPlanes& p, const TexturePlanes& t, const SpanTargets& t
   constexpr bool kDepth = D != DepthFormat::None;
   VectorTexturing vt;
   if (!vectorTexturingFor(setup, &vt)) return;  // never chosen for such a setup
-  const Level4 level(*vt.level);
+  const Level4 level(*vt.level, vt);
   const bool modulate = vt.modulate;
   const __m128 k255 = _mm_set1_ps(255.0f);
   const DepthTest4 depthTest(targets);

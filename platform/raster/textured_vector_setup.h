@@ -4,8 +4,9 @@
 // (textured_spans_sse2.cpp, textured_spans_avx2.cpp) draw the common one, four or eight pixels at
 // a time, and store exactly what the scalar kernels store: one stage whose colour is its texture,
 // or its texture times the diffuse colour; one level sampled (the same filter both ways, no
-// mipmap filter over several levels), point or bilinear, wrapped both ways over a width and height
-// that are powers of two; a 565, X8R8G8B8 or A8R8G8B8 texture without a colour key; no alpha test,
+// mipmap filter over several levels), point or bilinear, each way wrapped over a size that is a
+// power of two or clamped over any size; a 565, X8R8G8B8 or A8R8G8B8 texture without a colour
+// key; no alpha test,
 // fog or blending (the stages' alpha then goes nowhere, and the kernels leave it out). Specular
 // may be added.
 #pragma once
@@ -21,7 +22,8 @@ struct VectorTexturing {
   const TextureLevel* level = nullptr;
   bool linear = false;
   bool texture565 = false;
-  bool modulate = false;  // texture times diffuse; else the texture alone
+  bool modulate = false;                // texture times diffuse; else the texture alone
+  bool clampU = false, clampV = false;  // else wrapped
 };
 
 // Whether the vector kernels draw `setup`, and if so what they read of it.
@@ -31,14 +33,18 @@ inline bool vectorTexturingFor(const TexturingSetup& setup, VectorTexturing* out
   const TextureSampler& s = stage.sampler;
   if (s.levelCount <= 0 || s.firstLevel < 0 || s.firstLevel >= s.levelCount) return false;
   if (s.mag != s.min || (s.mip != MipFilter::None && s.levelCount > 1)) return false;
-  if (s.colorKey || s.addressU != TextureAddress::Wrap || s.addressV != TextureAddress::Wrap)
-    return false;
+  if (s.colorKey) return false;
   if (s.format != PixelFormat::Rgb565 && s.format != PixelFormat::Xrgb8888 &&
       s.format != PixelFormat::Argb8888)
     return false;
   const TextureLevel& l = s.levels[s.firstLevel];
-  auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
-  if (!l.bits || !powerOfTwo(l.width) || !powerOfTwo(l.height)) return false;
+  // Wrapping takes the low bits of a texel's index.
+  auto addressable = [](TextureAddress mode, int32_t n) {
+    return n > 0 &&
+           (mode == TextureAddress::Clamp || (mode == TextureAddress::Wrap && (n & (n - 1)) == 0));
+  };
+  if (!l.bits || !addressable(s.addressU, l.width) || !addressable(s.addressV, l.height))
+    return false;
   // The colour operation on plain arguments (no complement, no alpha in the colour channels):
   // the texture, or the texture and the diffuse colour (which is also the current colour at the
   // first stage) modulated.
@@ -68,6 +74,8 @@ inline bool vectorTexturingFor(const TexturingSetup& setup, VectorTexturing* out
   out->linear = s.min == TextureFilter::Linear;
   out->texture565 = s.format == PixelFormat::Rgb565;
   out->modulate = modulate;
+  out->clampU = s.addressU == TextureAddress::Clamp;
+  out->clampV = s.addressV == TextureAddress::Clamp;
   return true;
 }
 

@@ -3,10 +3,10 @@
 // texture contents in every texture format, one or two stages with random operations and
 // arguments, every filter, mipmap filter and address mode, perspective, alpha test, fog, blending
 // and colour keys; then scenes in the common setup the vector kernels draw (one stage, the texture
-// alone or modulated by the diffuse colour, one wrapped level, point or bilinear). Built natively
-// and for node by the web build; the browser tests (tests/web/textured_pixels.test.mjs) compare the
-// two lists, which must be the same line for line: the browser build draws textures exactly as the
-// native build does.
+// alone or modulated by the diffuse colour, one level wrapped or clamped, point or bilinear). Built
+// natively and for node by the web build; the browser tests (tests/web/textured_pixels.test.mjs)
+// compare the two lists, which must be the same line for line: the browser build draws textures
+// exactly as the native build does.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -105,7 +105,7 @@ void randomOps(PixelOps& ops) {
 }
 
 // A stage in the common setup: its texture alone or times the diffuse colour, one level of a 565
-// or 32-bit texture wrapped both ways, point or bilinear.
+// or 32-bit texture, point or bilinear.
 void commonStage(TextureStage& st, std::vector<uint8_t> (&levels)[kLevels]) {
   const TextureOp ops[] = {TextureOp::SelectArg1, TextureOp::Modulate};
   st.colorOp = ops[below(2)];
@@ -116,10 +116,17 @@ void commonStage(TextureStage& st, std::vector<uint8_t> (&levels)[kLevels]) {
   const PixelFormat formats[] = {PixelFormat::Rgb565, PixelFormat::Xrgb8888, PixelFormat::Argb8888};
   s.format = formats[below(3)];
   const int bytes = bytesPerPixel(s.format);
-  const int side = kTextureSide >> below(kLevels);
-  levels[0].resize(static_cast<size_t>(side * side * bytes));
+  // Each way wrapped over a power of two or clamped over any size.
+  s.addressU = below(2) ? TextureAddress::Clamp : TextureAddress::Wrap;
+  s.addressV = below(2) ? TextureAddress::Clamp : TextureAddress::Wrap;
+  auto side = [](TextureAddress mode) {
+    return static_cast<int>(mode == TextureAddress::Clamp ? 1 + below(kTextureSide)
+                                                          : kTextureSide >> below(kLevels));
+  };
+  const int width = side(s.addressU), height = side(s.addressV);
+  levels[0].resize(static_cast<size_t>(width * height * bytes));
   for (uint8_t& b : levels[0]) b = static_cast<uint8_t>(next());
-  s.levels[0] = {levels[0].data(), side, side, side * bytes};
+  s.levels[0] = {levels[0].data(), width, height, width * bytes};
   s.levelCount = 1;
   s.mag = s.min = static_cast<TextureFilter>(below(2));
 }

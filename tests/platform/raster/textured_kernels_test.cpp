@@ -57,7 +57,14 @@ Scene randomScene(std::mt19937& rng, PixelFormat depthFormat) {
   raster::TextureSampler& t = stage.sampler;
   const PixelFormat formats[] = {PixelFormat::Rgb565, PixelFormat::Xrgb8888, PixelFormat::Argb8888};
   t.format = formats[rng() % 3];
-  const int32_t width = 1 << (rng() % 7), height = 1 << (rng() % 7);
+  // Each way wrapped over a power of two, or clamped over any size.
+  t.addressU = rng() % 2 ? raster::TextureAddress::Clamp : raster::TextureAddress::Wrap;
+  t.addressV = rng() % 2 ? raster::TextureAddress::Clamp : raster::TextureAddress::Wrap;
+  auto side = [&](raster::TextureAddress mode) {
+    return mode == raster::TextureAddress::Clamp ? 1 + static_cast<int32_t>(rng() % 40)
+                                                 : 1 << (rng() % 7);
+  };
+  const int32_t width = side(t.addressU), height = side(t.addressV);
   const int32_t bpp = bytesPerPixel(t.format);
   const int32_t pitch = width * bpp + 2 * static_cast<int32_t>(rng() % 3);
   s.texels.resize(static_cast<size_t>(pitch) * height);
@@ -179,8 +186,9 @@ TEST(TexturedKernels, VectorFamiliesStoreTheScalarPixels) {
   }
 }
 
-// A setup outside the vector kernels' (here a clamped texture, a second stage, or blending) is
-// drawn by the scalar kernels whatever family is allowed.
+// A setup outside the vector kernels' (here a mirrored texture, a wrapped one whose size is not a
+// power of two, a second stage, or blending) is drawn by the scalar kernels whatever family is
+// allowed.
 TEST(TexturedKernels, OtherSetupsKeepTheScalarKernels) {
   TexturingSetup base;
   base.stageCount = 1;
@@ -188,12 +196,12 @@ TEST(TexturedKernels, OtherSetupsKeepTheScalarKernels) {
   base.stages[0].sampler.format = PixelFormat::Xrgb8888;
   base.stages[0].sampler.levels[0] = {texels.data(), 16, 16, 64};
   base.stages[0].sampler.levelCount = 1;
-  TexturingSetup clamped = base, twoStages = base, blended = base, notPowerOfTwo = base;
-  clamped.stages[0].sampler.addressU = raster::TextureAddress::Clamp;
+  TexturingSetup mirrored = base, twoStages = base, blended = base, notPowerOfTwo = base;
+  mirrored.stages[0].sampler.addressU = raster::TextureAddress::Mirror;
   twoStages.stageCount = 2;
   blended.ops.blend = true;
   notPowerOfTwo.stages[0].sampler.levels[0].width = 12;
-  for (const TexturingSetup* s : {&clamped, &twoStages, &blended, &notPowerOfTwo}) {
+  for (const TexturingSetup* s : {&mirrored, &twoStages, &blended, &notPowerOfTwo}) {
     raster::limitTexturedKernels(TexturedKernels::Scalar);
     const auto scalar =
         raster::selectTexturedSpanKernel(PixelFormat::Xrgb8888, raster::DepthFormat::None, 0, *s);
