@@ -11,3 +11,17 @@ add_executable(texture_bench ${CMAKE_CURRENT_SOURCE_DIR}/texture_bench.cpp)
 target_link_libraries(texture_bench PRIVATE kestrova_raster benchmark::benchmark)
 target_include_directories(texture_bench PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(texture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# A textured scene, ours on one thread beside Mesa's llvmpipe (EGL, desktop OpenGL) with every
+# thread: the only program of the project that links Mesa, and only where it is installed.
+find_package(OpenGL COMPONENTS OpenGL EGL)
+if(OpenGL_OpenGL_FOUND AND OpenGL_EGL_FOUND)
+  add_executable(textured_scene_bench ${CMAKE_CURRENT_SOURCE_DIR}/textured_scene_bench.cpp)
+  target_link_libraries(textured_scene_bench PRIVATE kestrova_raster benchmark::benchmark
+                                                     OpenGL::OpenGL OpenGL::EGL)
+  target_include_directories(textured_scene_bench PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(textured_scene_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                        ${PROJECT_BINARY_DIR}/bin)
+else()
+  message(STATUS "textured_scene_bench is not built: no EGL and OpenGL (scripts/setup installs them)")
+endif()

@@ -1,7 +1,9 @@
 // Textured fill at 800 x 600 into a 32-bit target, single thread, in texels per second: two
 // pre-transformed triangles cover the screen with a 256 x 256 texture repeated 4 times each way,
 // modulated by the diffuse colour; the texture in 565 or A8R8G8B8, point or bilinear samples,
-// with and without perspective (the right side four times as far as the left).
+// with and without perspective (the right side four times as far as the left); for each kernel
+// family: the scalar kernels, SSE2 (four pixels a step) and AVX2 (eight, where the processor has
+// it).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/raster/rasterizer.h"
+#include "platform/raster/span_kernels_avx2.h"
 
 namespace {
 
@@ -30,6 +33,11 @@ void TexturedFill(benchmark::State& state) {
   const bool texture565 = state.range(0) == 16;
   const bool linear = state.range(1) != 0;
   const bool perspective = state.range(2) != 0;
+  const auto family = static_cast<TexturedKernels>(state.range(3));
+  if (family == TexturedKernels::Avx2 && !haveAvx2()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
   std::vector<uint8_t> target(size_t{kWidth} * kHeight * 4, 0);
   const int texelBytes = texture565 ? 2 : 4;
   std::vector<uint8_t> texels(size_t{kSide} * kSide * texelBytes);
@@ -49,7 +57,10 @@ void TexturedFill(benchmark::State& state) {
   config.cull = CullWinding::None;
   config.texturing = &setup;
   Rasterizer r;
-  if (!r.configure(config)) std::abort();
+  limitTexturedKernels(family);
+  const bool configured = r.configure(config);
+  limitTexturedKernels(TexturedKernels::Avx2);
+  if (!configured) std::abort();
   const float far = perspective ? 0.25f : 1.0f;
   const ScreenVertex a = corner(-0.5f, -0.5f, 0, 0, 1), b = corner(kWidth - 0.5f, -0.5f, 4, 0, far),
                      c = corner(-0.5f, kHeight - 0.5f, 0, 4, 1),
@@ -64,8 +75,8 @@ void TexturedFill(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(TexturedFill)
-    ->ArgsProduct({{16, 32}, {0, 1}, {0, 1}})
-    ->ArgNames({"texture_bpp", "linear", "perspective"})
+    ->ArgsProduct({{16, 32}, {0, 1}, {0, 1}, {0, 1, 2}})
+    ->ArgNames({"texture_bpp", "linear", "perspective", "family"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

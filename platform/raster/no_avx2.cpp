@@ -3,6 +3,7 @@
 // out; the library's CMakeLists picks this file or those by target.
 #include "edge_walk.h"
 #include "span_kernels_avx2.h"
+#include "textured_spans_vector.h"
 
 namespace kestrova::raster {
 
@@ -11,6 +12,10 @@ bool haveAvx2() {
 }
 
 SpanKernel selectAvx2SpanKernel(PixelFormat, DepthFormat, bool, bool, bool) {
+  return nullptr;
+}
+
+TexturedSpanKernel selectAvx2TexturedKernel(PixelFormat, DepthFormat, bool, const TexturingSetup&) {
   return nullptr;
 }
 

@@ -86,7 +86,8 @@ bool Rasterizer::configure(const RasterConfig& config) {
   textured_ = config.texturing && config.texturing->needed() && !t.empty();
   if (textured_)
     for (int perspective = 0; perspective < 2; ++perspective)
-      texturedKernels_[perspective] = selectTexturedSpanKernel(t.format, depth, perspective);
+      texturedKernels_[perspective] =
+          selectTexturedSpanKernel(t.format, depth, perspective, *config.texturing);
   for (int perspective = 0; perspective < 2; ++perspective)
     for (int inRange = 0; inRange < 2; ++inRange)
       kernels_[perspective][inRange] =

@@ -6,9 +6,10 @@
 // store) and span_kernels_avx2_eight.cpp (XRGB8888, and 565 with 24- or 32-bit depth, eight pixels
 // a vector); span_kernels_avx2.cpp picks among them.
 //
-// For those files only: everything here is compiled for AVX2 with fused multiply-add, and every
+// For those files only, and the AVX2 textured kernels (textured_spans_avx2.cpp), which take its
+// depth test and packing: everything here is compiled for AVX2 with fused multiply-add, and every
 // file that includes it is built without the compiler's own contraction of a multiply and an add
-// (see platform/CMakeLists.txt).
+// (see raster/CMakeLists.txt).
 #pragma once
 
 #include <immintrin.h>

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "span_kernels_avx2.h"
 #include "texture_combiner.h"
 #include "texture_sampler.h"
+#include "textured_spans_vector.h"
 
 namespace kestrova::raster {
 
@@ -279,10 +281,20 @@ TexturedSpanKernel pickDepth(DepthFormat depth, bool perspective) {
   return nullptr;
 }
 
+TexturedKernels widestTextured = TexturedKernels::Avx2;
+
 }  // namespace
 
-TexturedSpanKernel selectTexturedSpanKernel(PixelFormat color, DepthFormat depth,
-                                            bool perspective) {
+void limitTexturedKernels(TexturedKernels widest) {
+  widestTextured = widest;
+}
+
+TexturedSpanKernel selectTexturedSpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
+                                            const TexturingSetup& setup) {
+  if (widestTextured >= TexturedKernels::Avx2 && haveAvx2())
+    if (TexturedSpanKernel k = selectAvx2TexturedKernel(color, depth, perspective, setup)) return k;
+  if (widestTextured >= TexturedKernels::Sse2)
+    if (TexturedSpanKernel k = selectSse2TexturedKernel(color, depth, perspective, setup)) return k;
   switch (color) {
     case PixelFormat::Rgb565:
       return pickDepth<PixelFormat::Rgb565>(depth, perspective);

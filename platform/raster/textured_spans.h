@@ -2,9 +2,11 @@
 // the alpha test and blending.
 //
 // Chosen once per draw, like the untextured kernels (span_kernels.h), for the target format, the
-// depth format and whether attributes need perspective correction; the stage setup is read from
-// a TexturingSetup resolved once per draw. They work one pixel at a time in plain C++ and store
-// exactly what the browser build stores.
+// depth format, whether attributes need perspective correction and the stage setup (a
+// TexturingSetup resolved once per draw). The scalar kernels draw every setup one pixel at a time
+// in plain C++; the common setups (textured_vector_setup.h) have vector kernels, four pixels a
+// step with SSE2 (WebAssembly SIMD in the browser build) and eight with AVX2 where the processor
+// has it, which store exactly what the scalar kernels store.
 //
 // Besides the SpanPlanes (colours, specular, w, z) they read the planes of the diffuse alpha and
 // of each stage's texture coordinates, which hold value * rhw under perspective as the colour
@@ -40,7 +42,16 @@ using TexturedSpanKernel = void (*)(const SpanPlanes& planes, const TexturePlane
                                     const SpanTargets& targets, const TexturingSetup& setup,
                                     bool specular, int32_t y, const SpanRow* rows, int32_t count);
 
-// Null for a colour format the rasterizer cannot write.
-TexturedSpanKernel selectTexturedSpanKernel(PixelFormat color, DepthFormat depth, bool perspective);
+// The kernel for a draw of `setup` (which it reads at every call: it must not change in between);
+// null for a colour format the rasterizer cannot write.
+TexturedSpanKernel selectTexturedSpanKernel(PixelFormat color, DepthFormat depth, bool perspective,
+                                            const TexturingSetup& setup);
+
+// The kernel families, narrowest first.
+enum class TexturedKernels : uint8_t { Scalar, Sse2, Avx2 };
+
+// The widest family selectTexturedSpanKernel may pick (Avx2 by default, used only where the
+// processor has it); tests and benchmarks narrow it to compare the families.
+void limitTexturedKernels(TexturedKernels widest);
 
 }  // namespace kestrova::raster

@@ -2,9 +2,11 @@
 // random triangles over a 64 x 64 target (32-bit, or 16-bit with a 16-bit depth buffer), random
 // texture contents in every texture format, one or two stages with random operations and
 // arguments, every filter, mipmap filter and address mode, perspective, alpha test, fog, blending
-// and colour keys. Built natively and for node by the web build; the browser tests
-// (tests/web/textured_pixels.test.mjs) compare the two lists, which must be the same line for
-// line: the browser build draws textures exactly as the native build does.
+// and colour keys; then scenes in the common setup the vector kernels draw (one stage, the texture
+// alone or modulated by the diffuse colour, one level wrapped or clamped, point or bilinear). Built
+// natively and for node by the web build; the browser tests (tests/web/textured_pixels.test.mjs)
+// compare the two lists, which must be the same line for line: the browser build draws textures
+// exactly as the native build does.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -86,6 +88,49 @@ void randomStage(TextureStage& st, std::vector<uint8_t> (&levels)[kLevels]) {
   s.keyMask = bytes == 2 ? 0x7FFF : 0xFFFFFF;
 }
 
+void randomOps(PixelOps& ops) {
+  ops.alphaTest = below(3) == 0;
+  ops.alphaFunc = static_cast<CompareFunction>(below(8));
+  ops.alphaRef = static_cast<uint8_t>(next());
+  ops.fog = static_cast<FogSource>(below(3));
+  ops.fogTable = static_cast<FogMode>(1 + below(3));
+  ops.fogOnW = below(2) == 0;
+  ops.fogStart = between(0, 2);
+  ops.fogEnd = between(1, 8);
+  ops.fogDensity = between(0, 3);
+  ops.fogColor = next() & 0xFFFFFF;
+  ops.blend = below(2) == 0;
+  ops.srcBlend = static_cast<BlendFactor>(below(11));
+  ops.destBlend = static_cast<BlendFactor>(below(11));
+}
+
+// A stage in the common setup: its texture alone or times the diffuse colour, one level of a 565
+// or 32-bit texture, point or bilinear.
+void commonStage(TextureStage& st, std::vector<uint8_t> (&levels)[kLevels]) {
+  const TextureOp ops[] = {TextureOp::SelectArg1, TextureOp::Modulate};
+  st.colorOp = ops[below(2)];
+  st.color1 = {ArgSource::Texture};
+  st.color2 = {below(2) ? ArgSource::Diffuse : ArgSource::Current};
+  st.alphaOp = static_cast<TextureOp>(below(14));
+  TextureSampler& s = st.sampler;
+  const PixelFormat formats[] = {PixelFormat::Rgb565, PixelFormat::Xrgb8888, PixelFormat::Argb8888};
+  s.format = formats[below(3)];
+  const int bytes = bytesPerPixel(s.format);
+  // Each way wrapped over a power of two or clamped over any size.
+  s.addressU = below(2) ? TextureAddress::Clamp : TextureAddress::Wrap;
+  s.addressV = below(2) ? TextureAddress::Clamp : TextureAddress::Wrap;
+  auto side = [](TextureAddress mode) {
+    return static_cast<int>(mode == TextureAddress::Clamp ? 1 + below(kTextureSide)
+                                                          : kTextureSide >> below(kLevels));
+  };
+  const int width = side(s.addressU), height = side(s.addressV);
+  levels[0].resize(static_cast<size_t>(width * height * bytes));
+  for (uint8_t& b : levels[0]) b = static_cast<uint8_t>(next());
+  s.levels[0] = {levels[0].data(), width, height, width * bytes};
+  s.levelCount = 1;
+  s.mag = s.min = static_cast<TextureFilter>(below(2));
+}
+
 ScreenVertex randomVertex(bool perspective) {
   ScreenVertex v;
   v.x = between(-8, kSide + 8);
@@ -105,9 +150,9 @@ ScreenVertex randomVertex(bool perspective) {
 }  // namespace
 
 int main() {
-  constexpr int kScenes = 300;
+  constexpr int kScenes = 300, kCommonScenes = 200;
   std::vector<uint8_t> levels[kTextureStages][kLevels];
-  for (int scene = 0; scene < kScenes; ++scene) {
+  for (int scene = 0; scene < kScenes + kCommonScenes; ++scene) {
     const bool deep = below(2) == 0;  // 16-bit target with depth, or 32-bit without
     const PixelFormat format = deep ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
     const int bpp = bytesPerPixel(format);
@@ -117,23 +162,15 @@ int main() {
     for (uint8_t& b : depth) b = static_cast<uint8_t>(next());
 
     TexturingSetup setup;
-    setup.stageCount = static_cast<int32_t>(below(3));
-    for (int s = 0; s < setup.stageCount; ++s) randomStage(setup.stages[s], levels[s]);
-    setup.factor = next();
-    PixelOps& ops = setup.ops;
-    ops.alphaTest = below(3) == 0;
-    ops.alphaFunc = static_cast<CompareFunction>(below(8));
-    ops.alphaRef = static_cast<uint8_t>(next());
-    ops.fog = static_cast<FogSource>(below(3));
-    ops.fogTable = static_cast<FogMode>(1 + below(3));
-    ops.fogOnW = below(2) == 0;
-    ops.fogStart = between(0, 2);
-    ops.fogEnd = between(1, 8);
-    ops.fogDensity = between(0, 3);
-    ops.fogColor = next() & 0xFFFFFF;
-    ops.blend = below(2) == 0;
-    ops.srcBlend = static_cast<BlendFactor>(below(11));
-    ops.destBlend = static_cast<BlendFactor>(below(11));
+    if (scene >= kScenes) {
+      setup.stageCount = 1;
+      commonStage(setup.stages[0], levels[0]);
+    } else {
+      setup.stageCount = static_cast<int32_t>(below(3));
+      for (int s = 0; s < setup.stageCount; ++s) randomStage(setup.stages[s], levels[s]);
+      setup.factor = next();
+      randomOps(setup.ops);
+    }
     if (!setup.needed()) setup.stageCount = 1;  // every scene goes through the textured kernels
 
     RasterConfig config;
@@ -166,6 +203,6 @@ int main() {
         "scene %d %016llx\n", scene,
         static_cast<unsigned long long>(digest(depth, digest(color, 14695981039346656037ull))));
   }
-  std::printf("ok: %d scenes\n", kScenes);
+  std::printf("ok: %d scenes\n", kScenes + kCommonScenes);
   return 0;
 }

@@ -22,11 +22,19 @@ uint32_t bitsOf(float f) {
   return u;
 }
 
-void checkConvert(float in, int32_t expected) {
-  alignas(16) int32_t out[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_cvtps_epi32(_mm_set1_ps(in)));
-  if (out[0] != expected) {
-    std::printf("cvtps_epi32(%.9g): %d, expected %d\n", double(in), out[0], expected);
+using Conversion = __m128i (*)(__m128);
+
+// One float converted by `convert` (named `name`) against what the instruction gives; against
+// `other` instead where one is given.
+void checkConversion(const char* name, Conversion convert, float in, int32_t expected,
+                     Conversion other = nullptr) {
+  alignas(16) int32_t out[4], want[4] = {expected};
+  _mm_store_si128(reinterpret_cast<__m128i*>(out), convert(_mm_set1_ps(in)));
+  if (other) _mm_store_si128(reinterpret_cast<__m128i*>(want), other(_mm_set1_ps(in)));
+  if (out[0] != want[0]) {
+    if (failures < 10)
+      std::printf("%s(%.9g): %d, %s %d\n", name, double(in), out[0],
+                  other ? "emscripten" : "expected", want[0]);
     ++failures;
   }
 }
@@ -75,28 +83,52 @@ int main() {
       {nan, INT32_MIN},
       {-nan, INT32_MIN},
   };
-  for (const auto& t : table) checkConvert(t.in, t.out);
+  for (const auto& t : table)
+    checkConversion("cvtps_epi32", kestrova_wasm_cvtps_epi32, t.in, t.out);
+  // Truncation towards zero, with the same answer out of range.
+  const struct {
+    float in;
+    int32_t out;
+  } truncated[] = {
+      {0.0f, 0},
+      {-0.0f, 0},
+      {0.99f, 0},
+      {-0.99f, 0},
+      {1.5f, 1},
+      {-1.5f, -1},
+      {2.5f, 2},
+      {-2.5f, -2},
+      {255.99f, 255},
+      {16777215.0f, 16777215},
+      {2147483520.0f, 2147483520},
+      {-2147483648.0f, INT32_MIN},
+      {2147483648.0f, INT32_MIN},
+      {-2147483904.0f, INT32_MIN},
+      {1e10f, INT32_MIN},
+      {-1e10f, INT32_MIN},
+      {inf, INT32_MIN},
+      {-inf, INT32_MIN},
+      {nan, INT32_MIN},
+      {-nan, INT32_MIN},
+  };
+  for (const auto& t : truncated)
+    checkConversion("cvttps_epi32", kestrova_wasm_cvttps_epi32, t.in, t.out);
 
   const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 255.0f, nan, inf, -inf, 1e-40f};
   for (float a : values)
     for (float b : values) checkMinMax(a, b);
 
-  // Random values within the 32-bit range against emscripten's own conversion.
+  // Random values within the 32-bit range against emscripten's own conversions.
   uint32_t seed = 12345;
   for (int i = 0; i < 200000; ++i) {
     seed = seed * 1664525u + 1013904223u;
     float f = float(int32_t(seed)) / float(1 << (seed % 31));
-    __m128 v = _mm_set1_ps(f);
-    alignas(16) int32_t mine[4], theirs[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(mine), kestrova_wasm_cvtps_epi32(v));
 #undef _mm_cvtps_epi32
-    _mm_store_si128(reinterpret_cast<__m128i*>(theirs), _mm_cvtps_epi32(v));
+#undef _mm_cvttps_epi32
+    checkConversion("cvtps_epi32", kestrova_wasm_cvtps_epi32, f, 0, _mm_cvtps_epi32);
+    checkConversion("cvttps_epi32", kestrova_wasm_cvttps_epi32, f, 0, _mm_cvttps_epi32);
 #define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
-    if (mine[0] != theirs[0]) {
-      if (failures < 10)
-        std::printf("cvtps_epi32(%.9g): %d, emscripten %d\n", double(f), mine[0], theirs[0]);
-      ++failures;
-    }
+#define _mm_cvttps_epi32 kestrova_wasm_cvttps_epi32
   }
   std::printf("%s: %d disagreement(s)\n", failures ? "FAILED" : "ok", failures);
   return failures ? 1 : 0;

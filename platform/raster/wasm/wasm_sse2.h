@@ -23,6 +23,17 @@ kestrova_wasm_cvtps_epi32(__m128 a) {
 }
 #define _mm_cvtps_epi32 kestrova_wasm_cvtps_epi32
 
+// CVTTPS2DQ: each lane truncated towards zero; out of the 32-bit range, or NaN, 0x80000000 as
+// above. Emscripten's headers convert lane by lane through the maths library.
+static __inline__ __m128i __attribute__((__always_inline__, __nodebug__))
+kestrova_wasm_cvttps_epi32(__m128 a) {
+  v128_t r = wasm_i32x4_trunc_sat_f32x4((v128_t)a);
+  r = wasm_i32x4_sub(r, wasm_i32x4_eq(r, wasm_i32x4_splat(INT32_MAX)));
+  const v128_t nan = wasm_f32x4_ne((v128_t)a, (v128_t)a);
+  return (__m128i)wasm_v128_or(r, wasm_v128_and(nan, wasm_i32x4_splat(INT32_MIN)));
+}
+#define _mm_cvttps_epi32 kestrova_wasm_cvttps_epi32
+
 // MINPS and MAXPS: a < b ? a : b and a > b ? a : b, lane by lane (the second operand when either
 // is NaN, or when both are zeros); WebAssembly's pseudo-minimum and pseudo-maximum with their
 // operands swapped are exactly that, and one instruction each where the processor has them.
