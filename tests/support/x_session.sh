@@ -1,5 +1,6 @@
 # A private X server for a test, and a real window manager on it: sourced by the tests that run
-# the program in real windows. The sourcing script defines fail MESSAGE (exit 1).
+# the program in real windows. fail MESSAGE says FAIL: MESSAGE and exits 1, unless the sourcing
+# script has its own (defined before or after sourcing this).
 #
 #   start_xvfb OUT NAME [WxH]  Xvfb at WxH (default 1280x1024), its log OUT/xvfb-NAME.log;
 #                              sets xvfb_pid and DISPLAY; exits 77 (skipped) when Xvfb cannot
@@ -23,6 +24,11 @@
 #                              program_code to its exit code and clears program_pid
 #   stop_x_session             ends the program (program_pid, when set; killed if it lingers),
 #                              the window manager and Xvfb, and clears their pids
+
+declare -F fail >/dev/null || fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
 
 start_xvfb() {
   local out="$1" name="$2" size="${3:-1280x1024}"

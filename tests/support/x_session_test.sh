@@ -15,11 +15,6 @@ mkdir -p "$out"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 require_x_tools xprop
 begin_x_test "$here/../platform/host"
 start_xvfb "$out" reset

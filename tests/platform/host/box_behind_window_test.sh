@@ -18,11 +18,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 examples="$here/../../../examples"
 . "$here/../../support/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 require_x_tools xdotool xwininfo
 
 begin_x_test "$here"

@@ -16,11 +16,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 examples="$here/../../../examples"
 . "$here/../../support/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 require_x_tools xdotool xwininfo import convert
 
 begin_x_test "$here"

@@ -15,11 +15,6 @@ mkdir -p "$out"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../support/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 require_x_tools xdotool xwininfo import convert
 
 begin_x_test "$here"

@@ -18,11 +18,6 @@ mkdir -p "$out"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../support/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 require_x_tools xdotool import compare
 
 begin_x_test "$here"

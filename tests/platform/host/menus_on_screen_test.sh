@@ -19,11 +19,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 examples="$here/../../../examples"
 . "$here/../../support/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 require_x_tools xdotool xwininfo
 
 screen_w=1280
