@@ -6,9 +6,8 @@
 // or its texture times the diffuse colour; one level sampled (the same filter both ways, no
 // mipmap filter over several levels), point or bilinear, each way wrapped over a size that is a
 // power of two or clamped over any size; a 565, X8R8G8B8 or A8R8G8B8 texture without a colour
-// key; no alpha test,
-// fog or blending (the stages' alpha then goes nowhere, and the kernels leave it out). Specular
-// may be added.
+// key; no alpha test, fog or blending (the stages' alpha then goes nowhere, and the kernels leave
+// it out). Specular may be added.
 #pragma once
 
 #include <cstdint>
